@@ -1,0 +1,33 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+
+namespace mp {
+
+// Field order is part of every stored and exchanged format.
+using Json = nlohmann::ordered_json;
+
+// A stored or received value that does not have the shape a reader requires.
+class JsonFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Compact text; invalid UTF-8 in strings is replaced, never thrown.
+std::string dumpCompact(const Json& value);
+// Indented text for files people read (exports); same replacement rule.
+std::string dumpPretty(const Json& value, int indent = 2);
+// Parses text; returns a discarded value (is_discarded()) on any error.
+Json parseJson(const std::string& text);
+Json parseJson(const QByteArray& text);
+
+// The one pair of QString <-> UTF-8 conversions at the JSON boundary.
+inline QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline std::string toUtf8(const QString& s) { const QByteArray b = s.toUtf8(); return std::string(b.constData(), static_cast<std::size_t>(b.size())); }
+
+}  // namespace mp

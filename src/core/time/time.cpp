@@ -1,0 +1,66 @@
+#include "core/time/time.h"
+
+namespace mp {
+
+Time Time::fromLocal(const QDate& date, const QTime& time) {
+  return fromDateTime(QDateTime(date, time, Qt::LocalTime));
+}
+
+Time Time::fromLocal(int year, int month, int day, int hour, int minute, int second) {
+  return fromLocal(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+Time Time::fromDateTime(const QDateTime& dt) {
+  return fromMs(dt.toMSecsSinceEpoch());
+}
+
+QDateTime Time::local() const {
+  // QDateTime keeps milliseconds; the sub-millisecond rest never changes calendar fields.
+  return QDateTime::fromMSecsSinceEpoch(ms(), Qt::LocalTime);
+}
+
+QDateTime Time::utc() const {
+  return QDateTime::fromMSecsSinceEpoch(ms(), Qt::UTC);
+}
+
+int Time::minuteOfDay() const {
+  const QTime t = timeOfDay();
+  return t.hour() * 60 + t.minute();
+}
+
+Time Time::startOfDay() const {
+  return fromDateTime(date().startOfDay(Qt::LocalTime));
+}
+
+namespace {
+// Keep the sub-millisecond part when moving by calendar fields.
+Time withRest(const Time& from, const QDateTime& moved) {
+  const std::int64_t rest = from.us() - from.ms() * 1000;
+  return Time::fromUs(moved.toMSecsSinceEpoch() * 1000 + rest);
+}
+}  // namespace
+
+Time Time::addDays(int n) const {
+  const QDateTime l = local();
+  return withRest(*this, QDateTime(l.date().addDays(n), l.time(), Qt::LocalTime));
+}
+
+Time Time::addMonths(int n) const {
+  const QDateTime l = local();
+  return withRest(*this, QDateTime(l.date().addMonths(n), l.time(), Qt::LocalTime));
+}
+
+Time Time::addYears(int n) const {
+  const QDateTime l = local();
+  return withRest(*this, QDateTime(l.date().addYears(n), l.time(), Qt::LocalTime));
+}
+
+Time Time::floorToMinute() const {
+  // Zone offsets are whole minutes, so flooring the instant floors the local time too.
+  constexpr std::int64_t kMinuteUs = 60'000'000;
+  std::int64_t q = _us / kMinuteUs;
+  if (_us % kMinuteUs < 0) --q;
+  return fromUs(q * kMinuteUs);
+}
+
+}  // namespace mp

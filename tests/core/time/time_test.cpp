@@ -1,0 +1,60 @@
+// test-zones: UTC Europe/Berlin America/New_York
+#include "core/json/json_time.h"
+#include "core/time/time.h"
+
+#include <gtest/gtest.h>
+
+using namespace mp;
+
+TEST(Time, MillisecondsFloorTowardMinusInfinity) {
+  EXPECT_EQ(Time::fromUs(-1).ms(), -1);
+  EXPECT_EQ(Time::fromUs(-1000).ms(), -1);
+  EXPECT_EQ(Time::fromUs(-1001).ms(), -2);
+  EXPECT_EQ(Time::fromUs(1999).ms(), 1);
+  EXPECT_EQ(timeToJson(Time::fromUs(-1)).dump(), "-1");
+}
+
+TEST(Time, AddDaysKeepsWallClockAcrossDaylightSaving) {
+  // Spans the spring change in both zones with one (2026-03-08 US, 2026-03-29 EU).
+  const Time start = Time::fromLocal(2026, 3, 1, 9, 30);
+  for (int n : {7, 14, 28, 35}) {
+    const QDateTime l = start.addDays(n).local();
+    EXPECT_EQ(l.time(), QTime(9, 30)) << n;
+    EXPECT_EQ(l.date(), QDate(2026, 3, 1).addDays(n)) << n;
+  }
+  EXPECT_EQ(Time::fromLocal(2026, 1, 31, 8, 0).addMonths(1).date(), QDate(2026, 2, 28));
+}
+
+TEST(Time, StartOfDayAndMinuteOfDay) {
+  const Time t = Time::fromLocal(2026, 10, 25, 17, 45, 12);
+  EXPECT_EQ(t.startOfDay().local(), QDateTime(QDate(2026, 10, 25), QTime(0, 0), Qt::LocalTime));
+  EXPECT_EQ(t.minuteOfDay(), 17 * 60 + 45);
+  EXPECT_EQ(t.floorToMinute().timeOfDay(), QTime(17, 45));
+}
+
+TEST(JsonTime, StrictReading) {
+  struct Case { const char* text; bool ok; std::int64_t ms; };
+  const Case cases[] = {
+      {"0", true, 0},
+      {"1700000000123", true, 1700000000123},
+      {"-5", true, -5},
+      {"12.0", true, 12},
+      {"12.5", false, 0},
+      {"\"12\"", false, 0},
+      {"null", false, 0},
+      {"8640000000000000", true, 8640000000000000},
+      {"8640000000000001", false, 0},
+      {"-8640000000000001", false, 0},
+      {"18446744073709551615", false, 0},
+  };
+  for (const Case& c : cases) {
+    const Json j = Json::parse(c.text);
+    if (c.ok) {
+      EXPECT_EQ(timeFromJson(j).ms(), c.ms) << c.text;
+    } else {
+      EXPECT_THROW(timeFromJson(j), JsonFormatError) << c.text;
+    }
+  }
+  EXPECT_EQ(timeFromJsonLenient(Json::parse("12.9"))->ms(), 12);
+  EXPECT_FALSE(timeFromJsonLenient(Json::parse("\"x\"")).has_value());
+}

@@ -1,0 +1,39 @@
+// Test main: an offscreen QApplication, and HOME and the XDG folders pointed
+// at a fresh temporary folder so no test touches the real home.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+int main(int argc, char** argv) {
+  QTemporaryDir home(QDir::tempPath() + QStringLiteral("/mp-test-home-XXXXXX"));
+  if (!home.isValid()) return 2;
+  const QByteArray root = home.path().toUtf8();
+  auto sub = [&](const char* name) {
+    const QByteArray p = root + "/" + name;
+    QDir().mkpath(QString::fromUtf8(p));
+    return p;
+  };
+  qputenv("HOME", root);
+  qputenv("XDG_CONFIG_HOME", sub(".config"));
+  qputenv("XDG_DATA_HOME", sub(".local/share"));
+  qputenv("XDG_CACHE_HOME", sub(".cache"));
+  qputenv("XDG_STATE_HOME", sub(".local/state"));
+  const QByteArray runtime = sub("runtime");
+  QFile::setPermissions(QString::fromUtf8(runtime), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", runtime);
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qgetenv("TZ").isEmpty()) qputenv("TZ", "UTC");
+  tzset();
+
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("MirelPindle"));
+  QApplication::setApplicationName(QStringLiteral("Mirel Pindle"));
+  testing::InitGoogleMock(&argc, argv);
+  return RUN_ALL_TESTS();
+}
