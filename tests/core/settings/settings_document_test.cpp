@@ -36,7 +36,6 @@ TEST(SettingsDocument, KeysAreTheDocumentsMembersInOrder) {
   const Json doc = Settings().toJson();
   std::vector<std::string_view> members;
   for (const auto& [key, value] : doc.items()) members.push_back(key);
-  // items() keys are temporaries' views only while doc lives; compare at once.
   ASSERT_EQ(members.size(), Settings::keys().size());
   for (std::size_t i = 0; i < members.size(); ++i) EXPECT_EQ(members[i], Settings::keys()[i]);
 }
