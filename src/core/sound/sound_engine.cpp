@@ -24,8 +24,10 @@ SoundEngine& SoundEngine::instance() {
 }
 
 AudioPlayer& SoundEngine::player() {
-  if (!_player) _player = &(_playback ? *_playback : AudioPlayback::instance()).player(kPlayerId);
-  return *_player;
+  // The service keeps the player under its id; asking again is a lookup, and
+  // follows a service installed later.
+  _playerCreated = true;
+  return (_playback ? *_playback : AudioPlayback::instance()).player(kPlayerId);
 }
 
 void SoundEngine::play(const QString& soundId, int seconds, double volume, bool escalate) {
@@ -70,9 +72,9 @@ void SoundEngine::stop() {
   _stopTimer.stop();
   _rampTimer.stop();
   _playing = false;
-  if (!_player) return;
+  if (!_playerCreated) return;
   try {
-    _player->stop();
+    player().stop();
   } catch (const std::exception&) {
     // Stopping is best effort: a player that cannot stop has nothing to cut off.
   }

@@ -19,8 +19,7 @@ class SoundEngine {
   // How long a sound played once (ring time under a second) may last.
   static constexpr Duration kOnceLimit = std::chrono::seconds(4);
 
-  // `playback` null means the installed service, looked up when the player
-  // is first needed.
+  // `playback` null means the installed service (AudioPlayback::instance()).
   SoundEngine(AudioPlayback* playback, QString tonesFolder);
   SoundEngine(const SoundEngine&) = delete;
   SoundEngine& operator=(const SoundEngine&) = delete;
@@ -46,7 +45,7 @@ class SoundEngine {
   void rampTick();
 
   AudioPlayback* _playback;
-  AudioPlayer* _player = nullptr;
+  bool _playerCreated = false;
   ToneCache _tones;
   Timer _stopTimer;
   Timer _rampTimer;

@@ -33,7 +33,7 @@ QString ToneCache::fileFor(const QString& soundId) {
   if (toneId == ToneLibrary::kNone || !ToneLibrary::find(toneId)) return {};
 
   const QString path = toneFile(toneId);
-  if (QFileInfo::exists(path)) return path;
+  if (QFileInfo(path).isFile()) return path;
   if (!QDir().mkpath(_folder))
     throw ToneCacheError(QStringLiteral("Could not create the folder %1.").arg(_folder).toStdString());
   writeTone(toneId, path);
