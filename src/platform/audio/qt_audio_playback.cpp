@@ -21,6 +21,10 @@ QtAudioPlayer::QtAudioPlayer(QString playerId)
                      std::fprintf(stderr, "audio playback failed: %s: %s\n", qUtf8Printable(id),
                                   qUtf8Printable(text));
                    });
+  QObject::connect(_player.get(), &QMediaPlayer::mediaStatusChanged, _player.get(),
+                   [this](QMediaPlayer::MediaStatus status) {
+                     if (status == QMediaPlayer::EndOfMedia) restartIfLooping();
+                   });
 }
 
 QtAudioPlayer::~QtAudioPlayer() {
@@ -30,7 +34,13 @@ QtAudioPlayer::~QtAudioPlayer() {
 }
 
 void QtAudioPlayer::setReleaseMode(ReleaseMode mode) {
+  _mode = mode;
   _player->setLoops(mode == ReleaseMode::Loop ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+}
+
+void QtAudioPlayer::restartIfLooping() {
+  // A backend that ignores the loop count ends the file anyway: start it again.
+  if (_mode == ReleaseMode::Loop) _player->play();
 }
 
 void QtAudioPlayer::setVolume(double volume) {
@@ -47,12 +57,21 @@ void QtAudioPlayer::stop() { _player->stop(); }
 
 bool QtAudioPlayer::isPlaying() const { return _player->playbackState() == QMediaPlayer::PlayingState; }
 
+QtAudioPlayback::QtAudioPlayback() { selectBackend(); }
+
+void QtAudioPlayback::selectBackend() {
+  if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
 AudioPlayer& QtAudioPlayback::player(const QString& playerId) {
   auto& slot = _players[playerId];
   if (!slot) slot = std::make_unique<QtAudioPlayer>(playerId);
   return *slot;
 }
 
-bool QtAudioPlayback::hasOutputDevice() { return !QMediaDevices::audioOutputs().isEmpty(); }
+bool QtAudioPlayback::hasOutputDevice() {
+  selectBackend();
+  return !QMediaDevices::audioOutputs().isEmpty();
+}
 
 }  // namespace mp
