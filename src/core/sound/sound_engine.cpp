@@ -19,8 +19,9 @@ SoundEngine::SoundEngine(AudioPlayback* playback, QString tonesFolder)
     : _playback(playback), _tones(std::move(tonesFolder)) {}
 
 SoundEngine& SoundEngine::instance() {
-  static SoundEngine engine(nullptr, ToneCache::defaultFolder());
-  return engine;
+  // Never destroyed: its timers must not outlive the scheduler at exit.
+  static SoundEngine* engine = new SoundEngine(nullptr, ToneCache::defaultFolder());
+  return *engine;
 }
 
 AudioPlayer& SoundEngine::player() {
