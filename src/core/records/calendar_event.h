@@ -22,7 +22,7 @@ struct CalendarEvent {
   QString title;
   // Start and end of the (first) occurrence.
   Time start = now();
-  Time end = now();
+  Time end = start;
   bool allDay = false;
   QString location;
   QString description;

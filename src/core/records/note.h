@@ -36,7 +36,7 @@ struct Note {
   bool deleted = false;
   Time createdAt = now();
   // Stamped by touch().
-  Time updatedAt = now();
+  Time updatedAt = createdAt;
 
   void touch() { updatedAt = now(); }
   // Blank title and body (after trimming), no checklist items and no strokes.

@@ -47,7 +47,7 @@ struct Reminder {
   std::optional<Time> completedAt;
   Time createdAt = now();
   // Stamped by touch().
-  Time updatedAt = now();
+  Time updatedAt = createdAt;
   // Shown with a snooze symbol while in the future.
   std::optional<Time> snoozedUntil;
   bool pinned = false;
