@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/ids.h"
+#include "core/json/json.h"
+#include "core/records/repeat_rule.h"
+#include "core/time/clock.h"
+#include "core/time/time.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+namespace mp {
+
+// One calendar event, possibly repeating. Build one with designated fields:
+//   CalendarEvent{.sourceId = u"local"_s, .title = t, .start = s, .end = e}
+struct CalendarEvent {
+  // Events read from an address carry ids derived from the iCalendar data.
+  QString id = newId();
+  QString sourceId = QStringLiteral("local");
+  QString title;
+  // Start and end of the (first) occurrence.
+  Time start = now();
+  Time end = now();
+  bool allDay = false;
+  QString location;
+  QString description;
+  RepeatRule repeat;
+  // Skipped by the expansion and the assistant.
+  bool deleted = false;
+  // Stamped on every change.
+  Time updatedAt = now();
+  // Starts (ms since the epoch) of occurrences left out; insertion order, no duplicates. JSON key "ex".
+  QList<std::int64_t> exdates;
+
+  static CalendarEvent fromJson(const Json& json);
+  // Keys in the order id, sourceId, ex, title, start, end, allDay, location,
+  // description, repeat, deleted, updatedAt.
+  Json toJson() const;
+
+  bool operator==(const CalendarEvent&) const = default;
+};
+
+}  // namespace mp

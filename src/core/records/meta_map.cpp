@@ -1,0 +1,54 @@
+#include "core/records/meta_map.h"
+
+#include "core/json/json_read.h"
+#include "core/json/json_write.h"
+
+namespace mp {
+
+MetaMap::MetaMap(std::initializer_list<Entry> entries) {
+  for (const Entry& e : entries) insert(e.first, e.second);
+}
+
+qsizetype MetaMap::indexOf(QStringView key) const {
+  for (qsizetype i = 0; i < _entries.size(); ++i)
+    if (_entries[i].first == key) return i;
+  return -1;
+}
+
+QString MetaMap::value(QStringView key, const QString& fallback) const {
+  const qsizetype i = indexOf(key);
+  return i >= 0 ? _entries[i].second : fallback;
+}
+
+void MetaMap::insert(const QString& key, const QString& value) {
+  const qsizetype i = indexOf(key);
+  if (i >= 0)
+    _entries[i].second = value;
+  else
+    _entries.append({key, value});
+}
+
+bool MetaMap::remove(QStringView key) {
+  const qsizetype i = indexOf(key);
+  if (i < 0) return false;
+  _entries.removeAt(i);
+  return true;
+}
+
+MetaMap MetaMap::fromJson(const Json& json) {
+  requireObject(json, "meta");
+  MetaMap meta;
+  meta._entries.reserve(static_cast<qsizetype>(json.size()));
+  // Keys of a JSON object are already unique.
+  for (auto it = json.begin(); it != json.end(); ++it)
+    meta._entries.append({fromUtf8(it.key()), textFormOf(it.value())});
+  return meta;
+}
+
+Json MetaMap::toJson() const {
+  JsonObjectWriter writer(static_cast<std::size_t>(_entries.size()));
+  for (const Entry& e : _entries) writer.add(toUtf8(e.first), jsonText(e.second));
+  return writer.take();
+}
+
+}  // namespace mp
