@@ -89,15 +89,29 @@ std::optional<Property> parseLine(QStringView line) {
 }
 
 QString unescapeText(QStringView value) {
-  // Each replacement runs over the whole text before the next, as the
-  // reader has always done; a single pass would read "\\n" differently.
-  QString s = value.toString();
-  if (!s.contains(u'\\')) return s;
-  s.replace(QLatin1String("\\n"), QLatin1String("\n"));
-  s.replace(QLatin1String("\\N"), QLatin1String("\n"));
-  s.replace(QLatin1String("\\,"), QLatin1String(","));
-  s.replace(QLatin1String("\\;"), QLatin1String(";"));
-  s.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+  // One pass, so an escaped backslash before "n" stays a backslash and "n"
+  // (replacing each escape over the whole text in turn would read "\\n" as
+  // a backslash and a line break, and exported texts would not read back).
+  if (!value.contains(u'\\')) return value.toString();
+  QString s;
+  s.reserve(value.size());
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    const QChar c = value[i];
+    if (c != u'\\' || i + 1 >= value.size()) {
+      s += c;
+      continue;
+    }
+    const QChar e = value[i + 1];
+    if (e == u'n' || e == u'N') {
+      s += u'\n';
+    } else if (e == u',' || e == u';' || e == u'\\') {
+      s += e;
+    } else {
+      s += c;
+      continue;
+    }
+    ++i;
+  }
   return s;
 }
 

@@ -29,7 +29,7 @@ QStringList unfold(QStringView text);
 // Reads one logical line; none when it has no colon outside double quotes.
 std::optional<Property> parseLine(QStringView line);
 
-// Undoes the TEXT escapes: \n and \N, \, and \; and a doubled backslash.
+// Undoes the TEXT escapes in one pass: \n and \N, \, and \; and a doubled backslash.
 QString unescapeText(QStringView value);
 
 }  // namespace mp::ics

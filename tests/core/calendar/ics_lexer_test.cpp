@@ -53,7 +53,8 @@ TEST(IcsParseLine, ColonInsideQuotesAndValue) {
 
 TEST(IcsUnescape, ReplacementsInOrder) {
   EXPECT_EQ(unescapeText(u"a\\nb\\Nc\\,d\\;e\\\\f"), "a\nb\nc,d;e\\f");
-  // The newline escape is replaced before doubled backslashes are collapsed.
-  EXPECT_EQ(unescapeText(u"C:\\\\new"), "C:\\\new");
+  // An escaped backslash followed by "n" is a backslash and an "n".
+  EXPECT_EQ(unescapeText(u"C:\\\\new\\\\\\n"), "C:\\new\\\n");
+  EXPECT_EQ(unescapeText(u"a\\xb\\"), "a\\xb\\");
   EXPECT_EQ(unescapeText(u"plain"), "plain");
 }
