@@ -32,11 +32,6 @@ std::int64_t dayNumber(const QDate& d) { return d.toJulianDay() - kJulianDayOfEp
 // 1 = Monday … 7 = Sunday; day 0 was a Thursday.
 int weekdayOf(std::int64_t day) { return static_cast<int>(floorMod(day + 3, 7)) + 1; }
 
-std::optional<Time> localAt(std::int64_t day, int hour, int minute, int second) {
-  if (day > kLastDay || day < -kJulianDayOfEpoch) return std::nullopt;
-  return Time::fromLocal(QDate::fromJulianDay(day + kJulianDayOfEpoch), QTime(hour, minute, second));
-}
-
 }  // namespace
 
 RepeatSeries::RepeatSeries(const RepeatRule& rule, Time start) : _rule(rule), _start(start) {
@@ -62,9 +57,27 @@ RepeatSeries::RepeatSeries(const RepeatRule& rule, Time start) : _rule(rule), _s
   _dayCount = std::popcount(_dayMask);
 }
 
+std::int64_t RepeatSeries::dayOf(Time t) const {
+  if (_made && t == _madeAt) return _madeDay;
+  if (t == _start) return _startDay;
+  return dayNumber(t.date());
+}
+
+std::optional<Time> RepeatSeries::makeLocal(std::int64_t day, int hour, int minute, int second) const {
+  if (day > kLastDay || day < -kJulianDayOfEpoch) return std::nullopt;
+  // A wall time in a daylight-saving gap moves forward, possibly onto
+  // another date; the built date-time knows its own.
+  const QTime wall(hour, minute, second);
+  const QDateTime dt(QDate::fromJulianDay(day + kJulianDayOfEpoch), wall, Qt::LocalTime);
+  _madeAt = Time::fromDateTime(dt);
+  _madeDay = dt.time() == wall ? day : dayNumber(_madeAt.date());
+  _made = true;
+  return _madeAt;
+}
+
 bool RepeatSeries::onListedDay(Time o) const {
   if (_rule.freq != RepeatFreq::weekly || _rule.weekdays.isEmpty()) return true;
-  return (_dayMask & (1u << o.date().dayOfWeek())) != 0;
+  return (_dayMask & (1u << weekdayOf(dayOf(o)))) != 0;
 }
 
 std::optional<Time> RepeatSeries::addMonths(std::int64_t months) const {
@@ -74,7 +87,7 @@ std::optional<Time> RepeatSeries::addMonths(std::int64_t months) const {
   const int month = static_cast<int>(floorMod(m, 12)) + 1;
   const QDate first(static_cast<int>(year), month, 1);
   const QDate date(first.year(), month, std::min(_startDayOfMonth, first.daysInMonth()));
-  return Time::fromLocal(date, QTime(_hour, _minute, _second));
+  return makeLocal(dayNumber(date), _hour, _minute, _second);
 }
 
 std::optional<std::int64_t> RepeatSeries::nextWeeklyDay(std::int64_t afterDay) const {
@@ -106,19 +119,19 @@ std::optional<Time> RepeatSeries::candidate(Time after) const {
       return after + Duration(_k * kHourUs);
     }
     case RepeatFreq::daily:
-      return localAt(dayNumber(after.date()) + _k, _hour, _minute, 0);
+      return makeLocal(dayOf(after) + _k, _hour, _minute, 0);
     case RepeatFreq::weekdays: {
-      std::int64_t day = dayNumber(after.date()) + 1;
+      std::int64_t day = dayOf(after) + 1;
       while (weekdayOf(day) >= 6) ++day;
-      return localAt(day, _hour, _minute, 0);
+      return makeLocal(day, _hour, _minute, 0);
     }
     case RepeatFreq::weekly: {
-      const auto day = nextWeeklyDay(dayNumber(after.date()));
+      const auto day = nextWeeklyDay(dayOf(after));
       if (!day) return std::nullopt;
-      return localAt(*day, _hour, _minute, 0);
+      return makeLocal(*day, _hour, _minute, 0);
     }
     case RepeatFreq::monthly: {
-      const QDate a = after.date();
+      const QDate a = QDate::fromJulianDay(dayOf(after) + kJulianDayOfEpoch);
       std::int64_t n = (static_cast<std::int64_t>(a.year()) - _startYear) * 12 + a.month() - _startMonth + 1;
       std::optional<Time> t = addMonths(n);
       // The month after `after`'s month always lies after it; the loop only
@@ -129,7 +142,7 @@ std::optional<Time> RepeatSeries::candidate(Time after) const {
       return r == 0 ? t : addMonths(n + _k - r);
     }
     case RepeatFreq::yearly: {
-      const std::int64_t y0 = after.date().year();
+      const std::int64_t y0 = QDate::fromJulianDay(dayOf(after) + kJulianDayOfEpoch).year();
       const std::int64_t r = floorMod(y0 - _startYear, _k);
       std::int64_t y = r == 0 ? y0 : y0 + _k - r;
       const auto t = addMonths((y - _startYear) * 12);
@@ -184,10 +197,10 @@ std::optional<RepeatSeries::Jump> RepeatSeries::skipTowards(Time target) const {
         p = 7 * _k;
         c = _dayCount;
       }
-      const std::int64_t fDay = dayNumber(f->date());
+      const std::int64_t fDay = dayOf(*f);
       const std::int64_t j = (dayNumber(target.date()) - fDay - 1) / p;
       if (j < 1) return std::nullopt;
-      const auto at = localAt(fDay + p * j, _hour, _minute, 0);
+      const auto at = makeLocal(fDay + p * j, _hour, _minute, 0);
       if (!at) return std::nullopt;
       return Jump{*at, c * j + 1};
     }
@@ -201,8 +214,18 @@ std::optional<Time> nextOccurrence(const RepeatRule& rule, Time start, Time afte
 }
 
 Occurrences::Occurrences(const RepeatRule& rule, Time start, Time from, Time to, Duration duration)
-    : _series(rule, start), _from(from), _to(to), _duration(duration) {
-  const auto jump = _series.skipTowards(from - duration);
+    : _from(from), _to(to), _duration(duration) {
+  // A series that starts at or after the window's end lists nothing; it
+  // costs no zone conversion.
+  if (!(start < to)) return;
+  _series.emplace(rule, start);
+  if (duration >= Duration(0) && rule.until && *rule.until + duration < from) {
+    // Every later occurrence ends before the window; only the start may overlap.
+    _current = start;
+    _startOnly = true;
+    return;
+  }
+  const auto jump = _series->skipTowards(from - duration);
   if (!jump) {
     _current = start;
     return;
@@ -215,9 +238,9 @@ Occurrences::Occurrences(const RepeatRule& rule, Time start, Time from, Time to,
 std::optional<Time> Occurrences::next() {
   while (_current && *_current < _to) {
     const Time o = *_current;
-    _current = _series.next(o, _index);
+    _current = _startOnly ? std::nullopt : _series->next(o, _index);
     ++_index;
-    if ((o + _duration > _from || o == _from) && _series.onListedDay(o)) return o;
+    if ((o + _duration > _from || o == _from) && _series->onListedDay(o)) return o;
   }
   _current.reset();
   return std::nullopt;

@@ -39,6 +39,8 @@ class RepeatSeries {
   std::optional<Time> candidate(Time after) const;
   std::optional<Time> addMonths(std::int64_t months) const;
   std::optional<std::int64_t> nextWeeklyDay(std::int64_t afterDay) const;
+  std::int64_t dayOf(Time t) const;
+  std::optional<Time> makeLocal(std::int64_t day, int hour, int minute, int second) const;
 
   RepeatRule _rule;
   Time _start;
@@ -49,6 +51,11 @@ class RepeatSeries {
   std::int64_t _weekZero = 0;  // day number of the Monday of the start's week
   unsigned _dayMask = 0;       // bit d for weekday d (1..7) of a weekly series
   int _dayCount = 0;           // listed valid weekdays (1 when the list is empty)
+  // The last time this series built and its local day: the walk steps from
+  // it next, and reading a date back costs a zone conversion.
+  mutable Time _madeAt;
+  mutable std::int64_t _madeDay = 0;
+  mutable bool _made = false;
 };
 
 // See RepeatSeries::next.
@@ -95,11 +102,12 @@ class Occurrences {
   iterator end() { return iterator(); }
 
  private:
-  RepeatSeries _series;
+  std::optional<RepeatSeries> _series;
   Time _from, _to;
   Duration _duration;
   std::optional<Time> _current;
   std::int64_t _index = 0;
+  bool _startOnly = false;  // the series ends before anything after its start can reach the window
 };
 
 inline Occurrences occurrencesBetween(const RepeatRule& rule, Time start, Time from, Time to, Duration duration) {
