@@ -4,8 +4,26 @@
 
 namespace mp {
 
+std::string toUtf8(const QString& s) {
+  // Most stored texts are ASCII: copied straight, without the intermediate byte array.
+  if (QtPrivate::isAscii(QStringView(s))) {
+    std::string out(static_cast<std::size_t>(s.size()), '\0');
+    const QChar* from = s.constData();
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>(from[i].unicode());
+    return out;
+  }
+  const QByteArray b = s.toUtf8();
+  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
 std::string dumpCompact(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void dumpCompactTo(const Json& value, std::string& out) {
+  nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                                                Json::error_handler_t::replace);
+  serializer.dump(value, false, false, 0);
 }
 
 std::string dumpPretty(const Json& value, int indent) {

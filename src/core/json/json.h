@@ -20,6 +20,8 @@ class JsonFormatError : public std::runtime_error {
 
 // Compact text; invalid UTF-8 in strings is replaced, never thrown.
 std::string dumpCompact(const Json& value);
+// The same text appended to `out`, for callers that reuse one buffer across many values.
+void dumpCompactTo(const Json& value, std::string& out);
 // Indented text for files people read (exports); same replacement rule.
 std::string dumpPretty(const Json& value, int indent = 2);
 // Parses text; returns a discarded value (is_discarded()) on any error.
@@ -28,6 +30,6 @@ Json parseJson(const QByteArray& text);
 
 // The one pair of QString <-> UTF-8 conversions at the JSON boundary.
 inline QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-inline std::string toUtf8(const QString& s) { const QByteArray b = s.toUtf8(); return std::string(b.constData(), static_cast<std::size_t>(b.size())); }
+std::string toUtf8(const QString& s);
 
 }  // namespace mp

@@ -39,4 +39,13 @@ QList<Ptr> readStoredRecords(const Json& document, const char* what) {
   return records;
 }
 
+// A stored list the other way: each record through its own writer, in list order.
+template <class Ptr>
+Json jsonArrayOf(const QList<Ptr>& records) {
+  Json array = Json::array();
+  array.get_ref<Json::array_t&>().reserve(static_cast<std::size_t>(records.size()));
+  for (const Ptr& r : records) array.push_back(r->toJson());
+  return array;
+}
+
 }  // namespace mp

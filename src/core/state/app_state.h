@@ -8,6 +8,8 @@
 #include "core/settings/settings.h"
 #include "core/state/platform_hooks.h"
 #include "core/state/record_ptrs.h"
+#include "core/sync/sync_change.h"
+#include "core/sync/sync_record.h"
 #include "core/time/scheduler.h"
 #include "core/time/time.h"
 
@@ -177,6 +179,15 @@ class AppState : public ChangeNotifier {
 
   // ─── Answering alerts ──────────────────────────────────────────────────────
 
+  // The item behind `id` went away or changed here: its raised alerts and
+  // snoozed copies go without an answer or a "cleared" entry. Saves the alert
+  // state; the calling operation notifies.
+  void _clearAlertsFor(const QString& id);
+  // The alert `key` was answered on another device: it will not fire here and
+  // its raised alert goes, without a "cleared" entry of its own. Saves the
+  // alert state; sync notifies once after its batch.
+  void _clearedElsewhere(const QString& key);
+
   // ─── Reminder operations and quick-add ─────────────────────────────────────
 
   // ─── Notes, events, calendars, lists and profiles ──────────────────────────
@@ -190,6 +201,21 @@ class AppState : public ChangeNotifier {
   void _armNarration();
 
   // ─── Sync bridge and backup ────────────────────────────────────────────────
+
+  // Every synchronised record with its change time and JSON, built fresh.
+  SyncSnapshot syncSnapshot() const;
+  // Applies a batch received from the account server, each change under its
+  // own guard, then saves each touched collection once, notifies once and
+  // re-plans. Returns the changes it could not apply (they kept what they had);
+  // a batch that touched nothing saves, notifies and plans nothing.
+  QList<SyncFailure> applyRemote(const QList<SyncChange>& batch);
+  // The backup document of everything kept here but the history and the
+  // connected services' data.
+  Json exportAll() const;
+  // Replaces the data with a backup document's. Reads every part first and
+  // throws JsonFormatError, changing nothing, when one cannot be read. Keeps
+  // this computer's `syncServer` and adds back missing built-in lists and profiles.
+  void importAll(const Json& document);
 
   // ─── Saving (one writer per document) ──────────────────────────────────────
 

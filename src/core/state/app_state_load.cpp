@@ -4,6 +4,7 @@
 #include "core/json/stored_list.h"
 #include "core/settings/settings_migrations.h"
 #include "core/shopping/shopping.h"
+#include "core/state/built_in_records.h"
 #include "core/state/state_keys.h"
 #include "core/store/store.h"
 
@@ -12,16 +13,6 @@
 namespace mp {
 
 namespace {
-
-// Appends each of `builtIns` whose id the list does not hold, in their order.
-template <class R>
-void addMissing(QList<std::shared_ptr<R>>& list, std::vector<R> builtIns) {
-  for (R& builtIn : builtIns) {
-    const bool present =
-        std::any_of(list.cbegin(), list.cend(), [&](const std::shared_ptr<R>& r) { return r->id == builtIn.id; });
-    if (!present) list.append(std::make_shared<R>(std::move(builtIn)));
-  }
-}
 
 CalendarSource localCalendar() {
   return CalendarSource{

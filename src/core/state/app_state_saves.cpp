@@ -1,5 +1,6 @@
 #include "core/state/app_state.h"
 
+#include "core/json/stored_list.h"
 #include "core/state/state_keys.h"
 #include "core/store/store.h"
 
@@ -9,15 +10,6 @@ namespace {
 
 constexpr Duration kSaveDelay = milliseconds(600);
 constexpr Duration kHistorySaveDelay = seconds(2);
-
-// The whole collection through the records' own writers, in list order.
-template <class Ptr>
-Json jsonArrayOf(const QList<Ptr>& records) {
-  Json array = Json::array();
-  array.get_ref<Json::array_t&>().reserve(static_cast<std::size_t>(records.size()));
-  for (const Ptr& r : records) array.push_back(r->toJson());
-  return array;
-}
 
 }  // namespace
 

@@ -1,0 +1,110 @@
+#include "core/state/app_state.h"
+
+#include "core/json/json_read.h"
+#include "core/json/stored_list.h"
+#include "core/shopping/shopping.h"
+#include "core/state/built_in_records.h"
+#include "core/time/clock.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace mp {
+
+namespace {
+
+const QString kLocalSource = QStringLiteral("local");
+
+// Local time as YYYY-MM-DDTHH:MM:SS.mmm, three more digits when the microseconds are not zero.
+QString exportTimeText(Time at) {
+  QString text = at.local().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+  const std::int64_t micros = ((at.us() % 1000) + 1000) % 1000;
+  if (micros != 0) text += QStringLiteral("%1").arg(micros, 3, 10, QLatin1Char('0'));
+  return text;
+}
+
+// The object elements of the list under `key` (absent or null: none), each read
+// by its record's reader; a part that is not a list, or a record that does not
+// read, fails the whole restore.
+template <class R>
+QList<std::shared_ptr<R>> readBackupList(const Json& document, const char* key) {
+  QList<std::shared_ptr<R>> records;
+  for (const Json& element : readList(document, key))
+    if (element.is_object()) records.append(std::make_shared<R>(R::fromJson(element)));
+  return records;
+}
+
+// The lists that always exist: the inbox and the lists the kinds file into.
+std::vector<ReminderList> builtInLists() {
+  std::vector<ReminderList> lists = ReminderList::extras();
+  lists.insert(lists.begin(), ReminderList::defaults().front());
+  return lists;
+}
+
+}  // namespace
+
+Json AppState::exportAll() const {
+  Json document = Json::object();
+  document["app"] = "Mirel Pindle";
+  document["version"] = 1;
+  document["exportedAt"] = toUtf8(exportTimeText(now()));
+  document["settings"] = settings->toJson();
+  document["profiles"] = jsonArrayOf(profiles);
+  document["lists"] = jsonArrayOf(lists);
+  document["reminders"] = jsonArrayOf(reminders);
+  document["notes"] = jsonArrayOf(notes);
+  document["sources"] = jsonArrayOf(sources);
+  // Events of linked calendars are fetched again from their addresses.
+  Json localEvents = Json::array();
+  for (const CalendarEventPtr& e : events)
+    if (e->sourceId == kLocalSource) localEvents.push_back(e->toJson());
+  document["events"] = std::move(localEvents);
+  document["shopping"] = shopping->exportJson();
+  return document;
+}
+
+void AppState::importAll(const Json& document) {
+  requireObject(document, "backup");
+
+  // Every part is read before anything changes.
+  const Json* settingsPart = findField(document, "settings");
+  Settings restored = settingsPart ? Settings::fromJson(requireObject(*settingsPart, "settings")) : Settings();
+  auto restoredProfiles = readBackupList<AlertProfile>(document, "profiles");
+  auto restoredLists = readBackupList<ReminderList>(document, "lists");
+  auto restoredReminders = readBackupList<Reminder>(document, "reminders");
+  auto restoredNotes = readBackupList<Note>(document, "notes");
+  auto restoredSources = readBackupList<CalendarSource>(document, "sources");
+  auto restoredEvents = readBackupList<CalendarEvent>(document, "events");
+  const Json* shoppingPart = findField(document, "shopping");
+  if (shoppingPart) requireObject(*shoppingPart, "shopping");
+
+  // The shopping list checks its part in full before it changes anything, so
+  // it goes first: a part it refuses still leaves everything as it was.
+  if (shoppingPart) shopping->importJson(*shoppingPart);
+
+  // A backup file must not redirect where this computer sends its account token.
+  restored.syncServer = settings->syncServer;
+  settings = std::make_shared<Settings>(std::move(restored));
+  if (!restoredProfiles.isEmpty()) profiles = std::move(restoredProfiles);
+  if (!restoredLists.isEmpty()) lists = std::move(restoredLists);
+  // Planning and new reminders rely on these, as after loading.
+  addMissing(profiles, AlertProfile::defaults());
+  addMissing(lists, builtInLists());
+  reminders = std::move(restoredReminders);
+  notes = std::move(restoredNotes);
+  if (!restoredSources.isEmpty()) sources = std::move(restoredSources);
+  events = std::move(restoredEvents);
+
+  _save(Collection::settings | Collection::profiles | Collection::lists | Collection::reminders |
+        Collection::notes | Collection::sources | Collection::events);
+
+  QSet<QString> kept;
+  for (const CalendarSourcePtr& s : sources) kept.insert(s->id);
+  std::erase_if(sourceTimers, [&](const auto& timer) { return !kept.contains(timer.first); });
+  for (const CalendarSourcePtr& s : sources) _armSync(s);
+
+  notifyListeners();
+  reschedule(false);
+}
+
+}  // namespace mp

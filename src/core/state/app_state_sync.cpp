@@ -1,0 +1,252 @@
+#include "core/state/app_state.h"
+
+#include "core/json/json_read.h"
+#include "core/records/alert_profile.h"
+#include "core/shopping/shopping.h"
+#include "core/sync/sync_collections.h"
+#include "core/time/clock.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+namespace mp {
+
+namespace {
+
+namespace C = SyncCollections;
+
+const QString kInbox = QStringLiteral("inbox");
+const QString kLocalSource = QStringLiteral("local");
+const QString kClearedKind = QStringLiteral("cleared");
+// A "cleared" entry older than this many whole hours no longer clears an alert here.
+constexpr std::int64_t kClearedFreshHours = 48;
+
+template <class Ptr>
+void addRecords(SyncCollection& into, const QList<Ptr>& records) {
+  into.reserve(static_cast<std::size_t>(records.size()));
+  for (const Ptr& r : records) into.insert_or_assign(r->id, SyncRecord{r->updatedAt.ms(), r->toJson()});
+}
+
+template <class Ptr>
+Ptr findById(const QList<Ptr>& list, const QString& id) {
+  for (const Ptr& p : list)
+    if (p->id == id) return p;
+  return nullptr;
+}
+
+// Reads the received record before anything changes, so a record that cannot
+// be read leaves the collection as it was.
+template <class R>
+std::optional<R> readReceived(const std::optional<Json>& data) {
+  if (!data) return std::nullopt;
+  return R::fromJson(*data);
+}
+
+// Removes every record with `id` and appends the received one, if any.
+template <class R>
+void replaceById(QList<std::shared_ptr<R>>& list, const QString& id, std::optional<R> received) {
+  list.removeIf([&](const std::shared_ptr<R>& r) { return r->id == id; });
+  if (received) list.append(std::make_shared<R>(std::move(*received)));
+}
+
+bool isBuiltInProfileId(const QString& id) {
+  static const QSet<QString> ids = [] {
+    QSet<QString> out;
+    for (const AlertProfile& p : AlertProfile::defaults()) out.insert(p.id);
+    return out;
+  }();
+  return ids.contains(id);
+}
+
+Json withoutDeviceLocalKeys(Json settings) {
+  for (std::string_view key : Settings::deviceLocalKeys()) settings.erase(std::string(key));
+  return settings;
+}
+
+// Applies the changes of one received batch to the state's memory and keeps
+// what saving afterwards needs: the collections the batch touched.
+class RemoteBatch {
+ public:
+  explicit RemoteBatch(AppState& state) : _state(state) {}
+
+  // Applies one change; throws, leaving that record as it was, when it cannot.
+  void apply(const SyncChange& change) {
+    const QString& c = change.collection;
+    if (c == C::reminders)
+      _reminder(change.id, change.data);
+    else if (c == C::notes)
+      replaceById(_state.notes, change.id, readReceived<Note>(change.data));
+    else if (c == C::events)
+      replaceById(_state.events, change.id, readReceived<CalendarEvent>(change.data));
+    else if (c == C::lists) {
+      if (change.data || change.id != kInbox)
+        replaceById(_state.lists, change.id, readReceived<ReminderList>(change.data));
+    } else if (c == C::profiles) {
+      if (change.data || !isBuiltInProfileId(change.id))
+        replaceById(_state.profiles, change.id, readReceived<AlertProfile>(change.data));
+    } else if (c == C::sources)
+      _source(change.id, change.data);
+    else if (c == C::settings) {
+      if (change.data) _settings(*change.data);
+    } else if (c == C::shopping)
+      _state.shopping->applyRemote(change.id, change.data);
+    else if (c == C::history) {
+      if (change.data) _history(change.id, *change.data);
+    }
+    // A collection not known here is accepted and does nothing, like the ignored
+    // deletions above: each still counts as touched.
+    touched.insert(c);
+  }
+
+  QSet<QString> touched;
+
+ private:
+  void _reminder(const QString& id, const std::optional<Json>& data) {
+    const ReminderPtr old = findById(_state.reminders, id);
+    std::optional<Reminder> received = readReceived<Reminder>(data);
+    // Still open with the same due and snooze time: its ringing alert rings on.
+    // Any other change silences the item's alerts here too.
+    const bool keepAlerts = received && !received->done && !received->deleted &&
+                            received->due == (old ? old->due : std::nullopt) &&
+                            received->snoozedUntil == (old ? old->snoozedUntil : std::nullopt);
+    replaceById(_state.reminders, id, std::move(received));
+    if (!keepAlerts) _state._clearAlertsFor(id);
+  }
+
+  void _source(const QString& id, const std::optional<Json>& data) {
+    if (!data) {
+      if (id == kLocalSource) return;
+      _state.sources.removeIf([&](const CalendarSourcePtr& s) { return s->id == id; });
+      // Events of linked calendars never travel, but they go with their source.
+      _state.events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
+      _state.sourceTimers.erase(id);
+      touched.insert(C::events);
+      return;
+    }
+    auto received = std::make_shared<CalendarSource>(CalendarSource::fromJson(*data));
+    const CalendarSourcePtr old = findById(_state.sources, id);
+    // When and how this computer last fetched the calendar stays its own.
+    if (old) {
+      received->lastSync = old->lastSync;
+      received->lastError = old->lastError;
+    }
+    const bool rearm = !old || old->url != received->url || old->enabled != received->enabled;
+    replaceById(_state.sources, id, std::optional<CalendarSource>());
+    _state.sources.append(received);
+    if (rearm) _state._armSync(received);
+  }
+
+  void _settings(const Json& data) {
+    requireObject(data, "settings");
+    const Json current = _state.settings->toJson();
+    Json merged = current;
+    for (const auto& [key, value] : data.items()) merged[key] = value;
+    for (std::string_view key : Settings::deviceLocalKeys()) {
+      const auto here = current.find(key);
+      if (here != current.end()) merged[std::string(key)] = *here;
+    }
+    _state.settings = std::make_shared<Settings>(Settings::fromJson(merged));
+  }
+
+  void _history(const QString& id, const Json& data) {
+    if (!_historyIds) {
+      _historyIds.emplace();
+      _historyIds->reserve(_state.history.size() + 64);
+      for (const HistoryEntryPtr& h : _state.history) _historyIds->insert(h->id);
+    }
+    if (_historyIds->contains(id)) return;
+    auto entry = std::make_shared<const HistoryEntry>(HistoryEntry::fromJson(data));
+    if (_historyIds->contains(entry->id)) return;
+    if (entry->kind == kClearedKind && entry->ref && !entry->ref->isEmpty()) {
+      // Whole hours since the entry; one stamped in the future counts as new.
+      const std::int64_t hours = (now().ms() - entry->at.ms()) / 3'600'000;
+      if (hours < kClearedFreshHours) _state._clearedElsewhere(*entry->ref);
+    }
+    _historyIds->insert(id);
+    _historyIds->insert(entry->id);
+    _state.history.append(std::move(entry));
+  }
+
+  AppState& _state;
+  // Made on the first received entry: batches of thousands meet tens of thousands of entries.
+  std::optional<QSet<QString>> _historyIds;
+};
+
+}  // namespace
+
+SyncSnapshot AppState::syncSnapshot() const {
+  SyncSnapshot snapshot;
+  addRecords(snapshot.add(C::reminders), reminders);
+  addRecords(snapshot.add(C::notes), notes);
+
+  SyncCollection& localEvents = snapshot.add(C::events);
+  localEvents.reserve(static_cast<std::size_t>(events.size()));
+  for (const CalendarEventPtr& e : events)
+    if (e->sourceId == kLocalSource) localEvents.insert_or_assign(e->id, SyncRecord{e->updatedAt.ms(), e->toJson()});
+
+  // Lists, profiles and sources keep no change time of their own.
+  SyncCollection& listRecords = snapshot.add(C::lists);
+  for (const ReminderListPtr& l : lists) listRecords.insert_or_assign(l->id, SyncRecord{0, l->toJson()});
+  SyncCollection& profileRecords = snapshot.add(C::profiles);
+  for (const AlertProfilePtr& p : profiles) profileRecords.insert_or_assign(p->id, SyncRecord{0, p->toJson()});
+  SyncCollection& sourceRecords = snapshot.add(C::sources);
+  for (const CalendarSourcePtr& s : sources) {
+    // Each device fetches a linked calendar itself; when and how that went is its own.
+    Json json = s->toJson();
+    json.erase("lastSync");
+    json.erase("lastError");
+    sourceRecords.insert_or_assign(s->id, SyncRecord{0, std::move(json)});
+  }
+
+  snapshot.add(C::settings).insert_or_assign(C::settingsRecord,
+                                             SyncRecord{0, withoutDeviceLocalKeys(settings->toJson())});
+
+  SyncCollection& shoppingRecords = snapshot.add(C::shopping);
+  for (auto& [id, record] : shopping->snapshot())
+    shoppingRecords.insert_or_assign(id, SyncRecord{record.first, std::move(record.second)});
+  return snapshot;
+}
+
+QList<SyncFailure> AppState::applyRemote(const QList<SyncChange>& batch) {
+  QList<SyncFailure> failures;
+  RemoteBatch applied(*this);
+  for (const SyncChange& change : batch) {
+    try {
+      applied.apply(change);
+    } catch (const std::exception& e) {
+      const QString error = QString::fromUtf8(e.what());
+      std::fprintf(stderr, "sync: could not apply %s/%s: %s\n", qUtf8Printable(change.collection),
+                   qUtf8Printable(change.id), qUtf8Printable(error));
+      failures.append({change.collection, change.id, error});
+    }
+  }
+  const QSet<QString>& touched = applied.touched;
+  if (touched.isEmpty()) return failures;
+
+  Collections saved;
+  if (touched.contains(C::reminders)) saved |= Collection::reminders;
+  if (touched.contains(C::notes)) saved |= Collection::notes;
+  if (touched.contains(C::events)) saved |= Collection::events;
+  if (touched.contains(C::lists)) saved |= Collection::lists;
+  if (touched.contains(C::profiles)) saved |= Collection::profiles;
+  if (touched.contains(C::sources)) saved |= Collection::sources;
+  if (touched.contains(C::settings)) saved |= Collection::settings;
+  if (touched.contains(C::history)) {
+    std::stable_sort(history.begin(), history.end(),
+                     [](const HistoryEntryPtr& a, const HistoryEntryPtr& b) { return a->at > b->at; });
+    if (history.size() > kHistoryLimit) history.resize(kHistoryLimit);
+    saved |= Collection::history;
+  }
+  _save(saved);
+  // Saved without its change callback: the state notifies once, below.
+  if (touched.contains(C::shopping)) shopping->saveAfterSync();
+  notifyListeners();
+  reschedule(false);
+  return failures;
+}
+
+}  // namespace mp
