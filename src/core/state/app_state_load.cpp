@@ -72,8 +72,8 @@ QCoro::Task<> AppState::_load() {
   auto eventsRead = store->read(StateKeys::events);
   auto alertStateRead = store->read(StateKeys::alertState);
 
-  // Each document is awaited in a statement of its own (GCC 12 mishandles
-  // temporaries inside a co_await expression).
+  // Each task is awaited in a statement of its own: GCC 12 mishandles
+  // temporaries inside a co_await expression.
   Json document = co_await std::move(settingsRead);
   settings = std::make_shared<Settings>(Settings::fromJson(document.is_object() ? document : Json()));
   if (migrateReadOuts(*settings)) _saveSettings();
@@ -109,8 +109,10 @@ QCoro::Task<> AppState::_load() {
   const bool alertStateEmpty = !document.is_object() || document.empty();
   *_alertState = AlertState::fromJson(document);
 
-  co_await habits->load();
-  co_await shopping->load();
+  auto habitsLoading = habits->load();
+  co_await std::move(habitsLoading);
+  auto shoppingLoading = shopping->load();
+  co_await std::move(shoppingLoading);
 
   loaded = true;
   if (reminders.isEmpty() && notes.isEmpty() && alertStateEmpty) _seedWelcome();
