@@ -29,8 +29,10 @@ void preferXcb() {
 int main(int argc, char** argv) {
   using namespace mp::runner;
 
-  // Copied before QApplication takes out the options it knows.
+  // Every argument belongs to the application: Qt sees only the program's name,
+  // so an argument such as "-platform" can't change how the runner starts.
   const QStringList arguments = commandLineArguments(argc, argv);
+  int qtArgc = 1;
 
   SingleInstance instance;
   if (instance.acquire() == SingleInstance::Start::Another) {
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
   }
 
   preferXcb();
-  QApplication app(argc, argv);
+  QApplication app(qtArgc, argv);
   QApplication::setOrganizationName(QStringLiteral("MirelPindle"));
   QApplication::setApplicationName(QStringLiteral("Mirel Pindle"));
   QApplication::setApplicationVersion(QStringLiteral("0.9.4"));
