@@ -1,0 +1,58 @@
+#include "platform/audio/qt_audio_playback.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace mp {
+
+QtAudioPlayer::QtAudioPlayer(QString playerId)
+    : _playerId(std::move(playerId)),
+      _output(std::make_unique<QAudioOutput>()),
+      _player(std::make_unique<QMediaPlayer>()) {
+  _player->setAudioOutput(_output.get());
+  QObject::connect(_player.get(), &QMediaPlayer::errorOccurred, _player.get(),
+                   [id = _playerId](QMediaPlayer::Error, const QString& text) {
+                     std::fprintf(stderr, "audio playback failed: %s: %s\n", qUtf8Printable(id),
+                                  qUtf8Printable(text));
+                   });
+}
+
+QtAudioPlayer::~QtAudioPlayer() {
+  // The player refers to the output: detach it before either goes.
+  _player->stop();
+  _player->setAudioOutput(nullptr);
+}
+
+void QtAudioPlayer::setReleaseMode(ReleaseMode mode) {
+  _player->setLoops(mode == ReleaseMode::Loop ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+}
+
+void QtAudioPlayer::setVolume(double volume) {
+  _output->setVolume(static_cast<float>(std::clamp(volume, 0.0, 1.0)));
+}
+
+void QtAudioPlayer::play(const QString& path) {
+  _player->stop();
+  _player->setSource(QUrl::fromLocalFile(path));
+  _player->play();
+}
+
+void QtAudioPlayer::stop() { _player->stop(); }
+
+bool QtAudioPlayer::isPlaying() const { return _player->playbackState() == QMediaPlayer::PlayingState; }
+
+AudioPlayer& QtAudioPlayback::player(const QString& playerId) {
+  auto& slot = _players[playerId];
+  if (!slot) slot = std::make_unique<QtAudioPlayer>(playerId);
+  return *slot;
+}
+
+bool QtAudioPlayback::hasOutputDevice() { return !QMediaDevices::audioOutputs().isEmpty(); }
+
+}  // namespace mp

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/sound/audio_player.h"
+
+#include <map>
+#include <memory>
+
+class QAudioOutput;
+class QMediaPlayer;
+
+namespace mp {
+
+// One player over Qt Multimedia: a QMediaPlayer feeding its own QAudioOutput
+// on the default output device. Playback errors arrive later as signals; each
+// prints one line to stderr and the player stays usable.
+class QtAudioPlayer final : public AudioPlayer {
+ public:
+  explicit QtAudioPlayer(QString playerId);
+  ~QtAudioPlayer() override;
+
+  QString playerId() const override { return _playerId; }
+  void setReleaseMode(ReleaseMode mode) override;
+  void setVolume(double volume) override;
+  void play(const QString& path) override;
+  void stop() override;
+
+  // For tests and diagnostics: whether Qt reports the player as playing.
+  bool isPlaying() const;
+  QMediaPlayer* mediaPlayer() const { return _player.get(); }
+
+ private:
+  QString _playerId;
+  std::unique_ptr<QAudioOutput> _output;
+  std::unique_ptr<QMediaPlayer> _player;
+};
+
+class QtAudioPlayback final : public AudioPlayback {
+ public:
+  AudioPlayer& player(const QString& playerId) override;
+  // Whether the system offers any audio output device at all.
+  static bool hasOutputDevice();
+
+ private:
+  std::map<QString, std::unique_ptr<QtAudioPlayer>> _players;
+};
+
+}  // namespace mp
