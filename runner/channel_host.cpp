@@ -1,6 +1,7 @@
 #include "runner/channel_host.h"
 
 #include "core/channels/channel_names.h"
+#include "platform/audio/qt_audio_playback.h"
 #include "runner/channels/audio_playback_channel.h"
 #include "runner/channels/local_time_zone_channel.h"
 #include "runner/channels/open_address_channel.h"
@@ -26,7 +27,7 @@ QCoro::Task<QVariant> ChannelHost::invoke(QString channel, QString method, QVari
 }
 
 void registerDesktopChannels(ChannelHost& host) {
-  host.add(QString::fromLatin1(channels::kAudioPlayback), std::make_unique<AudioPlaybackChannel>());
+  host.add(QString::fromLatin1(channels::kAudioPlayback), std::make_unique<AudioPlaybackChannel>(std::make_unique<QtAudioPlayback>()));
   host.add(QString::fromLatin1(channels::kLocalTimeZone), std::make_unique<LocalTimeZoneChannel>());
   host.add(QString::fromLatin1(channels::kSpeechRecognition), std::make_unique<SpeechRecognitionChannel>());
   host.add(QString::fromLatin1(channels::kOpenAddress), std::make_unique<OpenAddressChannel>());

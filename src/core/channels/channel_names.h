@@ -4,7 +4,8 @@
 // QVariantMap with the keys given here.
 namespace mp::channels {
 
-// Players under fixed ids, created on first use.
+// Players under fixed ids, created on first use; each answers true.
+//   "create"         {player}
 //   "setReleaseMode" {player, mode: "loop" | "stop"}
 //   "setVolume"      {player, volume: 0…1}
 //   "play"           {player, path}   local file
