@@ -30,7 +30,7 @@ void DesktopColorScheme::start() {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
   bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-              SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+              SLOT(onSettingChanged(QDBusMessage)));
   read(QStringLiteral("ReadOne"));
 }
 
@@ -50,8 +50,9 @@ void DesktopColorScheme::read(const QString& method) {
   });
 }
 
-void DesktopColorScheme::onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
-  if (group == kGroup && key == kKey) report(value.variant());
+void DesktopColorScheme::onSettingChanged(const QDBusMessage& signal) {
+  const QVariantList args = signal.arguments();
+  if (args.size() == 3 && args[0].toString() == kGroup && args[1].toString() == kKey) report(args[2]);
 }
 
 void DesktopColorScheme::report(const QVariant& value) {

@@ -3,7 +3,6 @@
 #include <QObject>
 
 class QDBusMessage;
-class QDBusVariant;
 
 namespace mp::runner {
 
@@ -24,7 +23,8 @@ class DesktopColorScheme : public QObject {
   void darkChanged(bool dark);
 
  private slots:
-  void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+  // SettingChanged (group, key, value).
+  void onSettingChanged(const QDBusMessage& signal);
 
  private:
   void read(const QString& method);

@@ -38,6 +38,7 @@ class RunnerProcess {
   QString waitForLine(const QString& line, int timeoutMs = 10000, bool prefix = false);
   bool waitForFinished(int timeoutMs);
   QStringList lines() const { return _lines; }
+  QString errors() { return QString::fromUtf8(_process.readAllStandardError()); }
   QProcess& process() { return _process; }
 
  private:
