@@ -28,39 +28,49 @@ class Exclusions {
   std::vector<std::int64_t> _sorted;
 };
 
-void expandOne(const CalendarEvent& e, Time from, Time to, QList<EventOccurrence>& out) {
+// Occurrences are found and sorted as light entries; the events are copied
+// into the result once, in order.
+struct Found {
+  Time start;
+  Duration length;
+  const CalendarEvent* event;
+};
+
+void expandOne(const CalendarEvent& e, Time from, Time to, std::vector<Found>& out) {
   if (e.deleted) return;
   const Duration duration = e.end - e.start;
   if (e.repeat.freq == RepeatFreq::none) {
-    if (e.start < to && (e.end > from || e.start == from)) out.append(EventOccurrence{e, e.start, e.end});
+    if (e.start < to && (e.end > from || e.start == from)) out.push_back({e.start, duration, &e});
     return;
   }
   const Exclusions excluded(e.exdates);
   for (Time o : occurrencesBetween(e.repeat, e.start, from, to, duration)) {
-    if (!excluded.contains(o.ms())) out.append(EventOccurrence{e, o, o + duration});
+    if (!excluded.contains(o.ms())) out.push_back({o, duration, &e});
   }
 }
 
-void sortByStart(QList<EventOccurrence>& out) {
-  std::sort(out.begin(), out.end(), [](const EventOccurrence& a, const EventOccurrence& b) { return a.start < b.start; });
+QList<EventOccurrence> sortedByStart(std::vector<Found>& found) {
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.start < b.start; });
+  QList<EventOccurrence> out;
+  out.reserve(static_cast<qsizetype>(found.size()));
+  for (const Found& f : found) out.append(EventOccurrence{*f.event, f.start, f.start + f.length});
+  return out;
 }
 
 }  // namespace
 
 QList<EventOccurrence> expandEvents(const QList<CalendarEvent>& events, Time from, Time to) {
-  QList<EventOccurrence> out;
-  for (const CalendarEvent& e : events) expandOne(e, from, to, out);
-  sortByStart(out);
-  return out;
+  std::vector<Found> found;
+  for (const CalendarEvent& e : events) expandOne(e, from, to, found);
+  return sortedByStart(found);
 }
 
 QList<EventOccurrence> expandEvents(const QList<std::shared_ptr<CalendarEvent>>& events, Time from, Time to) {
-  QList<EventOccurrence> out;
+  std::vector<Found> found;
   for (const auto& e : events) {
-    if (e) expandOne(*e, from, to, out);
+    if (e) expandOne(*e, from, to, found);
   }
-  sortByStart(out);
-  return out;
+  return sortedByStart(found);
 }
 
 }  // namespace mp

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <ctime>
 
 namespace mp {
 
@@ -32,6 +33,42 @@ std::int64_t dayNumber(const QDate& d) { return d.toJulianDay() - kJulianDayOfEp
 // 1 = Monday … 7 = Sunday; day 0 was a Thursday.
 int weekdayOf(std::int64_t day) { return static_cast<int>(floorMod(day + 3, 7)) + 1; }
 
+// Seconds of a wall-clock reading taken as if it were UTC.
+std::int64_t wallSeconds(std::int64_t day, int hour, int minute, int second) {
+  return day * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+// The UTC offset in seconds at an instant, and its wall-clock reading, from
+// the C library: the same source QDateTime's local time uses.
+bool readLocal(std::int64_t utcSeconds, std::int64_t& wall, long& offset) {
+  const std::time_t t = static_cast<std::time_t>(utcSeconds);
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) return false;
+  offset = tm.tm_gmtoff;
+  wall = utcSeconds + tm.tm_gmtoff;
+  return true;
+}
+
+// The instant of a local wall-clock time when it is certain: it exists, and
+// the offset is the same a day either side, so it is not in a gap or in the
+// repeated hour (which are left to QDateTime's own resolution).
+std::optional<std::int64_t> plainLocalToUtc(std::int64_t wall, long offsetGuess) {
+  std::int64_t seen = 0;
+  long offset = 0;
+  std::int64_t utc = wall - offsetGuess;
+  if (!readLocal(utc, seen, offset)) return std::nullopt;
+  if (offset != offsetGuess) {
+    utc = wall - offset;
+    if (!readLocal(utc, seen, offset)) return std::nullopt;
+  }
+  if (seen != wall) return std::nullopt;
+  long before = 0, after = 0;
+  std::int64_t ignored = 0;
+  if (!readLocal(utc - 90000, ignored, before) || !readLocal(utc + 90000, ignored, after)) return std::nullopt;
+  if (before != offset || after != offset) return std::nullopt;
+  return utc;
+}
+
 }  // namespace
 
 RepeatSeries::RepeatSeries(const RepeatRule& rule, Time start) : _rule(rule), _start(start) {
@@ -55,22 +92,37 @@ RepeatSeries::RepeatSeries(const RepeatRule& rule, Time start) : _rule(rule), _s
     }
   }
   _dayCount = std::popcount(_dayMask);
+  _lastOffset = l.offsetFromUtc();
 }
 
 std::int64_t RepeatSeries::dayOf(Time t) const {
   if (_made && t == _madeAt) return _madeDay;
   if (t == _start) return _startDay;
+  std::int64_t wall = 0;
+  long offset = 0;
+  if (readLocal(floorDiv(t.ms(), 1000), wall, offset)) return floorDiv(wall, 86400);
   return dayNumber(t.date());
 }
 
 std::optional<Time> RepeatSeries::makeLocal(std::int64_t day, int hour, int minute, int second) const {
   if (day > kLastDay || day < -kJulianDayOfEpoch) return std::nullopt;
+  // Most wall times are far from any clock change: read them through the C
+  // library directly, a few times faster than a QDateTime round trip.
+  const std::int64_t wall = wallSeconds(day, hour, minute, second);
+  if (const auto utc = plainLocalToUtc(wall, _lastOffset)) {
+    _lastOffset = static_cast<long>(wall - *utc);
+    _madeAt = Time::fromMs(*utc * 1000);
+    _madeDay = day;
+    _made = true;
+    return _madeAt;
+  }
   // A wall time in a daylight-saving gap moves forward, possibly onto
   // another date; the built date-time knows its own.
-  const QTime wall(hour, minute, second);
-  const QDateTime dt(QDate::fromJulianDay(day + kJulianDayOfEpoch), wall, Qt::LocalTime);
+  const QTime wallTime(hour, minute, second);
+  const QDateTime dt(QDate::fromJulianDay(day + kJulianDayOfEpoch), wallTime, Qt::LocalTime);
   _madeAt = Time::fromDateTime(dt);
-  _madeDay = dt.time() == wall ? day : dayNumber(_madeAt.date());
+  _madeDay = dt.time() == wallTime ? day : dayNumber(_madeAt.date());
+  _lastOffset = dt.offsetFromUtc();
   _made = true;
   return _madeAt;
 }

@@ -56,6 +56,7 @@ class RepeatSeries {
   mutable Time _madeAt;
   mutable std::int64_t _madeDay = 0;
   mutable bool _made = false;
+  mutable long _lastOffset = 0;  // UTC offset of the last time built, the guess for the next
 };
 
 // See RepeatSeries::next.

@@ -108,6 +108,23 @@ TEST(Recurrence, DaylightSavingChanges) {
   EXPECT_EQ(spaced.back().timeOfDay(), QTime(20, 0));  // 719 hours on, one of them skipped
 }
 
+TEST(Recurrence, WallTimesAroundClockChangesMatchLocalTime) {
+  // Every quarter hour, including those skipped or repeated by the change:
+  // a daily series lands where the platform's local time puts that wall time.
+  for (const QDate change : {QDate(2025, 3, 9), QDate(2025, 3, 30), QDate(2025, 10, 26), QDate(2025, 11, 2)}) {
+    for (int q = 0; q < 96; ++q) {
+      const QTime wall(q / 4, q % 4 * 15);
+      const Time start = Time::fromLocal(change.addDays(-3), wall);
+      const auto got = between(rule(RepeatFreq::daily), start, start, Time::fromLocal(change.addDays(3), QTime(0, 0)));
+      ASSERT_EQ(got.size(), 6u) << wall.toString().toStdString();
+      for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(got[i], Time::fromLocal(change.addDays(i - 3), wall))
+            << change.toString(Qt::ISODate).toStdString() << " " << wall.toString().toStdString() << " " << i;
+      }
+    }
+  }
+}
+
 TEST(Recurrence, CountAndUntil) {
   const Time start = at(2025, 5, 5);
   EXPECT_FALSE(nextOccurrence(rule(RepeatFreq::daily, 1, {}, {}, 1), start, start));
