@@ -2,7 +2,11 @@
 
 #include "core/time/scheduler.h"
 
+#include <QFile>
 #include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 
 #include <stdexcept>
@@ -61,6 +65,12 @@ std::optional<LoopbackHttpServer::Request> takeRequest(QByteArray& buffer) {
   return request;
 }
 
+QByteArray fixture(const char* name) {
+  QFile file(QStringLiteral(MP_FIXTURES_DIR "/tls/") + QLatin1String(name));
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing TLS fixture");
+  return file.readAll();
+}
+
 }  // namespace
 
 QString LoopbackHttpServer::Request::path() const { return url().path(); }
@@ -73,18 +83,33 @@ std::optional<QByteArray> LoopbackHttpServer::Request::header(QByteArrayView nam
   return std::nullopt;
 }
 
-LoopbackHttpServer::LoopbackHttpServer() {
-  if (!_server.listen(QHostAddress::LocalHost, 0))
+QList<QSslCertificate> LoopbackHttpServer::testCa() { return QSslCertificate::fromData(fixture("ca.pem")); }
+
+LoopbackHttpServer::LoopbackHttpServer(Tls tls) : _tls(tls == Tls::on) {
+  if (_tls) {
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(QSslCertificate(fixture("server.pem")));
+    config.setPrivateKey(QSslKey(fixture("server.key"), QSsl::Rsa));
+    server->setSslConfiguration(config);
+    _server = std::move(server);
+  } else {
+    _server = std::make_unique<QTcpServer>();
+  }
+  if (!_server->listen(QHostAddress::LocalHost, 0))
     throw std::runtime_error("loopback HTTP server could not listen");
-  connect(&_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::onConnection);
+  connect(_server.get(), &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpServer::onConnection);
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
-  for (QTcpSocket* socket : _server.findChildren<QTcpSocket*>()) socket->abort();
+  for (QTcpSocket* socket : _server->findChildren<QTcpSocket*>()) socket->abort();
 }
 
 QUrl LoopbackHttpServer::url(const QString& pathAndQuery) const {
-  return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(pathAndQuery));
+  return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                  .arg(_tls ? QStringLiteral("https") : QStringLiteral("http"))
+                  .arg(port())
+                  .arg(pathAndQuery));
 }
 
 void LoopbackHttpServer::route(const QString& path, Response response) { _routes[path] = std::move(response); }
@@ -105,8 +130,8 @@ QList<LoopbackHttpServer::Request> LoopbackHttpServer::requestsFor(const QString
 }
 
 void LoopbackHttpServer::onConnection() {
-  while (QTcpSocket* socket = _server.nextPendingConnection()) {
-    socket->setParent(&_server);
+  while (QTcpSocket* socket = _server->nextPendingConnection()) {
+    socket->setParent(_server.get());
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
   }

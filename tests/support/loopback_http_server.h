@@ -7,12 +7,14 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QTcpSocket;
@@ -21,6 +23,8 @@ namespace mp::test {
 
 // A real HTTP/1.1 server on 127.0.0.1 with scripted answers, for tests of
 // anything that speaks HTTP. One request per connection; the answer closes it.
+// With Tls::on it speaks https with a certificate for 127.0.0.1 and localhost
+// that only clients trusting testCa() accept.
 //
 //   LoopbackHttpServer server;
 //   server.route("/feed.ics", {.body = ics});
@@ -59,11 +63,16 @@ class LoopbackHttpServer : public QObject {
 
   using Handler = std::function<Response(const Request&)>;
 
-  LoopbackHttpServer();
+  enum class Tls { off, on };
+
+  explicit LoopbackHttpServer(Tls tls = Tls::off);
   ~LoopbackHttpServer() override;
 
-  quint16 port() const { return _server.serverPort(); }
-  // "http://127.0.0.1:<port><pathAndQuery>".
+  // The authority that signed the https server's certificate.
+  static QList<QSslCertificate> testCa();
+
+  quint16 port() const { return _server->serverPort(); }
+  // "http://127.0.0.1:<port><pathAndQuery>" (https with Tls::on).
   QUrl url(const QString& pathAndQuery = QStringLiteral("/")) const;
 
   // Answers requests for `path` (query ignored) with `response`; unknown paths get 404.
@@ -91,7 +100,8 @@ class LoopbackHttpServer : public QObject {
   void answer(QTcpSocket* socket, const Response& response);
   Response responseFor(const Request& request) const;
 
-  QTcpServer _server;
+  const bool _tls;
+  std::unique_ptr<QTcpServer> _server;
   Handler _handler;
   std::map<QString, Response> _routes;
   QList<Request> _requests;

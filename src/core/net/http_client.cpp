@@ -166,6 +166,12 @@ void checkRedirect(const QUrl& from, const QUrl& to, bool credential, int redire
 
 }  // namespace
 
+void HttpClient::trustCertificates(const QList<QSslCertificate>& authorities) {
+  _tls.addCaCertificates(authorities);
+  // Open connections keep the configuration they were made with.
+  _nam->clearConnectionCache();
+}
+
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   checkAddress(request.url, request.credential);
 
@@ -206,6 +212,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   for (int redirects = 0;; ++redirects) {
     // Redirects are followed here rather than by Qt, so every hop is checked.
     QNetworkRequest qreq(url);
+    qreq.setSslConfiguration(_tls);  // peers are always verified
     qreq.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     qreq.setTransferTimeout(0);  // time is measured by the timers above, on the program's scheduler
     bool ownAgent = false;

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QPair>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
@@ -68,10 +69,14 @@ class HttpClient {
   void setUserAgent(const QString& userAgent) { _userAgent = userAgent.toUtf8(); }
   QString userAgent() const { return QString::fromUtf8(_userAgent); }
 
+  // Also trusts these authorities (tests trust their own; the system's stay trusted).
+  void trustCertificates(const QList<QSslCertificate>& authorities);
+
   QCoro::Task<HttpResponse> send(HttpRequest request);
 
  private:
   std::unique_ptr<QNetworkAccessManager> _nam;
+  QSslConfiguration _tls = QSslConfiguration::defaultConfiguration();
   QByteArray _userAgent;
 };
 

@@ -128,6 +128,27 @@ TEST_F(HttpClientTest, FollowsRedirectsBetweenWebAddressesOnly) {
   EXPECT_EQ(server.requestsFor("/loop").size(), 11);
 }
 
+TEST_F(HttpClientTest, HttpsPeersAreVerified) {
+  LoopbackHttpServer secure(LoopbackHttpServer::Tls::on);
+  secure.route("/s", {.body = "sealed"});
+  EXPECT_EQ(failure({.url = secure.url("/s")}), "A secure connection to the server could not be made.");
+  client.trustCertificates(LoopbackHttpServer::testCa());
+  EXPECT_EQ(fetch({.url = secure.url("/s")}).body, "sealed");
+}
+
+TEST_F(HttpClientTest, NeverRedirectsFromHttpsToHttp) {
+  client.trustCertificates(LoopbackHttpServer::testCa());
+  LoopbackHttpServer secure(LoopbackHttpServer::Tls::on);
+  server.route("/plain", {.body = "in the clear"});
+  secure.route("/down", {.status = 302, .headers = {{"Location", server.url("/plain").toEncoded()}}});
+  EXPECT_EQ(failure({.url = secure.url("/down")}), "The server redirected to a less safe address.");
+  EXPECT_TRUE(server.requests().isEmpty());
+  // Upwards is fine.
+  server.route("/up", {.status = 307, .headers = {{"Location", secure.url("/s").toEncoded()}}});
+  secure.route("/s", {.body = "sealed"});
+  EXPECT_EQ(fetch({.url = server.url("/up")}).body, "sealed");
+}
+
 TEST_F(HttpClientTest, TheDeadlineCoversTheWholeAnswer) {
   test::FakeTime ft;
   server.route("/slow", {.body = "late", .hold = true});
