@@ -187,13 +187,16 @@ class AppState : public ChangeNotifier {
 
   // ─── Notes, events, calendars, lists and profiles ──────────────────────────
 
+  // The operations take their record handle by value: a caller may pass an
+  // element of the very list the operation changes.
+
   // Notes. `notify` false saves without telling listeners (typing in an open editor).
-  void upsertNote(const NotePtr& note, bool notify = true);
+  void upsertNote(NotePtr note, bool notify = true);
   // Moves the note to the bin.
-  void deleteNote(const NotePtr& note);
-  void restoreNote(const NotePtr& note);
+  void deleteNote(NotePtr note);
+  void restoreNote(NotePtr note);
   // Removes the note for good.
-  void purgeNote(const NotePtr& note);
+  void purgeNote(NotePtr note);
   // Not in the bin, in stored order.
   QList<NotePtr> liveNotes() const;
   // "All notes", then the folders of the live notes in order of first appearance.
@@ -203,9 +206,9 @@ class AppState : public ChangeNotifier {
   QList<NotePtr> notesForGlance(qsizetype n) const;
 
   // Calendar events and their occurrences.
-  void upsertEvent(const CalendarEventPtr& event);
+  void upsertEvent(CalendarEventPtr event);
   // Removes the event for good and clears its alerts.
-  void deleteEvent(const CalendarEventPtr& event);
+  void deleteEvent(CalendarEventPtr event);
   void toggleOccurrenceDone(const EventOccurrence& occurrence);
   bool isOccurrenceDone(const EventOccurrence& occurrence) const;
   // Occurrences in [from, to) of the events of enabled sources, sorted by start.
@@ -216,9 +219,9 @@ class AppState : public ChangeNotifier {
 
   // Calendar sources. The source "local" cannot be deleted.
   CalendarSourcePtr sourceById(const QString& id) const;
-  void upsertSource(const CalendarSourcePtr& source);
+  void upsertSource(CalendarSourcePtr source);
   // Removes the source, its events and its refresh timers.
-  void deleteSource(const CalendarSourcePtr& source);
+  void deleteSource(CalendarSourcePtr source);
   // Fetches the source's address and replaces its events; the error text, or
   // none on success. On failure only the source's `lastError` changes. `fresh`
   // asks the account server's calendar bridge for a fresh copy.
@@ -232,13 +235,13 @@ class AppState : public ChangeNotifier {
   std::map<QString, std::unique_ptr<Timer>> _firstFetchTimers;
 
   // Reminder lists ("inbox" cannot be deleted) and alert profiles (built-in ones cannot).
-  void upsertList(const ReminderListPtr& list);
+  void upsertList(ReminderListPtr list);
   // Moves the list's reminders, those in the bin too, to "inbox".
-  void deleteList(const ReminderListPtr& list);
+  void deleteList(ReminderListPtr list);
   // The list with that id, else the first list.
   ReminderListPtr listById(const QString& id) const;
-  void upsertProfile(const AlertProfilePtr& profile);
-  void deleteProfile(const AlertProfilePtr& profile);
+  void upsertProfile(AlertProfilePtr profile);
+  void deleteProfile(AlertProfilePtr profile);
 
   // ─── Spoken summaries ──────────────────────────────────────────────────────
 

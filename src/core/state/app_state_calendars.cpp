@@ -28,14 +28,14 @@ CalendarSourcePtr AppState::sourceById(const QString& id) const {
   return nullptr;
 }
 
-void AppState::upsertSource(const CalendarSourcePtr& source) {
+void AppState::upsertSource(CalendarSourcePtr source) {
   const bool isNew = !upsertById(sources, source);
   _armSync(source);
   if (isNew) log(QStringLiteral("calendar"), QStringLiteral("Linked ") + source->name);
   _changed(Collection::sources);
 }
 
-void AppState::deleteSource(const CalendarSourcePtr& source) {
+void AppState::deleteSource(CalendarSourcePtr source) {
   const QString id = source->id;
   if (id == kLocalSource) return;
   sources.removeIf([&](const CalendarSourcePtr& s) { return s->id == id; });

@@ -19,7 +19,7 @@ QString eventDetail(const CalendarEvent& event) {
 
 }  // namespace
 
-void AppState::upsertEvent(const CalendarEventPtr& event) {
+void AppState::upsertEvent(CalendarEventPtr event) {
   event->updatedAt = now();
   const bool isNew = !upsertById(events, event);
   if (!event->title.trimmed().isEmpty()) {
@@ -31,7 +31,7 @@ void AppState::upsertEvent(const CalendarEventPtr& event) {
   _changed(Collection::events);
 }
 
-void AppState::deleteEvent(const CalendarEventPtr& event) {
+void AppState::deleteEvent(CalendarEventPtr event) {
   const QString id = event->id;
   events.removeIf([&](const CalendarEventPtr& e) { return e->id == id; });
   _clearAlertsFor(id);

@@ -12,12 +12,12 @@ const QString kInbox = QStringLiteral("inbox");
 
 }  // namespace
 
-void AppState::upsertList(const ReminderListPtr& list) {
+void AppState::upsertList(ReminderListPtr list) {
   upsertById(lists, list);
   _changed(Collection::lists, false);
 }
 
-void AppState::deleteList(const ReminderListPtr& list) {
+void AppState::deleteList(ReminderListPtr list) {
   const QString id = list->id;
   if (id == kInbox) return;
   lists.removeIf([&](const ReminderListPtr& l) { return l->id == id; });
@@ -33,12 +33,12 @@ ReminderListPtr AppState::listById(const QString& id) const {
   return lists.isEmpty() ? nullptr : lists.first();
 }
 
-void AppState::upsertProfile(const AlertProfilePtr& profile) {
+void AppState::upsertProfile(AlertProfilePtr profile) {
   upsertById(profiles, profile);
   _changed(Collection::profiles, false);
 }
 
-void AppState::deleteProfile(const AlertProfilePtr& profile) {
+void AppState::deleteProfile(AlertProfilePtr profile) {
   const QString id = profile->id;
   // The stored profile decides: a copy that lost its flag cannot delete a built-in one.
   const bool builtIn = profile->builtIn || std::any_of(profiles.cbegin(), profiles.cend(), [&](const AlertProfilePtr& p) {

@@ -21,7 +21,7 @@ QString historyTitle(const Note& note) {
 
 }  // namespace
 
-void AppState::upsertNote(const NotePtr& note, bool notify) {
+void AppState::upsertNote(NotePtr note, bool notify) {
   note->touch();
   const NotePtr previous = upsertById(notes, note);
   const bool wasStored = previous != nullptr;
@@ -39,7 +39,7 @@ void AppState::upsertNote(const NotePtr& note, bool notify) {
   if (notify) _notify();
 }
 
-void AppState::deleteNote(const NotePtr& note) {
+void AppState::deleteNote(NotePtr note) {
   for (const NotePtr& n : notes) {
     if (n->id != note->id) continue;
     n->deleted = true;
@@ -49,7 +49,7 @@ void AppState::deleteNote(const NotePtr& note) {
   _changed(Collection::notes, false);
 }
 
-void AppState::restoreNote(const NotePtr& note) {
+void AppState::restoreNote(NotePtr note) {
   for (const NotePtr& n : notes) {
     if (n->id != note->id) continue;
     n->deleted = false;
@@ -59,7 +59,7 @@ void AppState::restoreNote(const NotePtr& note) {
   _changed(Collection::notes, false);
 }
 
-void AppState::purgeNote(const NotePtr& note) {
+void AppState::purgeNote(NotePtr note) {
   const QString id = note->id;
   notes.removeIf([&](const NotePtr& n) { return n->id == id; });
   _changed(Collection::notes, false);
