@@ -52,7 +52,9 @@ QCoro::Task<IcsParseResult> fetchCalendar(QString url, bool fresh, QString sourc
       .deadline = kFetchDeadline,
       .maxBodyBytes = kMaxFeedBytes,
   };
-  const HttpResponse response = co_await HttpClient::shared().send(std::move(request));
+  // Started, then awaited: GCC 12 mishandles temporaries inside a co_await expression.
+  QCoro::Task<HttpResponse> sending = HttpClient::shared().send(std::move(request));
+  const HttpResponse response = co_await std::move(sending);
   if (response.status != 200) throw std::runtime_error("HTTP " + std::to_string(response.status));
   // Malformed UTF-8 becomes U+FFFD.
   const QString text = QString::fromUtf8(response.body);

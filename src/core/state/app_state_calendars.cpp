@@ -18,7 +18,10 @@ constexpr Duration kFirstFetchStagger = seconds(2);
 constexpr int kMinRefreshMinutes = 5;
 
 // A timed fetch: its failure is kept on the source, nothing waits for it.
-QCoro::Task<> timedSync(AppState* state, CalendarSourcePtr source) { co_await state->syncSource(std::move(source)); }
+QCoro::Task<> timedSync(AppState* state, CalendarSourcePtr source) {
+  QCoro::Task<std::optional<QString>> syncing = state->syncSource(std::move(source));
+  co_await std::move(syncing);
+}
 
 }  // namespace
 
@@ -54,7 +57,9 @@ QCoro::Task<std::optional<QString>> AppState::syncSource(CalendarSourcePtr sourc
   std::optional<IcsParseResult> read;
   QString failure;
   try {
-    read = co_await fetchCalendar(url, fresh, id);
+    // Started, then awaited: GCC 12 mishandles temporaries inside a co_await expression.
+    QCoro::Task<IcsParseResult> fetching = fetchCalendar(url, fresh, id);
+    read = co_await std::move(fetching);
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }
