@@ -162,6 +162,9 @@ void checkRedirect(const QUrl& from, const QUrl& to, bool credential, int redire
   if (from.scheme().compare(u"https", Qt::CaseInsensitive) == 0 && to.scheme().compare(u"https", Qt::CaseInsensitive) != 0)
     throw HttpError(K::refusedRedirect, "The server redirected to a less safe address.");
   if (credential && credentialExposed(to)) throw HttpError(K::refusedRedirect, kCredentialInClear);
+  // The request's headers go along on a redirect; a credential stays with the server it was meant for.
+  if (credential && (from.host().compare(to.host(), Qt::CaseInsensitive) != 0 || from.port() != to.port()))
+    throw HttpError(K::refusedRedirect, "The server redirected to another server.");
 }
 
 }  // namespace

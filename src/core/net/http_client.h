@@ -30,7 +30,7 @@ struct HttpRequest {
   // Bodies beyond this many bytes fail (streamed ones too).
   qint64 maxBodyBytes = 50LL * 1024 * 1024;
   // The request carries a password, token or key: refused over plain http to a
-  // host other than loopback, also after a redirect.
+  // host other than loopback, and never redirected to another server.
   bool credential = false;
   // When set, the body is written to this file (created or truncated) instead
   // of kept in memory, with its SHA-256 computed on the way.

@@ -90,6 +90,18 @@ TEST_F(HttpClientTest, SendsMethodAndBody) {
   ASSERT_EQ(server.requests().size(), 1);
   EXPECT_EQ(server.requests()[0].method, "POST");
   EXPECT_EQ(server.requests()[0].body, R"({"a":1})");
+
+  // "See other" turns the request into a plain GET; 307 keeps method and body.
+  server.route("/form", {.status = 303, .headers = {{"Location", "/post"}}});
+  server.route("/again", {.status = 307, .headers = {{"Location", "/post"}}});
+  fetch({.url = server.url("/form"), .method = "POST", .body = "x=1"});
+  fetch({.url = server.url("/again"), .method = "POST", .body = "x=2"});
+  const QList<LoopbackHttpServer::Request> seen = server.requestsFor("/post");
+  ASSERT_EQ(seen.size(), 3);
+  EXPECT_EQ(seen[1].method, "GET");
+  EXPECT_TRUE(seen[1].body.isEmpty());
+  EXPECT_EQ(seen[2].method, "POST");
+  EXPECT_EQ(seen[2].body, "x=2");
 }
 
 TEST_F(HttpClientTest, RefusesAddressesThatAreNotWebAddresses) {
@@ -108,10 +120,18 @@ TEST_F(HttpClientTest, ACredentialIsNeverSentInTheClearToAnotherHost) {
   // Loopback over http is fine (test servers, local bridges).
   server.route("/api", {.body = "ok"});
   EXPECT_EQ(fetch({.url = server.url("/api"), .credential = true}).body, "ok");
-  // And a redirect may not take it elsewhere in the clear.
+  // A redirect may not take it elsewhere in the clear, nor to another server.
   server.route("/hop", {.status = 302, .headers = {{"Location", "http://calendar.example.invalid/api"}}});
   EXPECT_EQ(failure({.url = server.url("/hop"), .credential = true}),
             "A password or key is never sent over an unencrypted connection.");
+  LoopbackHttpServer other;
+  other.route("/api", {.body = "other"});
+  server.route("/away", {.status = 307, .headers = {{"Location", other.url("/api").toEncoded()}}});
+  EXPECT_EQ(failure({.url = server.url("/away"), .credential = true}), "The server redirected to another server.");
+  EXPECT_TRUE(other.requests().isEmpty());
+  EXPECT_EQ(fetch({.url = server.url("/away")}).body, "other");
+  server.route("/same", {.status = 301, .headers = {{"Location", "/api"}}});
+  EXPECT_EQ(fetch({.url = server.url("/same"), .credential = true}).body, "ok");
 }
 
 TEST_F(HttpClientTest, FollowsRedirectsBetweenWebAddressesOnly) {
