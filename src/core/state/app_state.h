@@ -7,7 +7,9 @@
 #include "core/json/json.h"
 #include "core/settings/settings.h"
 #include "core/state/platform_hooks.h"
+#include "core/records/event_occurrence.h"
 #include "core/state/record_ptrs.h"
+#include "core/state/upcoming_item.h"
 #include "core/sync/sync_change.h"
 #include "core/sync/sync_record.h"
 #include "core/time/scheduler.h"
@@ -18,6 +20,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -172,16 +175,51 @@ class AppState : public ChangeNotifier {
 
   // ─── Alert planning and firing ─────────────────────────────────────────────
 
+  // The profile with this id, else the settings' default profile, else the first one.
+  AlertProfile profile(const QString& id) const;
+  // Every alert of the reminders, event occurrences, daily briefings and snoozed
+  // copies that fires up to from + span, sorted by fire time. Changes nothing.
+  QList<PlannedAlert> planAlerts(Time from, Duration span) const;
   // Re-plans, fires what is due and arms `alertTimer`; nothing until loaded.
+  // Looks back 2 minutes, or with `catchUpMissed` and `missedAlerts` on, 6 hours.
   void reschedule(bool catchUpMissed = false);
-  // Drops fired records and done occurrences older than 10 days; at the end of loading.
+  // Drops fired records and done occurrences older than 10 days; at the end of
+  // loading, and daily from the first re-plan on.
   void _pruneFired();
+  // Prunes the fired records daily.
+  Timer pruneTimer;
+
+  // Raises the alert: lists it (replacing the active alert of the same item),
+  // logs it, arms its nags, notifies, rings, presents it and speaks a line.
+  QCoro::Task<> _fire(PlannedAlert alert, bool missed = false);
+  // Plays the alert's sound (nothing at volume 0).
+  void _ring(const ActiveAlert& alert);
+  // Speaks one line about the alert 1.5 s from now, when spoken alerts are on.
+  void _speakAlert(const ActiveAlert& alert);
+  // "now", "in 5 minutes", "in 1 hour and 30 minutes" (whole minutes, fraction dropped).
+  static QString _sayIn(Duration d);
+  // Re-arms `nagTimer` for the earliest nag of the active alerts.
+  void _armNag();
+  // The expiry of `nagTimer`: rings and presents again every alert whose nag is due.
+  QCoro::Task<> _nag();
+  // Minutes between nags of a profile, at least one.
+  static Duration _nagInterval(const AlertProfile& profile);
+  // Raises an info alert now ("i:" + id), not recorded as fired and not logged.
+  void fireInfo(const QString& id, const QString& title, const QString& text);
+  // Raises a test alert for the profile now, as it behaves here.
+  void testAlert(const AlertProfile& profile);
+
+ private:
+  // Snoozed copies that fell before the look-back: due when missed alerts are on, else dropped.
+  QList<PlannedAlert> _staleSnoozed(Time lookFrom);
+  // Counts re-plans, so one that firing started inside another wins.
+  std::uint64_t _replans = 0;
+
+ public:
 
   // ─── Answering alerts ──────────────────────────────────────────────────────
 
-  // The item behind `id` went away or changed here: its raised alerts and
-  // snoozed copies go without an answer or a "cleared" entry. Saves the alert
-  // state; the calling operation notifies.
+  // Removes every raised alert, snoozed copy and pending nag of the item `id`.
   void _clearAlertsFor(const QString& id);
   // The alert `key` was answered on another device: it will not fire here and
   // its raised alert goes, without a "cleared" entry of its own. Saves the
@@ -192,8 +230,61 @@ class AppState : public ChangeNotifier {
 
   // ─── Notes, events, calendars, lists and profiles ──────────────────────────
 
+  // The operations take their record handle by value: a caller may pass an
+  // element of the very list the operation changes.
+
+  // Notes. `notify` false saves without telling listeners (typing in an open editor).
+  void upsertNote(NotePtr note, bool notify = true);
+  // Moves the note to the bin.
+  void deleteNote(NotePtr note);
+  void restoreNote(NotePtr note);
+  // Removes the note for good.
+  void purgeNote(NotePtr note);
+  // Not in the bin, in stored order.
+  QList<NotePtr> liveNotes() const;
+  // "All notes", then the folders of the live notes in order of first appearance.
+  QStringList noteFolders() const;
+  // Up to n notes for the desktop widget: pinned ones, then those changed in the
+  // last 7 days, each group newest first; archived and empty ones left out.
+  QList<NotePtr> notesForGlance(qsizetype n) const;
+
+  // Calendar events and their occurrences.
+  void upsertEvent(CalendarEventPtr event);
+  // Removes the event for good and clears its alerts.
+  void deleteEvent(CalendarEventPtr event);
+  void toggleOccurrenceDone(const EventOccurrence& occurrence);
+  bool isOccurrenceDone(const EventOccurrence& occurrence) const;
+  // Occurrences in [from, to) of the events of enabled sources, sorted by start.
+  QList<EventOccurrence> occurrences(Time from, Time to) const;
+  // Up to n event occurrences starting in [from, from + days × 24 h) and not
+  // done, and reminders due then (not done, not in the bin, not routines), by time.
+  QList<UpcomingItem> upcoming(Time from, int days, qsizetype n) const;
+
+  // Calendar sources. The source "local" cannot be deleted.
+  CalendarSourcePtr sourceById(const QString& id) const;
+  void upsertSource(CalendarSourcePtr source);
+  // Removes the source, its events and its refresh timers.
+  void deleteSource(CalendarSourcePtr source);
+  // Fetches the source's address and replaces its events; the error text, or
+  // none on success. On failure only the source's `lastError` changes. `fresh`
+  // asks the account server's calendar bridge for a fresh copy.
+  QCoro::Task<std::optional<QString>> syncSource(CalendarSourcePtr source, bool fresh = false);
+  // Fetches every enabled linked calendar at once, fresh; one line
+  // "<name>: <error>" per failure, in the order of the sources.
+  QCoro::Task<QStringList> refreshCalendars();
   // (Re)creates the refresh timers of one calendar source.
   void _armSync(const CalendarSourcePtr& source);
+  // Calendar source id -> its first fetch after arming, when it is due.
+  std::map<QString, std::unique_ptr<Timer>> _firstFetchTimers;
+
+  // Reminder lists ("inbox" cannot be deleted) and alert profiles (built-in ones cannot).
+  void upsertList(ReminderListPtr list);
+  // Moves the list's reminders, those in the bin too, to "inbox".
+  void deleteList(ReminderListPtr list);
+  // The list with that id, else the first list.
+  ReminderListPtr listById(const QString& id) const;
+  void upsertProfile(AlertProfilePtr profile);
+  void deleteProfile(AlertProfilePtr profile);
 
   // ─── Spoken summaries ──────────────────────────────────────────────────────
 
