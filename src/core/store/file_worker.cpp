@@ -1,0 +1,35 @@
+#include "core/store/file_worker.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThreadPool>
+
+namespace mp {
+
+struct FileWorker::Impl {
+  QThreadPool pool;
+};
+
+FileWorker& FileWorker::instance() {
+  static FileWorker worker;
+  return worker;
+}
+
+FileWorker::FileWorker() : _impl(new Impl) {
+  _impl->pool.setMaxThreadCount(1);
+  _impl->pool.setExpiryTimeout(-1);
+}
+
+FileWorker::~FileWorker() {
+  _impl->pool.waitForDone();
+  delete _impl;
+}
+
+void FileWorker::post(std::function<void()> job, std::function<void()> done) {
+  _impl->pool.start([job = std::move(job), done = std::move(done)]() mutable {
+    job();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done), Qt::QueuedConnection);
+  });
+}
+
+}  // namespace mp

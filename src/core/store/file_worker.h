@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace mp {
+
+// The one thread of the process that does document and secret file work, so
+// the UI thread never waits on the disk. Jobs run one at a time, in the order
+// they were handed over; the awaiting coroutine resumes on the UI thread
+// through its event loop.
+class FileWorker {
+ public:
+  static FileWorker& instance();
+
+  // Runs `job` on the worker thread; its result or failure comes back to the caller.
+  template <typename T>
+  QCoro::Task<T> run(std::function<T()> job) {
+    // Callers here start a task in its own statement, then await it: GCC 12
+    // destroys some temporaries of a co_await expression twice.
+    JobAwaiter<T> awaiter{this, std::move(job), {}, nullptr};
+    co_return co_await awaiter;
+  }
+
+ private:
+  FileWorker();
+  ~FileWorker();
+
+  // Runs `job` on the worker, then `done` on the UI thread.
+  void post(std::function<void()> job, std::function<void()> done);
+
+  template <typename T>
+  struct JobAwaiter {
+    FileWorker* worker;
+    std::function<T()> job;
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
+    std::exception_ptr failure;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) {
+      worker->post(
+          [this] {
+            try {
+              if constexpr (std::is_void_v<T>) {
+                job();
+                result = true;
+              } else {
+                result.emplace(job());
+              }
+            } catch (...) {
+              failure = std::current_exception();
+            }
+          },
+          [h] { h.resume(); });
+    }
+    T await_resume() {
+      if (failure) std::rethrow_exception(failure);
+      if constexpr (!std::is_void_v<T>) return std::move(*result);
+    }
+  };
+
+  struct Impl;
+  Impl* _impl;
+};
+
+}  // namespace mp

@@ -1,0 +1,192 @@
+#include "core/store/store.h"
+
+#include "core/async/spawn.h"
+#include "core/store/durable_file.h"
+#include "core/store/file_worker.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace mp {
+
+namespace {
+
+constexpr unsigned kFolderMode = 0700;
+constexpr unsigned kDocumentMode = 0600;
+
+// Every store alive in the process, for flushAllStores. UI thread only.
+std::vector<Store*>& openStores() {
+  static std::vector<Store*> stores;
+  return stores;
+}
+
+// The disk part of a write; runs on the file worker.
+void writeDocument(const QString& file, Json value) {
+  const std::string text = dumpCompact(value);
+  value = Json();  // free the copy here, not on the UI thread
+  const QString tmp = file + QStringLiteral(".tmp");
+  writeFileSynced(tmp, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), kDocumentMode);
+  if (const auto old = readWholeFile(file)) {
+    try {
+      writeFileSynced(file + QStringLiteral(".bak"), *old, kDocumentMode);
+    } catch (const FileError&) {
+      // The backup is a convenience; the new document matters more.
+    }
+  }
+  replaceFile(tmp, file);
+}
+
+// The disk part of a read; runs on the file worker.
+Json readDocument(const QString& file) {
+  for (const QString& path : {file, file + QStringLiteral(".bak")}) {
+    const auto bytes = readWholeFile(path);
+    if (!bytes) continue;
+    Json value = parseJson(*bytes);  // also rejects invalid UTF-8
+    if (!value.is_discarded()) return value;
+  }
+  return Json();
+}
+
+}  // namespace
+
+Store::Store(Passkey, QString dir) : _dir(std::move(dir)) { openStores().push_back(this); }
+
+Store::~Store() { std::erase(openStores(), this); }
+
+QString Store::dataFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/data");
+}
+
+QCoro::Task<std::shared_ptr<Store>> Store::open() {
+  auto opening = at(dataFolder());
+  co_return co_await std::move(opening);
+}
+
+QCoro::Task<std::shared_ptr<Store>> Store::at(QString folder) {
+  const QString path = QFileInfo(folder).absoluteFilePath();
+  auto making = FileWorker::instance().run<void>([path] { makeFolder(path, kFolderMode); });
+  co_await std::move(making);
+  co_return std::make_shared<Store>(Passkey{}, path);
+}
+
+QCoro::Task<std::shared_ptr<Store>> openStoreIn(QString path) {
+  auto opening = Store::at(std::move(path));
+  co_return co_await std::move(opening);
+}
+
+QString Store::_file(const QString& key) const { return _dir + QLatin1Char('/') + key + QStringLiteral(".json"); }
+
+QCoro::Task<Json> Store::read(QString key) {
+  const QString file = _file(key);
+  auto reading = FileWorker::instance().run<Json>([file] { return readDocument(file); });
+  co_return co_await std::move(reading);
+}
+
+void Store::write(const QString& key, Json value, Duration delay) { _put(key, std::move(value), delay); }
+
+void Store::write(const QString& key, Producer producer, Duration delay) { _put(key, std::move(producer), delay); }
+
+void Store::_put(const QString& key, Value value, Duration delay) {
+  auto it = std::find_if(_pending.begin(), _pending.end(), [&](const Pending& p) { return p.key == key; });
+  if (it != _pending.end())
+    it->value = std::move(value);
+  else
+    _pending.push_back({key, std::move(value)});
+  auto& timer = _timers[key];
+  if (!timer) timer = std::make_unique<Timer>();
+  timer->start(delay, [this, key] { spawn(_flushOne(key), QStringLiteral("store: writing \"%1\"").arg(key)); });
+}
+
+void Store::_stopTimer(const QString& key) { _timers.erase(key); }
+
+QCoro::Task<> Store::_flushOne(QString key) {
+  const auto self = shared_from_this();
+  _stopTimer(key);
+  const auto found = _inFlight.find(key);
+  const Completion previous = found != _inFlight.end() ? found->second : Completion::finished();
+  Completion mine;
+  _inFlight.insert_or_assign(key, mine);
+
+  try {
+    co_await previous;
+  } catch (...) {
+    // The next write runs whether the previous one failed or not.
+  }
+  std::exception_ptr failure;
+  try {
+    auto writing = _writeOne(key);
+    co_await std::move(writing);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+
+  if (const auto it = _inFlight.find(key); it != _inFlight.end() && it->second == mine) _inFlight.erase(it);
+  mine.finish(failure);
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> Store::_writeOne(QString key) {
+  const auto it = std::find_if(_pending.begin(), _pending.end(), [&](const Pending& p) { return p.key == key; });
+  if (it == _pending.end()) co_return;  // an earlier write already took the latest value
+  Value value = std::move(it->value);
+  _pending.erase(it);
+
+  // A shared holder lets the worker take the value and free it there.
+  auto holder = std::make_shared<Json>(std::holds_alternative<Json>(value) ? std::move(std::get<Json>(value))
+                                                                           : std::get<Producer>(value)());
+  const QString file = _file(key);
+  auto writing = FileWorker::instance().run<void>([holder, file] { writeDocument(file, std::move(*holder)); });
+  co_await std::move(writing);
+}
+
+QCoro::Task<> Store::flush() { return _flushAll(true); }
+
+QCoro::Task<> Store::_flushAll(bool stopAtFailure) {
+  const auto self = shared_from_this();
+  std::vector<QString> keys;
+  keys.reserve(_pending.size());
+  for (const Pending& p : _pending) keys.push_back(p.key);
+
+  std::exception_ptr firstFailure;
+  for (const QString& key : keys) {
+    try {
+      auto writing = _flushOne(key);
+      co_await std::move(writing);
+    } catch (...) {
+      if (stopAtFailure) throw;
+      if (!firstFailure) firstFailure = std::current_exception();
+    }
+  }
+
+  std::vector<Completion> inFlight;
+  for (const auto& [key, completion] : _inFlight) inFlight.push_back(completion);
+  for (const Completion& c : inFlight) {
+    try {
+      co_await c;
+    } catch (...) {
+      // Failures of writes already under way belong to whoever started them.
+    }
+  }
+  if (firstFailure) std::rethrow_exception(firstFailure);
+}
+
+QCoro::Task<> flushAllStores() {
+  std::vector<std::shared_ptr<Store>> stores;
+  for (Store* s : openStores())
+    if (auto p = s->weak_from_this().lock()) stores.push_back(std::move(p));
+
+  std::exception_ptr firstFailure;
+  for (const auto& store : stores) {
+    try {
+      auto flushing = store->_flushAll(false);
+      co_await std::move(flushing);
+    } catch (...) {
+      if (!firstFailure) firstFailure = std::current_exception();
+    }
+  }
+  if (firstFailure) std::rethrow_exception(firstFailure);
+}
+
+}  // namespace mp

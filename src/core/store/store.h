@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/async/completion.h"
+#include "core/json/json.h"
+#include "core/time/scheduler.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace mp {
+
+// A folder of JSON documents, one file per key, each read whole and rewritten
+// whole. Writes are debounced per key (the latest value wins), run one at a
+// time per key on the file worker, and replace the document through
+// "K.json.tmp" after copying the old one to "K.json.bak", so a crash never
+// leaves a torn document. All calls come from the UI thread.
+class Store : public std::enable_shared_from_this<Store> {
+ public:
+  // Builds the value when the disk write runs, for callers that hand over live data.
+  using Producer = std::function<Json()>;
+
+  static constexpr Duration kDefaultDelay = milliseconds(600);
+
+  // The data folder: the application-support folder followed by "data".
+  static QString dataFolder();
+  // Opens the store on the data folder, creating it when missing.
+  static QCoro::Task<std::shared_ptr<Store>> open();
+  // Opens the store on `folder`, creating it with its parents when missing.
+  static QCoro::Task<std::shared_ptr<Store>> at(QString folder);
+
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // The folder, for callers that keep files of their own beside the documents.
+  const QString& dir() const { return _dir; }
+
+  // The document of `key`, else its backup, else null. Pending values are not seen.
+  QCoro::Task<Json> read(QString key);
+
+  // Makes `value` the pending value of `key` and (re)arms its timer; returns at once.
+  void write(const QString& key, Json value, Duration delay = kDefaultDelay);
+  void write(const QString& key, Producer producer, Duration delay = kDefaultDelay);
+
+  // Writes every pending value now, key after key, then waits for the writes in
+  // flight. Ends with the failure of the first key that fails to write; the keys
+  // after it stay pending.
+  QCoro::Task<> flush();
+
+ private:
+  struct Passkey {};
+  friend QCoro::Task<> flushAllStores();
+
+ public:
+  Store(Passkey, QString dir);
+
+ private:
+  using Value = std::variant<Json, Producer>;
+  struct Pending {
+    QString key;
+    Value value;
+  };
+
+  void _put(const QString& key, Value value, Duration delay);
+  void _stopTimer(const QString& key);
+  QCoro::Task<> _flushOne(QString key);
+  QCoro::Task<> _writeOne(QString key);
+  // Flushes every pending key; with `stopAtFailure` false, goes on after a failure
+  // and ends with the first one once everything was tried.
+  QCoro::Task<> _flushAll(bool stopAtFailure);
+  QString _file(const QString& key) const;
+
+  QString _dir;
+  std::map<QString, std::unique_ptr<Timer>> _timers;
+  std::vector<Pending> _pending;  // in the order keys were first made pending
+  std::map<QString, Completion> _inFlight;
+};
+
+// Opens a store on the folder at `path` (see Store::at).
+QCoro::Task<std::shared_ptr<Store>> openStoreIn(QString path);
+
+// Writes every pending value of every open store and waits for every write in
+// flight, for quit, termination signals and the end of the desktop session.
+// Every key is tried even when one fails; ends with the first failure, if any.
+QCoro::Task<> flushAllStores();
+
+}  // namespace mp

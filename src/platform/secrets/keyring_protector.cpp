@@ -1,0 +1,135 @@
+#include "platform/secrets/keyring_protector.h"
+
+#include "core/store/durable_file.h"
+#include "core/store/secretbox_protector.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
+
+#include <cstdio>
+
+namespace mp {
+
+namespace {
+
+const SecretSchema kSchema = {
+    "org.mirelpindle.MasterKey",
+    SECRET_SCHEMA_NONE,
+    {{"purpose", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+constexpr const char* kPurpose = "secrets";
+
+void report(const char* what, GError* error) {
+  std::fprintf(stderr, "secrets: %s: %s\n", what, error ? error->message : "unknown failure");
+}
+
+std::optional<QByteArray> decodeKey(const QByteArray& text) {
+  auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded || (*decoded).size() != SecretboxProtector::kKeyBytes) return std::nullopt;
+  return std::move(*decoded);
+}
+
+enum class Lookup { Found, Absent, Unavailable };
+
+Lookup lookupInService(QByteArray* key) {
+  GError* error = nullptr;
+  gchar* text = secret_password_lookup_sync(&kSchema, nullptr, &error, "purpose", kPurpose, nullptr);
+  if (error) {
+    report("no Secret Service, using the key file", error);
+    g_error_free(error);
+    return Lookup::Unavailable;
+  }
+  if (!text) return Lookup::Absent;
+  const auto decoded = decodeKey(QByteArray(text));
+  secret_password_free(text);
+  if (!decoded) return Lookup::Absent;  // a damaged entry is replaced
+  *key = *decoded;
+  return Lookup::Found;
+}
+
+bool storeInService(const QByteArray& key) {
+  GError* error = nullptr;
+  const QByteArray text = key.toBase64();
+  const gboolean ok = secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT, "Mirel Pindle master key",
+                                                 text.constData(), nullptr, &error, "purpose", kPurpose, nullptr);
+  if (!ok) {
+    report("could not store the master key, using the key file", error);
+    if (error) g_error_free(error);
+  }
+  return ok;
+}
+
+enum class FileKey { Found, Absent, Unreadable };
+
+FileKey readKeyFile(const QString& path, QByteArray* key) {
+  if (!QFileInfo::exists(path)) return FileKey::Absent;
+  const auto bytes = readWholeFile(path);
+  if (!bytes) return FileKey::Unreadable;
+  const auto decoded = decodeKey(bytes->trimmed());
+  if (!decoded) return FileKey::Absent;  // a damaged key protects nothing: replace it
+  *key = *decoded;
+  return FileKey::Found;
+}
+
+std::optional<QByteArray> keyFromFile(const QString& path) {
+  QByteArray key;
+  switch (readKeyFile(path, &key)) {
+    case FileKey::Found:
+      return key;
+    case FileKey::Unreadable:
+      std::fprintf(stderr, "secrets: cannot read the key file %s\n", qPrintable(path));
+      return std::nullopt;
+    case FileKey::Absent:
+      break;
+  }
+  key = SecretboxProtector::newKey();
+  if (key.isEmpty()) return std::nullopt;
+  try {
+    makeFolder(QFileInfo(path).absolutePath(), 0700);
+    const QString tmp = path + QStringLiteral(".tmp");
+    writeFileSynced(tmp, key.toBase64(), 0600);
+    replaceFile(tmp, path);
+  } catch (const FileError& e) {
+    std::fprintf(stderr, "secrets: cannot write the key file %s: %s\n", qPrintable(path), e.what());
+    return std::nullopt;
+  }
+  return key;
+}
+
+}  // namespace
+
+QString defaultMasterKeyFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/master.key");
+}
+
+std::optional<QByteArray> loadMasterKey(const MasterKeyPlace& place) {
+  if (place.useSecretService) {
+    QByteArray key;
+    switch (lookupInService(&key)) {
+      case Lookup::Found:
+        return key;
+      case Lookup::Absent: {
+        // A key file from a session without a Secret Service keeps its secrets readable.
+        if (readKeyFile(place.keyFile, &key) == FileKey::Found) return key;
+        key = SecretboxProtector::newKey();
+        if (!key.isEmpty() && storeInService(key)) return key;
+        break;
+      }
+      case Lookup::Unavailable:
+        break;
+    }
+  }
+  return keyFromFile(place.keyFile);
+}
+
+std::shared_ptr<Protector> makeKeyringProtector(MasterKeyPlace place) {
+  return std::make_shared<SecretboxProtector>([place] { return loadMasterKey(place); });
+}
+
+}  // namespace mp
