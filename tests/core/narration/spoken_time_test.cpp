@@ -3,6 +3,8 @@
 
 #include "support/scoped_time_zone.h"
 
+#include "support/qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 using namespace mp;

@@ -2,6 +2,8 @@
 
 #include "support/fake_time.h"
 
+#include "support/qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 using namespace mp;

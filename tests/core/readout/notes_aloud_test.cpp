@@ -3,6 +3,8 @@
 #include "core/readout/pause_mark.h"
 #include "support/fake_time.h"
 
+#include "support/qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 using namespace mp;

@@ -1,6 +1,8 @@
 #include "core/readout/mail_read_out.h"
 #include "core/readout/phone_read_out.h"
 
+#include "support/qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 using namespace mp;

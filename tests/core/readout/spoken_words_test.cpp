@@ -1,5 +1,7 @@
 #include "core/readout/spoken_words.h"
 
+#include "support/qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 using namespace mp;
