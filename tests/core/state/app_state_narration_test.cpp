@@ -1,4 +1,5 @@
 // test-zones: UTC Europe/Berlin America/New_York
+#include "core/habits/habits.h"
 #include "core/readout/pause_mark.h"
 #include "core/sound/sound_engine.h"
 #include "core/state/app_state.h"
@@ -21,7 +22,7 @@ namespace {
 // Wednesday 10 June 2026, 14:20 local.
 const Time kStart = Time::fromLocal(2026, 6, 10, 14, 20);
 
-struct Spoken {
+struct SpeakCall {
   QString text, source;
   bool asked;
 };
@@ -85,7 +86,7 @@ class Narration : public ::testing::Test {
 
   StateFixture f{kStart};
   test::ScopedFakeAudioPlayback audio;
-  std::vector<Spoken> spoken;
+  std::vector<SpeakCall> spoken;
 };
 
 }  // namespace
@@ -312,6 +313,13 @@ TEST_F(Narration, RequestedSummaryIsLoggedAndSpokenAsAsked) {
   EXPECT_EQ(entry.detail, u"It's 2:20 PM. You have 1 thing left today. Next, Dentist at 3 PM, in 40 minutes.  "
                           u"Mail from Anna. Hi."_s);
   EXPECT_FALSE(entry.ref);
+  // The habit learner hears of summaries given on request only.
+  ASSERT_EQ(state().habits->data().spoken.size(), 1u);
+  EXPECT_EQ(state().habits->data().spoken[0].src, u"narration"_s);
+  EXPECT_TRUE(state().habits->data().spoken[0].asked);
+  narrate({.scheduled = true, .scope = std::nullopt});
+  EXPECT_EQ(spoken.size(), 2u);
+  EXPECT_EQ(state().habits->data().spoken.size(), 1u);
 }
 
 TEST_F(Narration, LogTitlesFollowTheScope) {
@@ -436,7 +444,7 @@ TEST_F(Narration, ReadNotesAloudSpeaksAndMovesTheMarkForAllAndChanged) {
   EXPECT_EQ(spoken[2].text, u"1 note has changed."_s + sep + u"Trip."_s);
   EXPECT_EQ(spoken[3].text, u"No notes have changed since last time."_s);
   EXPECT_EQ(spoken[4].text, u"Reading 1 note."_s + sep + u"Trip."_s);
-  for (const Spoken& s : spoken) {
+  for (const SpeakCall& s : spoken) {
     EXPECT_EQ(s.source, u"notes"_s);
     EXPECT_TRUE(s.asked);
   }
