@@ -5,6 +5,8 @@
 #include "core/alerts/planned_alert.h"
 #include "core/change_notifier.h"
 #include "core/json/json.h"
+#include "core/narration/spoken_item.h"
+#include "core/records/event_occurrence.h"
 #include "core/settings/settings.h"
 #include "core/state/platform_hooks.h"
 #include "core/records/event_occurrence.h"
@@ -18,6 +20,7 @@
 #include <QCoroTask>
 #include <QFlags>
 #include <QHash>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,6 +45,22 @@ struct LogOptions {
   bool notify = false;
   // What the entry is about: an item id, an alert reference or an alert key.
   std::optional<QString> ref;
+};
+
+// Options of AppState::remindersBetween.
+struct BetweenOptions {
+  bool includeDone = false;
+  // Also the open ones due before `from`.
+  bool includeOverdue = false;
+};
+
+// Options of AppState::narrate.
+struct NarrateOptions {
+  // From the timer: spoken only while the voice speaks unasked, outside quiet
+  // hours, with no alert tone playing and no game in front.
+  bool scheduled = false;
+  // "today", "soon" or "week"; none for the `narrationScope` setting.
+  std::optional<QString> scope;
 };
 
 // The hub of the program: owns every stored collection, the settings, the
@@ -228,6 +247,13 @@ class AppState : public ChangeNotifier {
 
   // ─── Reminder operations and quick-add ─────────────────────────────────────
 
+  // Live dated reminders due in [from, to) (done ones only with includeDone),
+  // plus open ones due before `from` with includeOverdue; by due time.
+  QList<ReminderPtr> remindersBetween(Time from, Time to, BetweenOptions options = {}) const;
+  // Live, open, undated reminders whose kind has no section of its own; pinned
+  // first, then newest first.
+  QList<ReminderPtr> undatedTodos() const;
+
   // ─── Notes, events, calendars, lists and profiles ──────────────────────────
 
   // The operations take their record handle by value: a caller may pass an
@@ -288,8 +314,36 @@ class AppState : public ChangeNotifier {
 
   // ─── Spoken summaries ──────────────────────────────────────────────────────
 
-  // Re-arms `narrationTimer` for the next scheduled summary; nothing until loaded.
+  // Re-arms `narrationTimer` for the next scheduled summary; nothing until
+  // loaded, while summaries are off or without a speak hook.
   void _armNarration();
+
+  // Builds the summary, chimes, logs "spoke" and hands it to the speak hook;
+  // completes when it was spoken or dropped.
+  QCoro::Task<> narrate(NarrateOptions options = {});
+  // The summary of `scope` (none: the setting) as it would be said now; empty
+  // when there is nothing to say and an unasked summary may stay silent.
+  QString narrationText(bool asked, const std::optional<QString>& scope) const;
+  // The daily briefing's subtitle: "2 reminders and 1 event today".
+  QString _briefingText(Time day) const;
+  // What happens in [from, to), by time; what is already under way at `from`
+  // goes to `nowList`.
+  QList<SpokenItem> _spokenItems(Time from, Time to, QStringList& nowList) const;
+  // The time of day as said, by `use24h`.
+  QString _sayTime(Time at) const;
+  static QString _sayDay(Time at, Time now);
+  static bool _sameDay(Time at, const QDate& date);
+  // " On your to-do list: …" or empty.
+  QString _undatedBit() const;
+  // " Pinned notes: …" or empty.
+  QString _notesBit() const;
+
+  // ─── Reading notes aloud ───────────────────────────────────────────────────
+
+  // Speaks the notes of `choice` ("all", "pinned", "changed" or "folder:" + a
+  // name) after a header sentence; returns how many it read. "all" and
+  // "changed" first move `noteLastReadAll` to now.
+  QCoro::Task<qsizetype> readNotesAloud(QString choice);
 
   // ─── Sync bridge and backup ────────────────────────────────────────────────
 
@@ -330,6 +384,7 @@ class AppState : public ChangeNotifier {
   QCoro::Task<> _load();
   void _tick();
   void _seedWelcome();
+  QCoro::Task<> _scheduledNarration();
   void _notify() { notifyListeners(); }
 };
 

@@ -1,12 +1,80 @@
+#include "core/async/delay.h"
+#include "core/async/spawn.h"
+#include "core/habits/habits.h"
+#include "core/narration/narration_slots.h"
+#include "core/readout/pause_mark.h"
+#include "core/sound/sound_engine.h"
 #include "core/state/app_state.h"
 
+using namespace Qt::StringLiterals;
+
 namespace mp {
+
+namespace {
+
+// The chime's share of the summary volume, and the pause between chime and voice.
+constexpr double kChimeGain = 0.35;
+constexpr Duration kAfterChime = milliseconds(900);
+
+QString spokeTitle(const std::optional<QString>& scope, bool scheduled) {
+  if (scope == u"soon") return u"What's coming up"_s;
+  if (scope == u"week") return u"This week"_s;
+  return scheduled ? u"Scheduled update"_s : u"Today"_s;
+}
+
+}  // namespace
 
 void AppState::_armNarration() {
   narrationTimer.stop();
   nextNarration.reset();
   if (!loaded || !settings->narrationEnabled || !hooks.speak) return;
-  // Scheduling the next summary is not built yet: nothing is armed.
+  const Time at = now();
+  const std::optional<Time> target = nextNarrationAt(*settings, at);
+  if (!target) return;
+  nextNarration = target;
+  narrationTimer.start(*target - at, [this] { spawn(_scheduledNarration(), u"scheduled summary"_s); });
+}
+
+QCoro::Task<> AppState::_scheduledNarration() {
+  try {
+    co_await narrate({.scheduled = true, .scope = std::nullopt});
+  } catch (...) {
+    // A failed summary must not end the schedule.
+    _armNarration();
+    throw;
+  }
+  _armNarration();
+}
+
+QCoro::Task<> AppState::narrate(NarrateOptions options) {
+  if (!hooks.speak || settings->voiceNow() == u"off") co_return;
+  const bool scheduled = options.scheduled;
+  if (scheduled) {
+    if (settings->voiceNow() != u"all" || settings->inQuietHours(now()) || SoundEngine::instance().isPlaying())
+      co_return;
+    if (settings->narrationSkipInGame && settings->gameDetect && hooks.isGaming) {
+      bool gaming = false;
+      try {
+        gaming = co_await hooks.isGaming();
+      } catch (...) {
+        // A failing full-screen test counts as no game.
+      }
+      if (gaming) co_return;
+    }
+  } else {
+    habits->spoke(u"narration"_s, true);
+  }
+
+  const QString text = narrationText(!scheduled, options.scope);
+  if (text.isEmpty()) co_return;
+
+  if (settings->narrationChime && settings->masterVolume > 0) {
+    SoundEngine::instance().play(u"chime"_s, 0, settings->narrationVolume * kChimeGain * settings->masterVolume);
+    co_await delay(kAfterChime);
+  }
+  log(u"spoke"_s, spokeTitle(options.scope, scheduled), {.detail = QString(text).replace(kPauseMark, u' '), .notify = false, .ref = std::nullopt});
+  // The hook may have been taken away while the chime played.
+  if (hooks.speak) co_await hooks.speak(text, u"narration"_s, !scheduled);
 }
 
 }  // namespace mp

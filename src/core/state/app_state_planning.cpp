@@ -25,11 +25,6 @@ constexpr Duration kPruneEvery = days(1);
 // An alert this many whole minutes late, or more, is missed.
 constexpr std::int64_t kMissedAfterMinutes = 3;
 
-// The subtitle of the daily briefing of the day starting at `day`: the count
-// of the day's reminders and events in the spoken summaries' wording. Briefings
-// carry no subtitle until that wording is in place.
-QString briefingText([[maybe_unused]] const AppState& state, [[maybe_unused]] Time day) { return {}; }
-
 AlertPlanInput planInputOf(const AppState& state, bool withBriefingText) {
   AlertPlanInput input{
       .reminders = state.reminders,
@@ -41,7 +36,7 @@ AlertPlanInput planInputOf(const AppState& state, bool withBriefingText) {
       .settings = *state.settings,
       .briefingText = {},
   };
-  if (withBriefingText) input.briefingText = [&state](Time day) { return briefingText(state, day); };
+  if (withBriefingText) input.briefingText = [&state](Time day) { return state._briefingText(day); };
   return input;
 }
 
@@ -99,7 +94,7 @@ void AppState::reschedule(bool catchUpMissed) {
 
   for (const PlannedAlert& a : due) fired[a.key] = at.ms();
   for (PlannedAlert& a : chosen) {
-    if (const auto day = briefingDayOf(a.key)) a.subtitle = briefingText(*this, *day);
+    if (const auto day = briefingDayOf(a.key)) a.subtitle = _briefingText(*day);
     const bool missed = wholeMinutes(at - a.fireAt) >= kMissedAfterMinutes;
     spawn(_fire(std::move(a), missed), QStringLiteral("alert"));
   }

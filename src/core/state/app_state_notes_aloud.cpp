@@ -1,0 +1,18 @@
+#include "core/readout/notes_aloud.h"
+#include "core/state/app_state.h"
+
+using namespace Qt::StringLiterals;
+
+namespace mp {
+
+QCoro::Task<qsizetype> AppState::readNotesAloud(QString choice) {
+  const NotesAloud reading = notesAloud(notes, choice, *settings);
+  if (notesAloudMarksRead(choice)) {
+    const std::int64_t at = now().ms();
+    updateSettings([at](Settings& s) { s.noteLastReadAll = at; });
+  }
+  if (hooks.speak) co_await hooks.speak(reading.text, u"notes"_s, true);
+  co_return reading.count;
+}
+
+}  // namespace mp
