@@ -100,7 +100,9 @@ void AppState::importAll(const Json& document) {
 
   QSet<QString> kept;
   for (const CalendarSourcePtr& s : sources) kept.insert(s->id);
-  std::erase_if(sourceTimers, [&](const auto& timer) { return !kept.contains(timer.first); });
+  const auto gone = [&](const auto& timer) { return !kept.contains(timer.first); };
+  std::erase_if(sourceTimers, gone);
+  std::erase_if(_firstFetchTimers, gone);
   for (const CalendarSourcePtr& s : sources) _armSync(s);
 
   notifyListeners();

@@ -124,6 +124,7 @@ class RemoteBatch {
       // Events of linked calendars never travel, but they go with their source.
       _state.events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
       _state.sourceTimers.erase(id);
+      _state._firstFetchTimers.erase(id);
       touched.insert(C::events);
       return;
     }

@@ -157,6 +157,7 @@ TEST(Backup, SourcesTheRestoreNoLongerHoldsLoseTheirTimer) {
   Json backup = state.exportAll();
   state.sources.append(std::make_shared<CalendarSource>(CalendarSource{.id = "gone", .name = "Gone"}));
   state.sourceTimers["gone"] = std::make_unique<Timer>();
+  state._firstFetchTimers["gone"] = std::make_unique<Timer>();
   state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.sourceId = "gone"}));
 
   state.importAll(backup);
@@ -164,6 +165,7 @@ TEST(Backup, SourcesTheRestoreNoLongerHoldsLoseTheirTimer) {
   ASSERT_EQ(state.sources.size(), 1);
   EXPECT_EQ(state.sources[0]->id, "local");
   EXPECT_FALSE(state.sourceTimers.contains("gone"));
+  EXPECT_FALSE(state._firstFetchTimers.contains("gone"));
   EXPECT_TRUE(state.events.isEmpty());
 }
 

@@ -295,11 +295,48 @@ TEST(ApplyRemote, ReceivedSourceKeepsThisComputersFetchRecord) {
   EXPECT_EQ(f.document("sources").back()["name"], "Office");
 }
 
+TEST(ApplyRemote, ReceivedSourceIsArmedOnlyWhenNewOrItsAddressOrSwitchChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(CalendarSource&)> change;
+    bool rearmed;
+  };
+  const std::vector<Case> cases{
+      {"name and colour", [](CalendarSource& s) { s.name = "Office"; s.color = 0xFF112233; }, false},
+      {"address", [](CalendarSource& s) { s.url = "https://cal.example/other.ics"; }, true},
+      {"switched off", [](CalendarSource& s) { s.enabled = false; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StateFixture f(kStart);
+    AppState& state = loadQuiet(f);
+    auto work = std::make_shared<CalendarSource>(
+        CalendarSource{.id = "work", .name = "Work", .url = "https://cal.example/w.ics", .lastSync = kStart});
+    state.sources.append(work);
+    // Never started: arming anew replaces it with a running timer, or none when switched off.
+    state.sourceTimers["work"] = std::make_unique<Timer>();
+
+    CalendarSource received = *work;
+    c.change(received);
+    state.applyRemote({{"sources", "work", received.toJson()}});
+
+    const bool untouched = state.sourceTimers.contains("work") && !state.sourceTimers["work"]->isActive();
+    EXPECT_EQ(!untouched, c.rearmed);
+  }
+
+  StateFixture f(kStart);
+  AppState& state = loadQuiet(f);
+  state.applyRemote({{"sources", "new", CalendarSource{.id = "new", .name = "New", .url = "https://cal.example/n.ics"}
+                                            .toJson()}});
+  EXPECT_TRUE(state.sourceTimers.contains("new"));
+}
+
 TEST(ApplyRemote, DeletedLinkedSourceTakesItsEventsAndTimer) {
   StateFixture f(kStart);
   AppState& state = loadQuiet(f);
   state.sources.append(std::make_shared<CalendarSource>(CalendarSource{.id = "work", .name = "Work"}));
   state.sourceTimers["work"] = std::make_unique<Timer>();
+  state._firstFetchTimers["work"] = std::make_unique<Timer>();
   state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "w1", .sourceId = "work"}));
   state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "l1"}));
 
@@ -309,6 +346,7 @@ TEST(ApplyRemote, DeletedLinkedSourceTakesItsEventsAndTimer) {
   ASSERT_EQ(state.events.size(), 1);
   EXPECT_EQ(state.events[0]->id, "l1");
   EXPECT_FALSE(state.sourceTimers.contains("work"));
+  EXPECT_FALSE(state._firstFetchTimers.contains("work"));
   EXPECT_EQ(writtenAfter(f), QStringList({"events", "sources"}));
 }
 
