@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 using namespace mp;
 
 TEST(Json, CompactDumpKeepsOrderAndRealsAndNeverThrowsOnBadUtf8) {
@@ -22,4 +26,26 @@ TEST(Json, ParseFailureIsDiscardedNotThrown) {
 TEST(Json, Utf8RoundTrip) {
   const QString s = QStringLiteral("Grüße 🎉");
   EXPECT_EQ(fromUtf8(toUtf8(s)), s);
+}
+
+TEST(Json, CompactDumpIsTheLibrarysTextByteForByte) {
+  const std::vector<Json> values{
+      Json::object(),
+      Json::array(),
+      Json{{"id", "a"}, {"n", 1}, {"r", 0.1}, {"neg", -0.0}, {"big", 1e300}, {"one", 1.0}},
+      Json{{"min", std::numeric_limits<std::int64_t>::min()}, {"max", std::numeric_limits<std::uint64_t>::max()}},
+      Json{{"t", true}, {"f", false}, {"z", nullptr}, {"e", Json::object()}, {"a", Json::array()}},
+      Json{{"quote", "say \"hi\""}, {"slash", "a\\b"}, {"lines", "one\ntwo\tthree\r"}, {"ctl", "\x01\x1f\x7f"}},
+      Json{{"utf8", "Grüße 🎉"}, {"bad", "ok\xff\xc3"}, {"k\"ey\n", 1}, {"ké", "v"}},
+      Json::array({Json::array({1, Json::array({2, Json::object({{"x", Json::array()}})})}), "s", 2.5}),
+      Json("just text"),
+      Json(42),
+  };
+  for (const Json& value : values) {
+    const std::string expected = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    EXPECT_EQ(dumpCompact(value), expected);
+    std::string appended = "prefix";
+    dumpCompactTo(value, appended);
+    EXPECT_EQ(appended, "prefix" + expected);
+  }
 }
