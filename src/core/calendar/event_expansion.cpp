@@ -1,0 +1,76 @@
+#include "core/calendar/event_expansion.h"
+
+#include "core/calendar/recurrence.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace mp {
+
+namespace {
+
+// Whether a start is excluded; long exclusion lists are searched sorted.
+class Exclusions {
+ public:
+  explicit Exclusions(const QList<std::int64_t>& ex) : _list(ex) {
+    if (ex.size() > 16) {
+      _sorted.assign(ex.begin(), ex.end());
+      std::sort(_sorted.begin(), _sorted.end());
+    }
+  }
+  bool contains(std::int64_t ms) const {
+    if (_sorted.empty()) return _list.contains(ms);
+    return std::binary_search(_sorted.begin(), _sorted.end(), ms);
+  }
+
+ private:
+  const QList<std::int64_t>& _list;
+  std::vector<std::int64_t> _sorted;
+};
+
+// Occurrences are found and sorted as light entries; the events are copied
+// into the result once, in order.
+struct Found {
+  Time start;
+  Duration length;
+  const CalendarEvent* event;
+};
+
+void expandOne(const CalendarEvent& e, Time from, Time to, std::vector<Found>& out) {
+  if (e.deleted) return;
+  const Duration duration = e.end - e.start;
+  if (e.repeat.freq == RepeatFreq::none) {
+    if (e.start < to && (e.end > from || e.start == from)) out.push_back({e.start, duration, &e});
+    return;
+  }
+  const Exclusions excluded(e.exdates);
+  for (Time o : occurrencesBetween(e.repeat, e.start, from, to, duration)) {
+    if (!excluded.contains(o.ms())) out.push_back({o, duration, &e});
+  }
+}
+
+QList<EventOccurrence> sortedByStart(std::vector<Found>& found) {
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.start < b.start; });
+  QList<EventOccurrence> out;
+  out.reserve(static_cast<qsizetype>(found.size()));
+  for (const Found& f : found) out.append(EventOccurrence{*f.event, f.start, f.start + f.length});
+  return out;
+}
+
+}  // namespace
+
+QList<EventOccurrence> expandEvents(const QList<CalendarEvent>& events, Time from, Time to) {
+  std::vector<Found> found;
+  for (const CalendarEvent& e : events) expandOne(e, from, to, found);
+  return sortedByStart(found);
+}
+
+QList<EventOccurrence> expandEvents(const QList<std::shared_ptr<CalendarEvent>>& events, Time from, Time to) {
+  std::vector<Found> found;
+  for (const auto& e : events) {
+    if (e) expandOne(*e, from, to, found);
+  }
+  return sortedByStart(found);
+}
+
+}  // namespace mp

@@ -1,0 +1,221 @@
+#pragma once
+
+#include "core/alerts/active_alert.h"
+#include "core/alerts/alert_state.h"
+#include "core/alerts/planned_alert.h"
+#include "core/change_notifier.h"
+#include "core/json/json.h"
+#include "core/settings/settings.h"
+#include "core/state/platform_hooks.h"
+#include "core/state/record_ptrs.h"
+#include "core/time/scheduler.h"
+#include "core/time/time.h"
+
+#include <QCoroTask>
+#include <QFlags>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace mp {
+
+class Habits;
+class Shopping;
+class Store;
+
+// The optional parts of AppState::log.
+struct LogOptions {
+  QString detail;
+  // Notify listeners after logging (logging alone does not).
+  bool notify = false;
+  // What the entry is about: an item id, an alert reference or an alert key.
+  std::optional<QString> ref;
+};
+
+// The hub of the program: owns every stored collection, the settings, the
+// activity history and the alert engine's state, and offers every change as an
+// operation. One instance is loaded at start-up and lives until the process ends.
+//
+// Every changing operation follows one order on the UI thread (the change queue):
+// change memory, log to the history where it logs, queue the save of each changed
+// collection, notify listeners once, then re-plan alerts where alerts may change.
+// Nothing is written to disk synchronously; nothing is planned or notified while
+// loading.
+class AppState : public ChangeNotifier {
+ public:
+  // ─── Lifecycle, change queue, settings and history ─────────────────────────
+
+  // The stored collections, as far as saving goes (one document each).
+  enum class Collection : unsigned {
+    settings = 1u << 0,
+    profiles = 1u << 1,
+    lists = 1u << 2,
+    reminders = 1u << 3,
+    notes = 1u << 4,
+    sources = 1u << 5,
+    events = 1u << 6,
+    history = 1u << 7,
+    alertState = 1u << 8,
+  };
+  Q_DECLARE_FLAGS(Collections, Collection)
+
+  // Entries beyond this many (the newest stay) are dropped when logging.
+  static constexpr qsizetype kHistoryLimit = 30000;
+  // An edit of one item is logged at most this often.
+  static constexpr Duration kEditLogEvery = seconds(900);
+  static constexpr Duration kTickEvery = seconds(60);
+  // A gap between ticks of more than this many minutes means sleep or a clock change.
+  static constexpr std::int64_t kClockJumpMinutes = 2;
+
+  // Opens the store on the data folder and loads the state from it.
+  static QCoro::Task<std::shared_ptr<AppState>> load();
+  // Constructs the state on `store` and loads it.
+  static QCoro::Task<std::shared_ptr<AppState>> loadFrom(std::shared_ptr<Store> store);
+
+  // Empty collections, default settings, not loaded.
+  explicit AppState(std::shared_ptr<Store> store);
+  ~AppState();
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  // Arms the timers and plans the alerts with catch-up; once, after the hooks
+  // and services are in place. A second call adds no second tick.
+  void start();
+  // Writes every pending document of the state's store now (also the habit and
+  // shopping documents) and waits for the writes.
+  QCoro::Task<> flush();
+  // The state's store folder; the other stores and the secrets file live there too.
+  QString dataFolder() const;
+  // Cancels every timer. The program does not dispose the state while it runs.
+  void dispose();
+
+  // Changes the live settings in place, then saves, notifies, re-plans alerts
+  // and re-arms the spoken summaries.
+  void updateSettings(const std::function<void(Settings&)>& mutate);
+  // Sets one setting by its JSON key for the assistant; false (nothing changed)
+  // for a refused or unknown key or a value that does not fit the setting.
+  // Keys that reach the network, run power actions or change what starts or
+  // updates are refused, since the assistant's input can come from outside text.
+  bool changeSetting(const QString& key, const Json& value);
+
+  // Adds a history entry (trimmed texts; nothing when both are blank), drops
+  // entries past `historyKeepDays` and beyond the newest kHistoryLimit, and
+  // queues the history save:  log(u"done"_s, r->title, {.ref = r->id})
+  void log(const QString& kind, const QString& title, const LogOptions& options = {});
+  // Empties the history, saves and notifies.
+  void clearHistory();
+  // Removes for good the first-start welcome items the user never changed.
+  void removeUntouchedWelcome();
+
+  // This computer's host name (empty when unreadable), read once.
+  static const QString& deviceName();
+  // The 12-hour time of day of history details: "9:05 AM", "12:00 AM".
+  static QString _hm(Time at);
+  // Whether two ticks `minute` apart from `lastMinute` (whole minutes since the
+  // epoch; 0 = no tick yet) show sleep or a clock change.
+  static bool _clockJumped(std::int64_t lastMinute, std::int64_t minute);
+  // True, recording now, when no edit of `id` was logged in the last 900 s.
+  bool _editDue(const QString& id);
+
+  // ─── Fields ────────────────────────────────────────────────────────────────
+
+  const std::shared_ptr<Store> store;
+  PlatformHooks hooks;
+  // Made over `store`; learns only while `learnHabits` is on.
+  const std::shared_ptr<Habits> habits;
+  // Made over `store`; its changes notify the state's listeners.
+  const std::shared_ptr<Shopping> shopping;
+  // Changed in place by updateSettings, replaced by changeSetting, sync and restore.
+  std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+  QList<AlertProfilePtr> profiles;
+  QList<ReminderListPtr> lists;
+  // Deleted ones stay, flagged, until purged from the bin.
+  QList<ReminderPtr> reminders;
+  QList<NotePtr> notes;
+  QList<CalendarSourcePtr> sources;
+  QList<CalendarEventPtr> events;
+  // Newest first.
+  QList<HistoryEntryPtr> history;
+
+ private:
+  // Saved as "alertstate"; its save reads it when the disk write runs, so it is
+  // shared with the pending write rather than copied.
+  const std::shared_ptr<AlertState> _alertState = std::make_shared<AlertState>();
+
+ public:
+  std::map<QString, std::int64_t>& fired = _alertState->fired;
+  QList<PlannedAlert>& snoozed = _alertState->snoozed;
+  std::set<QString>& doneOcc = _alertState->doneOcc;
+  // Raised alerts, newest first.
+  QList<ActiveAlertPtr> active;
+  // When an edit entry was last logged per reminder, note or event id.
+  QHash<QString, Time> editLogged;
+  Timer alertTimer;
+  Timer tickTimer;
+  Timer nagTimer;
+  Timer narrationTimer;
+  std::optional<Time> nextNarration;
+  // Calendar source id -> its refresh timer.
+  std::map<QString, std::unique_ptr<Timer>> sourceTimers;
+  bool loaded = false;
+  // Whole minutes since the epoch at the last tick; 0 before the first.
+  std::int64_t lastTickMinute = 0;
+
+  // ─── Alert planning and firing ─────────────────────────────────────────────
+
+  // Re-plans, fires what is due and arms `alertTimer`; nothing until loaded.
+  void reschedule(bool catchUpMissed = false);
+  // Drops fired records and done occurrences older than 10 days; at the end of loading.
+  void _pruneFired();
+
+  // ─── Answering alerts ──────────────────────────────────────────────────────
+
+  // ─── Reminder operations and quick-add ─────────────────────────────────────
+
+  // ─── Notes, events, calendars, lists and profiles ──────────────────────────
+
+  // (Re)creates the refresh timers of one calendar source.
+  void _armSync(const CalendarSourcePtr& source);
+
+  // ─── Spoken summaries ──────────────────────────────────────────────────────
+
+  // Re-arms `narrationTimer` for the next scheduled summary; nothing until loaded.
+  void _armNarration();
+
+  // ─── Sync bridge and backup ────────────────────────────────────────────────
+
+  // ─── Saving (one writer per document) ──────────────────────────────────────
+
+  void _saveSettings();
+  void _saveProfiles();
+  void _saveLists();
+  void _saveReminders();
+  void _saveNotes();
+  void _saveSources();
+  void _saveEvents();
+  // Debounced 2 s; the other documents 600 ms.
+  void _saveHistory();
+  void _saveAlertState();
+  // Queues the save of each collection in `saved`.
+  void _save(Collections saved);
+  // The tail of every changing operation, after memory and history changed:
+  // queue the saves, notify once, then re-plan alerts when `replan`.
+  void _changed(Collections saved, bool replan = true);
+
+ private:
+  QCoro::Task<> _load();
+  void _tick();
+  void _seedWelcome();
+  void _notify() { notifyListeners(); }
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(AppState::Collections)
+
+}  // namespace mp

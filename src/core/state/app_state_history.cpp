@@ -1,0 +1,61 @@
+#include "core/state/app_state.h"
+
+#include <QSysInfo>
+
+#include <algorithm>
+
+namespace mp {
+
+void AppState::log(const QString& kind, const QString& title, const LogOptions& options) {
+  const QString cleanTitle = title.trimmed();
+  const QString cleanDetail = options.detail.trimmed();
+  if (cleanTitle.isEmpty() && cleanDetail.isEmpty()) return;
+
+  const Time at = now();
+  history.prepend(std::make_shared<const HistoryEntry>(HistoryEntry{
+      .id = newHistoryId(at),
+      .at = at,
+      .kind = kind,
+      .title = cleanTitle,
+      .detail = cleanDetail,
+      .ref = options.ref,
+      .device = deviceName(),
+  }));
+  if (settings->historyKeepDays > 0) {
+    // Beyond a million days nothing could be old enough; the bound keeps the sum in range.
+    const Time cutoff = at - days(std::min<std::int64_t>(settings->historyKeepDays, 1'000'000));
+    history.removeIf([&](const HistoryEntryPtr& e) { return e->at < cutoff; });
+  }
+  if (history.size() > kHistoryLimit) history.resize(kHistoryLimit);
+  _saveHistory();
+  if (options.notify) _notify();
+}
+
+void AppState::clearHistory() {
+  history.clear();
+  _changed(Collection::history, false);
+}
+
+bool AppState::_editDue(const QString& id) {
+  const Time at = now();
+  const auto last = editLogged.constFind(id);
+  if (last != editLogged.cend() && *last > at - kEditLogEvery) return false;
+  editLogged.insert(id, at);
+  return true;
+}
+
+QString AppState::_hm(Time at) {
+  const QTime t = at.timeOfDay();
+  const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+  return QStringLiteral("%1:%2 %3")
+      .arg(hour12)
+      .arg(t.minute(), 2, 10, QLatin1Char('0'))
+      .arg(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+const QString& AppState::deviceName() {
+  static const QString name = QSysInfo::machineHostName();
+  return name;
+}
+
+}  // namespace mp
