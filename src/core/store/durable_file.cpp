@@ -41,7 +41,7 @@ void syncFolderOf(const QString& path) {
 
 }  // namespace
 
-void writeFileSynced(const QString& path, const QByteArray& bytes, unsigned mode) {
+void writeFile(const QString& path, const QByteArray& bytes, unsigned mode, Flush flush) {
   const QByteArray name = QFile::encodeName(path);
   Fd fd(::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
   if (fd.get() < 0) fail(errno);
@@ -57,7 +57,7 @@ void writeFileSynced(const QString& path, const QByteArray& bytes, unsigned mode
     data += n;
     left -= n;
   }
-  if (::fsync(fd.get()) != 0) fail(errno);
+  if (flush == Flush::ToDisk && ::fsync(fd.get()) != 0) fail(errno);
   if (::close(fd.release()) != 0) fail(errno);
 }
 

@@ -14,9 +14,11 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Writes `bytes` to `path` (created with `mode`, or truncated and set to it)
-// and flushes it to the disk before returning. Throws FileError.
-void writeFileSynced(const QString& path, const QByteArray& bytes, unsigned mode);
+enum class Flush { ToDisk, Later };
+
+// Writes `bytes` to `path` (created with `mode`, or truncated and set to it);
+// with Flush::ToDisk it is on the disk when this returns. Throws FileError.
+void writeFile(const QString& path, const QByteArray& bytes, unsigned mode, Flush flush = Flush::ToDisk);
 
 // Renames `from` over `to` atomically and makes the rename durable. Throws FileError.
 void replaceFile(const QString& from, const QString& to);

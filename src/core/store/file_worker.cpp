@@ -28,7 +28,7 @@ FileWorker::~FileWorker() {
 void FileWorker::post(std::function<void()> job, std::function<void()> done) {
   _impl->pool.start([job = std::move(job), done = std::move(done)]() mutable {
     job();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done), Qt::QueuedConnection);
+    if (done) QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done), Qt::QueuedConnection);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,13 @@ class FileWorker {
  public:
   static FileWorker& instance();
 
+  // Frees `value` on the worker thread: freeing a large document takes a while.
+  template <typename T>
+  void discard(T value) {
+    auto holder = std::make_shared<T>(std::move(value));
+    post([holder = std::move(holder)]() mutable { holder.reset(); }, nullptr);
+  }
+
   // Runs `job` on the worker thread; its result or failure comes back to the caller.
   template <typename T>
   QCoro::Task<T> run(std::function<T()> job) {
@@ -32,7 +40,7 @@ class FileWorker {
   FileWorker();
   ~FileWorker();
 
-  // Runs `job` on the worker, then `done` on the UI thread.
+  // Runs `job` on the worker, then `done` (if any) on the UI thread.
   void post(std::function<void()> job, std::function<void()> done);
 
   template <typename T>

@@ -43,7 +43,7 @@ void saveEntries(const QString& file, const std::vector<std::pair<QString, QStri
   }
   const std::string text = dumpCompact(doc);
   const QString tmp = file + QStringLiteral(".tmp");
-  writeFileSynced(tmp, QByteArray::fromStdString(text), kSecretsMode);
+  writeFile(tmp, QByteArray::fromStdString(text), kSecretsMode);
   replaceFile(tmp, file);
 }
 

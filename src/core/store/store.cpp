@@ -27,10 +27,11 @@ void writeDocument(const QString& file, Json value) {
   const std::string text = dumpCompact(value);
   value = Json();  // free the copy here, not on the UI thread
   const QString tmp = file + QStringLiteral(".tmp");
-  writeFileSynced(tmp, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), kDocumentMode);
+  writeFile(tmp, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), kDocumentMode);
   if (const auto old = readWholeFile(file)) {
     try {
-      writeFileSynced(file + QStringLiteral(".bak"), *old, kDocumentMode);
+      // Only read when the document is damaged, so it need not reach the disk first.
+      writeFile(file + QStringLiteral(".bak"), *old, kDocumentMode, Flush::Later);
     } catch (const FileError&) {
       // The backup is a convenience; the new document matters more.
     }
@@ -90,8 +91,10 @@ void Store::write(const QString& key, Producer producer, Duration delay) { _put(
 
 void Store::_put(const QString& key, Value value, Duration delay) {
   auto it = std::find_if(_pending.begin(), _pending.end(), [&](const Pending& p) { return p.key == key; });
-  if (it != _pending.end())
+  if (it != _pending.end()) {
+    if (auto* old = std::get_if<Json>(&it->value)) FileWorker::instance().discard(std::move(*old));
     it->value = std::move(value);
+  }
   else
     _pending.push_back({key, std::move(value)});
   auto& timer = _timers[key];

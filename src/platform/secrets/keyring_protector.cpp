@@ -93,7 +93,7 @@ std::optional<QByteArray> keyFromFile(const QString& path) {
   try {
     makeFolder(QFileInfo(path).absolutePath(), 0700);
     const QString tmp = path + QStringLiteral(".tmp");
-    writeFileSynced(tmp, key.toBase64(), 0600);
+    writeFile(tmp, key.toBase64(), 0600);
     replaceFile(tmp, path);
   } catch (const FileError& e) {
     std::fprintf(stderr, "secrets: cannot write the key file %s: %s\n", qPrintable(path), e.what());

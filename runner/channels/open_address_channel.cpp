@@ -1,0 +1,39 @@
+#include "runner/channels/open_address_channel.h"
+
+#include "core/channels/channel_registry.h"
+
+#include <QDesktopServices>
+#include <QHostAddress>
+
+namespace mp::runner {
+
+namespace {
+
+bool isLoopbackHost(const QString& host) {
+  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+  const QHostAddress address(host);
+  return !address.isNull() && address.isLoopback();
+}
+
+}  // namespace
+
+bool isAllowedAddress(const QUrl& url) {
+  if (!url.isValid()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("https")) return !url.host().isEmpty();
+  if (scheme == QLatin1String("http")) return isLoopbackHost(url.host());
+  if (scheme == QLatin1String("mailto")) return true;
+  return false;
+}
+
+OpenAddressChannel::OpenAddressChannel(Opener opener)
+    : _opener(opener ? std::move(opener) : Opener([](const QUrl& url) { return QDesktopServices::openUrl(url); })) {}
+
+QCoro::Task<QVariant> OpenAddressChannel::invoke(QString method, QVariant args) {
+  if (method != QLatin1String("open")) throw ChannelError(QStringLiteral("unknown method ") + method);
+  const QUrl url(args.toMap().value(QStringLiteral("url")).toString(), QUrl::StrictMode);
+  if (!isAllowedAddress(url)) throw ChannelError(QStringLiteral("address not allowed"));
+  co_return _opener(url);
+}
+
+}  // namespace mp::runner

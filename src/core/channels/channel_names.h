@@ -1,0 +1,25 @@
+#pragma once
+
+// Names and methods of the runner's desktop channels. Arguments are a
+// QVariantMap with the keys given here.
+namespace mp::channels {
+
+// Players under fixed ids, created on first use; each answers true.
+//   "create"         {player}
+//   "setReleaseMode" {player, mode: "loop" | "stop"}
+//   "setVolume"      {player, volume: 0…1}
+//   "play"           {player, path}   local file
+//   "stop"           {player}
+inline constexpr char kAudioPlayback[] = "audioPlayback";
+
+//   "name" → the local zone's IANA name, e.g. "Europe/Berlin"
+inline constexpr char kLocalTimeZone[] = "localTimeZone";
+
+// Every method fails with "not available" until a recogniser is wired in.
+inline constexpr char kSpeechRecognition[] = "speechRecognition";
+
+//   "open" {url} → true when the desktop took the address; an address other
+//   than https, http to loopback or mailto fails with "address not allowed"
+inline constexpr char kOpenAddress[] = "openAddress";
+
+}  // namespace mp::channels
