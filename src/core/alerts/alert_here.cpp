@@ -1,0 +1,29 @@
+#include "core/alerts/alert_here.h"
+
+namespace mp {
+
+bool breaksThrough(const Settings& settings, bool urgent, AlertIntensity intensity) {
+  return settings.quietAllowUrgent && (urgent || intensity == AlertIntensity::violent);
+}
+
+std::optional<AlertProfile> alertHere(const AlertProfile& profile, const Settings& settings, Time at, bool urgent) {
+  if (settings.alertsHere == u"off") return std::nullopt;
+  const bool breakThrough = breaksThrough(settings, urgent, profile.intensity);
+  const bool silent = settings.alertsHere == u"silent" || (settings.inQuietHours(at) && !breakThrough) ||
+                      (at.ms() < settings.voiceQuietUntil && !breakThrough);
+  if (!silent && settings.alertsHere != u"gentle") return profile;
+
+  // A copy through the JSON form, as every deep copy of a record is made.
+  AlertProfile softened = AlertProfile::fromJson(profile.toJson());
+  if (silent) {
+    softened.intensity = AlertIntensity::silent;
+  } else if (softened.intensity == AlertIntensity::loud || softened.intensity == AlertIntensity::violent) {
+    softened.intensity = AlertIntensity::standard;
+  }
+  softened.persistent = false;
+  softened.takeover = false;
+  softened.escalate = false;
+  return softened;
+}
+
+}  // namespace mp
