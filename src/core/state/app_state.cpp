@@ -7,14 +7,20 @@
 
 namespace mp {
 
+// Tasks are started in statements of their own and then awaited: GCC 12
+// mishandles temporaries inside a co_await expression.
+
 QCoro::Task<std::shared_ptr<AppState>> AppState::load() {
-  std::shared_ptr<Store> opened = co_await Store::open();
-  co_return co_await loadFrom(std::move(opened));
+  auto opening = Store::open();
+  std::shared_ptr<Store> opened = co_await std::move(opening);
+  auto loading = loadFrom(std::move(opened));
+  co_return co_await std::move(loading);
 }
 
 QCoro::Task<std::shared_ptr<AppState>> AppState::loadFrom(std::shared_ptr<Store> store) {
   auto state = std::make_shared<AppState>(std::move(store));
-  co_await state->_load();
+  auto loading = state->_load();
+  co_await std::move(loading);
   co_return state;
 }
 
@@ -60,7 +66,10 @@ void AppState::_tick() {
   _notify();
 }
 
-QCoro::Task<> AppState::flush() { co_await store->flush(); }
+QCoro::Task<> AppState::flush() {
+  auto flushing = store->flush();
+  co_await std::move(flushing);
+}
 
 QString AppState::dataFolder() const { return store->dir(); }
 

@@ -11,8 +11,7 @@ constexpr Duration kFiredKeep = seconds(864000);
 
 }  // namespace
 
-void AppState::reschedule(bool catchUpMissed) {
-  (void)catchUpMissed;
+void AppState::reschedule([[maybe_unused]] bool catchUpMissed) {
   if (!loaded) return;
   alertTimer.stop();
   // Planning and firing are not built yet: no alert is planned, none is due.

@@ -1,10 +1,12 @@
 #include "core/state/app_state.h"
 
+#include "core/async/spawn.h"
 #include "core/habits/habits.h"
 #include "core/json/stored_list.h"
 #include "core/settings/settings_migrations.h"
 #include "core/shopping/shopping.h"
 #include "core/state/state_keys.h"
+#include "core/store/file_worker.h"
 #include "core/store/store.h"
 
 #include <algorithm>
@@ -23,6 +25,22 @@ void addMissing(QList<std::shared_ptr<R>>& list, std::vector<R> builtIns) {
   }
 }
 
+// Hands a parsed document back to the file worker to be freed there: tearing
+// down a large document costs about as much as reading the records from it,
+// and its memory belongs to the worker's heap.
+void freeOnWorker(Json&& document) {
+  auto holder = std::make_shared<Json>(std::move(document));
+  spawn(FileWorker::instance().run<void>([holder] { *holder = Json(); }), QStringLiteral("state: freeing a document"));
+}
+
+// Reads a stored list, then lets the worker free the document.
+template <class R, class Ptr = std::shared_ptr<R>>
+QList<Ptr> takeRecords(Json&& document, const char* what) {
+  QList<Ptr> records = readStoredRecords<R, Ptr>(document, what);
+  freeOnWorker(std::move(document));
+  return records;
+}
+
 CalendarSource localCalendar() {
   return CalendarSource{
       .id = QStringLiteral("local"),
@@ -39,49 +57,62 @@ CalendarSource localCalendar() {
 }  // namespace
 
 QCoro::Task<> AppState::_load() {
-  // Every read is queued at once so the file worker parses one document while
-  // this thread turns the previous one into records.
+  // Every read is queued at once, so the file worker parses the next document
+  // while this thread turns the previous one into records. The history, whose
+  // many small entries take longest to turn into records, is read early, so
+  // the wait after the last parse is short. The collections do not depend on
+  // each other and nothing is notified until the end, so the order is free.
   auto settingsRead = store->read(StateKeys::settings);
   auto profilesRead = store->read(StateKeys::profiles);
   auto listsRead = store->read(StateKeys::lists);
+  auto historyRead = store->read(StateKeys::history);
   auto remindersRead = store->read(StateKeys::reminders);
   auto notesRead = store->read(StateKeys::notes);
   auto sourcesRead = store->read(StateKeys::sources);
   auto eventsRead = store->read(StateKeys::events);
-  auto historyRead = store->read(StateKeys::history);
   auto alertStateRead = store->read(StateKeys::alertState);
 
-  {
-    const Json document = co_await std::move(settingsRead);
-    settings = std::make_shared<Settings>(Settings::fromJson(document.is_object() ? document : Json()));
-    if (migrateReadOuts(*settings)) _saveSettings();
-  }
+  // Each task is awaited in a statement of its own: GCC 12 mishandles
+  // temporaries inside a co_await expression.
+  Json document = co_await std::move(settingsRead);
+  settings = std::make_shared<Settings>(Settings::fromJson(document.is_object() ? document : Json()));
+  if (migrateReadOuts(*settings)) _saveSettings();
 
-  profiles = readStoredRecords<AlertProfile>(co_await std::move(profilesRead), "alert profile");
+  document = co_await std::move(profilesRead);
+  profiles = takeRecords<AlertProfile>(std::move(document), "alert profile");
   addMissing(profiles, AlertProfile::defaults());
 
-  lists = readStoredRecords<ReminderList>(co_await std::move(listsRead), "list");
+  document = co_await std::move(listsRead);
+  lists = takeRecords<ReminderList>(std::move(document), "list");
   if (lists.isEmpty())
     for (ReminderList& list : ReminderList::defaults()) lists.append(std::make_shared<ReminderList>(std::move(list)));
   addMissing(lists, ReminderList::extras());
 
-  reminders = readStoredRecords<Reminder>(co_await std::move(remindersRead), "reminder");
-  notes = readStoredRecords<Note>(co_await std::move(notesRead), "note");
-
-  sources = readStoredRecords<CalendarSource>(co_await std::move(sourcesRead), "calendar source");
-  if (sources.isEmpty()) sources.append(std::make_shared<CalendarSource>(localCalendar()));
-
-  events = readStoredRecords<CalendarEvent>(co_await std::move(eventsRead), "event");
-  history = readStoredRecords<HistoryEntry, HistoryEntryPtr>(co_await std::move(historyRead), "history entry");
+  document = co_await std::move(historyRead);
+  history = takeRecords<HistoryEntry, HistoryEntryPtr>(std::move(document), "history entry");
   std::stable_sort(history.begin(), history.end(),
                    [](const HistoryEntryPtr& a, const HistoryEntryPtr& b) { return a->at > b->at; });
 
-  const Json alertDocument = co_await std::move(alertStateRead);
-  const bool alertStateEmpty = !alertDocument.is_object() || alertDocument.empty();
-  *_alertState = AlertState::fromJson(alertDocument);
+  document = co_await std::move(remindersRead);
+  reminders = takeRecords<Reminder>(std::move(document), "reminder");
+  document = co_await std::move(notesRead);
+  notes = takeRecords<Note>(std::move(document), "note");
 
-  co_await habits->load();
-  co_await shopping->load();
+  document = co_await std::move(sourcesRead);
+  sources = takeRecords<CalendarSource>(std::move(document), "calendar source");
+  if (sources.isEmpty()) sources.append(std::make_shared<CalendarSource>(localCalendar()));
+
+  document = co_await std::move(eventsRead);
+  events = takeRecords<CalendarEvent>(std::move(document), "event");
+
+  document = co_await std::move(alertStateRead);
+  const bool alertStateEmpty = !document.is_object() || document.empty();
+  *_alertState = AlertState::fromJson(document);
+
+  auto habitsLoading = habits->load();
+  co_await std::move(habitsLoading);
+  auto shoppingLoading = shopping->load();
+  co_await std::move(shoppingLoading);
 
   loaded = true;
   if (reminders.isEmpty() && notes.isEmpty() && alertStateEmpty) _seedWelcome();

@@ -1,6 +1,9 @@
 // test-zones: UTC America/New_York
 #include "core/state/app_state.h"
+#include "support/await.h"
 #include "support/state_fixture.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,15 @@ TEST(AppStateChanges, SavesAreQueuedWithTheirDebounce) {
   f.time.advance(milliseconds(1400));
   f.finishWrites();
   ASSERT_TRUE(f.documentKeys().contains("history"));
+  EXPECT_EQ(f.document("history").size(), 1u);
+}
+
+TEST(AppStateChanges, FlushWritesPendingDocumentsAtOnceIntoTheDataFolder) {
+  StateFixture f;
+  AppState& state = loadUnseeded(f);
+  EXPECT_EQ(QFileInfo(state.dataFolder()), QFileInfo(f.folder()));
+  state.log("done", "Walk");
+  test::await(state.flush());
   EXPECT_EQ(f.document("history").size(), 1u);
 }
 
