@@ -29,6 +29,16 @@ QString answeredWhat(const PlannedAlert& a) {
   return QStringLiteral("other");
 }
 
+// A snooze must lie ahead, and within the range of times a key can carry.
+bool snoozeFits(Time from, Duration duration) {
+  return duration > Duration(0) && duration.count() <= Time::kMaxMs * 1000 - from.us();
+}
+
+ReminderPtr reminderWithId(const QList<ReminderPtr>& reminders, const QString& id) {
+  const auto found = std::ranges::find(reminders, id, [](const ReminderPtr& r) { return r->id; });
+  return found == reminders.end() ? nullptr : *found;
+}
+
 // The occurrence key of an event alert: "e:<id>@<startMs>:<offset>[|z…]" -> "<id>@<startMs>".
 QString occurrenceKeyOf(const QString& key) {
   const qsizetype colon = key.lastIndexOf(QLatin1Char(':'));
@@ -74,10 +84,8 @@ void AppState::completeAlert(ActiveAlertPtr alert) {
   const PlannedAlert& planned = alert->alert;
   switch (planned.kind) {
     case AlertKind::reminder: {
-      const auto found = std::ranges::find(reminders, planned.refId, [](const ReminderPtr& r) { return r->id; });
-      if (found == reminders.end()) break;
-      // Held, since completing may replace the list's entry.
-      const ReminderPtr reminder = *found;
+      const ReminderPtr reminder = reminderWithId(reminders, planned.refId);
+      if (!reminder) break;
       if (reminder->kind == ItemKind::medication) {
         takeDose(reminder);
       } else {
@@ -96,17 +104,13 @@ void AppState::completeAlert(ActiveAlertPtr alert) {
 
 bool AppState::snoozeAlert(ActiveAlertPtr alert, Duration duration) {
   const Time at = now();
-  // A snooze must lie ahead, and within the range of times a key can carry.
-  if (duration <= Duration(0) || duration.count() > Time::kMaxMs * 1000 - at.us()) return false;
+  if (!snoozeFits(at, duration)) return false;
   const PlannedAlert planned = alert->alert;
   _answered(*alert, QStringLiteral("snooze"), wholeMinutes(duration));
   const Time target = at + duration;
 
-  ReminderPtr reminder;
-  if (planned.kind == AlertKind::reminder) {
-    const auto found = std::ranges::find(reminders, planned.refId, [](const ReminderPtr& r) { return r->id; });
-    if (found != reminders.end()) reminder = *found;
-  }
+  const ReminderPtr reminder =
+      planned.kind == AlertKind::reminder ? reminderWithId(reminders, planned.refId) : nullptr;
 
   const bool move = reminder && duration >= kMoveInsteadOfSnooze && !reminder->deleted && !reminder->done &&
                     reminder->due && reminder->repeat.freq == RepeatFreq::none &&
@@ -175,7 +179,7 @@ bool AppState::completeByKey(const QString& key) {
 }
 
 bool AppState::snoozeByKey(const QString& key, Duration duration) {
-  if (duration <= Duration(0)) return false;
+  if (!snoozeFits(now(), duration)) return false;
   const ActiveAlertPtr alert = _alertFor(key);
   if (!alert) return false;
   _cancelToasts(alert->alert);
