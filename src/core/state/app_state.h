@@ -185,9 +185,41 @@ class AppState : public ChangeNotifier {
   // copies that fires up to from + span, sorted by fire time. Changes nothing.
   QList<PlannedAlert> planAlerts(Time from, Duration span) const;
   // Re-plans, fires what is due and arms `alertTimer`; nothing until loaded.
+  // Looks back 2 minutes, or with `catchUpMissed` and `missedAlerts` on, 6 hours.
   void reschedule(bool catchUpMissed = false);
-  // Drops fired records and done occurrences older than 10 days; at the end of loading.
+  // Drops fired records and done occurrences older than 10 days; at the end of
+  // loading, and daily from the first re-plan on.
   void _pruneFired();
+  // Prunes the fired records daily.
+  Timer pruneTimer;
+
+  // Raises the alert: lists it (replacing the active alert of the same item),
+  // logs it, arms its nags, notifies, rings, presents it and speaks a line.
+  QCoro::Task<> _fire(PlannedAlert alert, bool missed = false);
+  // Plays the alert's sound (nothing at volume 0).
+  void _ring(const ActiveAlert& alert);
+  // Speaks one line about the alert 1.5 s from now, when spoken alerts are on.
+  void _speakAlert(const ActiveAlert& alert);
+  // "now", "in 5 minutes", "in 1 hour and 30 minutes" (whole minutes, fraction dropped).
+  static QString _sayIn(Duration d);
+  // Re-arms `nagTimer` for the earliest nag of the active alerts.
+  void _armNag();
+  // The expiry of `nagTimer`: rings and presents again every alert whose nag is due.
+  QCoro::Task<> _nag();
+  // Minutes between nags of a profile, at least one.
+  static Duration _nagInterval(const AlertProfile& profile);
+  // Raises an info alert now ("i:" + id), not recorded as fired and not logged.
+  void fireInfo(const QString& id, const QString& title, const QString& text);
+  // Raises a test alert for the profile now, as it behaves here.
+  void testAlert(const AlertProfile& profile);
+
+ private:
+  // Snoozed copies that fell before the look-back: due when missed alerts are on, else dropped.
+  QList<PlannedAlert> _staleSnoozed(Time lookFrom);
+  // Counts re-plans, so one that firing started inside another wins.
+  std::uint64_t _replans = 0;
+
+ public:
 
   // Re-arms `nagTimer` for the earliest nag of the active alerts.
   void _armNag();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/alerts/planned_alert.h"
+#include "core/settings/settings.h"
+#include "core/state/record_ptrs.h"
+#include "core/time/time.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace mp {
+
+// What alerts are planned from, borrowed from the state for one planning run.
+struct AlertPlanInput {
+  const QList<ReminderPtr>& reminders;
+  const QList<ReminderListPtr>& lists;
+  const QList<CalendarSourcePtr>& sources;
+  const QList<CalendarEventPtr>& events;
+  // Occurrence keys of event occurrences marked done: they raise no alert.
+  const std::set<QString>& doneOcc;
+  // Appended as they are.
+  const QList<PlannedAlert>& snoozed;
+  const Settings& settings;
+  // The subtitle of the daily briefing of the day starting at the given local
+  // midnight; when empty, briefings are planned without one.
+  std::function<QString(Time day)> briefingText;
+};
+
+// Built-in times of day of all-day items.
+inline constexpr int kAllDayReminderHour = 9;
+inline constexpr int kAllDayEventHour = 8;
+// Events are expanded from this long before the plan starts.
+inline constexpr Duration kEventLookBehind = seconds(21600);
+
+// Every alert of the reminders, event occurrences, daily briefings and
+// snoozed copies that fires at or before from + span, sorted by fire time
+// (alerts at the same time keep that order). Planning itself has no lower
+// bound; `notBefore` leaves out what fires earlier, which re-planning never
+// looks at, without changing anything else.
+std::vector<PlannedAlert> planAlerts(const AlertPlanInput& input, Time from, Duration span,
+                                    std::optional<Time> notBefore = std::nullopt);
+
+}  // namespace mp

@@ -1,0 +1,159 @@
+#include "core/state/app_state.h"
+
+#include "core/alerts/alert_here.h"
+#include "core/alerts/alert_key.h"
+#include "core/alerts/alert_ring.h"
+#include "core/async/delay.h"
+#include "core/async/spawn.h"
+#include "core/sound/sound_engine.h"
+#include "core/time/clock.h"
+
+#include <QStringBuilder>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace mp {
+
+namespace {
+
+// The spoken line follows the presented alert after this pause.
+constexpr Duration kSpeakAfter = milliseconds(1500);
+
+QString plural(std::int64_t n, const char* unit) {
+  return QString::number(n) % u' ' % QLatin1String(unit) % (n == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString testSubtitle(AlertIntensity intensity) {
+  switch (intensity) {
+    case AlertIntensity::silent: return QStringLiteral("Shows on the widget only. No sound.");
+    case AlertIntensity::gentle: return QStringLiteral("Soft chime, quiet banner.");
+    case AlertIntensity::standard: return QStringLiteral("Normal sound and banner.");
+    case AlertIntensity::loud: return QStringLiteral("Loud repeating sound until you respond.");
+    case AlertIntensity::violent: return QStringLiteral("Alarm takeover: max volume, escalating, flashing, keeps nagging.");
+  }
+  return {};
+}
+
+}  // namespace
+
+Duration AppState::_nagInterval(const AlertProfile& profile) {
+  return minutes(std::max(profile.nagEveryMinutes, 1));
+}
+
+QCoro::Task<> AppState::_fire(PlannedAlert alert, bool missed) {
+  const AlertProfile set = profile(alert.profileId);
+  const Time at = now();
+  const std::optional<AlertProfile> here = alertHere(set, *settings, at, alert.urgent);
+  const bool quiet = !here || (here->intensity == AlertIntensity::silent && set.intensity != AlertIntensity::silent) ||
+                     (settings->inQuietHours(at) && !breaksThrough(*settings, alert.urgent, set.intensity));
+
+  bool inGame = false;
+  if (settings->gameDetect && hooks.isGaming) {
+    try {
+      inGame = co_await hooks.isGaming();
+    } catch (const std::exception&) {
+      inGame = false;
+    }
+  }
+
+  active.removeIf([&](const ActiveAlertPtr& a) { return sameAlertItem(a->alert.key, alert.key); });
+  auto raised = std::make_shared<ActiveAlert>(ActiveAlert{
+      .alert = std::move(alert),
+      .profile = here.value_or(set),
+      .missed = missed,
+      .inGame = inGame,
+      .quiet = quiet,
+  });
+  active.prepend(raised);
+  const PlannedAlert& a = raised->alert;
+
+  if (!a.key.startsWith(u"t:") && !a.key.startsWith(u"i:"))
+    log(missed ? QStringLiteral("missed") : QStringLiteral("alert"), a.title, {.detail = a.subtitle, .ref = a.refId});
+  if (raised->profile.persistent && !missed) {
+    raised->nextNag = at + _nagInterval(raised->profile);
+    _armNag();
+  }
+  _notify();
+  _ring(*raised);
+  // A failing presentation ends the firing here: the alert stays listed, logged and rung, but unspoken.
+  if (hooks.presentAlert) co_await hooks.presentAlert(raised);
+  _speakAlert(*raised);
+}
+
+void AppState::_ring(const ActiveAlert& alert) {
+  const std::optional<AlertRing> ring = alertRing(alert, *settings);
+  if (!ring) return;
+  try {
+    SoundEngine::instance().play(ring->sound, ring->seconds, ring->volume, ring->escalate);
+  } catch (const std::exception& e) {
+    // A tone that cannot be prepared must not stop the alert from showing.
+    std::fprintf(stderr, "alert sound: %s\n", e.what());
+  }
+}
+
+void AppState::_speakAlert(const ActiveAlert& alert) {
+  if (!settings->narrationSpeakAlerts || !hooks.speak || alert.quiet) return;
+  if (alert.profile.intensity > AlertIntensity::standard) return;
+  if (alert.inGame && settings->narrationSkipInGame) return;
+  const PlannedAlert& a = alert.alert;
+  const QString lead = a.kind == AlertKind::event ? QStringLiteral("Coming up") : QStringLiteral("Reminder");
+  QString suffix;
+  if (a.due) suffix = a.offsetMinutes != 0 ? QStringLiteral(", ") + _sayIn(*a.due - now()) : QStringLiteral(", due now");
+  const QString line = lead % u": " % a.title % suffix % u'.';
+  spawn(
+      [](AppState* state, QString text) -> QCoro::Task<> {
+        co_await delay(kSpeakAfter);
+        if (state->hooks.speak) co_await state->hooks.speak(text, QStringLiteral("alert"), false);
+      }(this, line),
+      QStringLiteral("alert speech"));
+}
+
+QString AppState::_sayIn(Duration d) {
+  const std::int64_t m = wholeMinutes(d);
+  if (m < 1) return QStringLiteral("now");
+  if (m < 60) return QStringLiteral("in ") + plural(m, "minute");
+  const std::int64_t h = m / 60;
+  const std::int64_t r = m - 60 * h;
+  QString text = QStringLiteral("in ") + plural(h, "hour");
+  if (r > 0) text += QStringLiteral(" and ") + plural(r, "minute");
+  return text;
+}
+
+void AppState::fireInfo(const QString& id, const QString& title, const QString& text) {
+  spawn(_fire(PlannedAlert{
+            .key = infoAlertKey(id),
+            .fireAt = now(),
+            .kind = AlertKind::briefing,
+            .refId = id,
+            .title = title,
+            .subtitle = text,
+            .due = std::nullopt,
+            .profileId = QStringLiteral("p_gentle"),
+            .offsetMinutes = 0,
+            .urgent = false,
+            .color = std::nullopt,
+        }),
+        QStringLiteral("info alert"));
+}
+
+void AppState::testAlert(const AlertProfile& tested) {
+  const Time at = now();
+  spawn(_fire(PlannedAlert{
+            .key = testAlertKey(at),
+            .fireAt = at,
+            .kind = AlertKind::reminder,
+            .refId = QStringLiteral("test"),
+            .title = QStringLiteral("Test: ") + tested.name,
+            .subtitle = testSubtitle(tested.intensity),
+            .due = at,
+            .profileId = tested.id,
+            .offsetMinutes = 0,
+            .urgent = false,
+            .color = std::nullopt,
+        }),
+        QStringLiteral("test alert"));
+}
+
+}  // namespace mp

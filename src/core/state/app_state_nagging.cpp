@@ -1,0 +1,49 @@
+#include "core/state/app_state.h"
+
+#include "core/alerts/alert_here.h"
+#include "core/async/spawn.h"
+#include "core/time/clock.h"
+
+#include <exception>
+
+namespace mp {
+
+void AppState::_armNag() {
+  nagTimer.stop();
+  std::optional<Time> earliest;
+  for (const ActiveAlertPtr& a : active)
+    if (a->nextNag && (!earliest || *a->nextNag < *earliest)) earliest = a->nextNag;
+  if (!earliest) return;
+  nagTimer.start(std::max(*earliest - now(), Duration(0)), [this] { spawn(_nag(), QStringLiteral("nag")); });
+}
+
+QCoro::Task<> AppState::_nag() {
+  const Time at = now();
+  QList<ActiveAlertPtr> due;
+  for (const ActiveAlertPtr& a : active)
+    if (a->nextNag && *a->nextNag <= at) due.append(a);
+
+  for (const ActiveAlertPtr& a : due) {
+    // Answered while an earlier one of this round was being presented.
+    if (!active.contains(a)) continue;
+    ++a->nags;
+    const AlertProfile& p = a->profile;
+    if (p.maxNags < 1 || a->nags < p.maxNags) a->nextNag = at + _nagInterval(p);
+    else a->nextNag.reset();
+    if (settings->gameDetect && hooks.isGaming) {
+      try {
+        a->inGame = co_await hooks.isGaming();
+      } catch (const std::exception&) {
+        // The last known answer stands.
+      }
+    }
+    a->quiet = settings->inQuietHours(at) && !breaksThrough(*settings, a->alert.urgent, p.intensity);
+    _ring(*a);
+    // A failing presentation ends this round before the timer is re-armed.
+    if (hooks.presentAlert) co_await hooks.presentAlert(a);
+  }
+  _notify();
+  _armNag();
+}
+
+}  // namespace mp
