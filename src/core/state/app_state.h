@@ -220,18 +220,13 @@ class AppState : public ChangeNotifier {
   std::uint64_t _replans = 0;
 
  public:
-
-  // Re-arms `nagTimer` for the earliest nag of the active alerts.
-  void _armNag();
-  // Raises an info alert now ("i:" + id), not recorded as fired and not logged.
-  void fireInfo(const QString& id, const QString& title, const QString& text);
-
   // ─── Answering alerts ──────────────────────────────────────────────────────
 
-  // Answers take the alert by value, for the same reason as the reminder
-  // operations below. Every answer removes the alert, stops the sound, withdraws its toasts, tells
+  // Every answer removes the alert, stops the sound, withdraws its toasts, tells
   // the desktop, records the answer once for the habit learner and logs a hidden
   // "cleared" entry (reference: the alert key) that clears it on other devices.
+  // Answers take the alert by value, for the same reason as the reminder
+  // operations below.
 
   void dismissAlert(ActiveAlertPtr alert);
   // Completes what the alert was about (a reminder, a dose, an event
