@@ -39,6 +39,7 @@ void AppState::dispose() {
   nagTimer.stop();
   narrationTimer.stop();
   for (auto& [id, timer] : sourceTimers) timer->stop();
+  for (auto& [id, timer] : _firstFetchTimers) timer->stop();
 }
 
 void AppState::start() {

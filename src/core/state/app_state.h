@@ -8,7 +8,9 @@
 #include "core/quickadd/quick_parse.h"
 #include "core/settings/settings.h"
 #include "core/state/platform_hooks.h"
+#include "core/records/event_occurrence.h"
 #include "core/state/record_ptrs.h"
+#include "core/state/upcoming_item.h"
 #include "core/time/scheduler.h"
 #include "core/time/time.h"
 
@@ -17,6 +19,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -330,8 +333,61 @@ class AppState : public ChangeNotifier {
 
   // ─── Notes, events, calendars, lists and profiles ──────────────────────────
 
+  // The operations take their record handle by value: a caller may pass an
+  // element of the very list the operation changes.
+
+  // Notes. `notify` false saves without telling listeners (typing in an open editor).
+  void upsertNote(NotePtr note, bool notify = true);
+  // Moves the note to the bin.
+  void deleteNote(NotePtr note);
+  void restoreNote(NotePtr note);
+  // Removes the note for good.
+  void purgeNote(NotePtr note);
+  // Not in the bin, in stored order.
+  QList<NotePtr> liveNotes() const;
+  // "All notes", then the folders of the live notes in order of first appearance.
+  QStringList noteFolders() const;
+  // Up to n notes for the desktop widget: pinned ones, then those changed in the
+  // last 7 days, each group newest first; archived and empty ones left out.
+  QList<NotePtr> notesForGlance(qsizetype n) const;
+
+  // Calendar events and their occurrences.
+  void upsertEvent(CalendarEventPtr event);
+  // Removes the event for good and clears its alerts.
+  void deleteEvent(CalendarEventPtr event);
+  void toggleOccurrenceDone(const EventOccurrence& occurrence);
+  bool isOccurrenceDone(const EventOccurrence& occurrence) const;
+  // Occurrences in [from, to) of the events of enabled sources, sorted by start.
+  QList<EventOccurrence> occurrences(Time from, Time to) const;
+  // Up to n event occurrences starting in [from, from + days × 24 h) and not
+  // done, and reminders due then (not done, not in the bin, not routines), by time.
+  QList<UpcomingItem> upcoming(Time from, int days, qsizetype n) const;
+
+  // Calendar sources. The source "local" cannot be deleted.
+  CalendarSourcePtr sourceById(const QString& id) const;
+  void upsertSource(CalendarSourcePtr source);
+  // Removes the source, its events and its refresh timers.
+  void deleteSource(CalendarSourcePtr source);
+  // Fetches the source's address and replaces its events; the error text, or
+  // none on success. On failure only the source's `lastError` changes. `fresh`
+  // asks the account server's calendar bridge for a fresh copy.
+  QCoro::Task<std::optional<QString>> syncSource(CalendarSourcePtr source, bool fresh = false);
+  // Fetches every enabled linked calendar at once, fresh; one line
+  // "<name>: <error>" per failure, in the order of the sources.
+  QCoro::Task<QStringList> refreshCalendars();
   // (Re)creates the refresh timers of one calendar source.
   void _armSync(const CalendarSourcePtr& source);
+  // Calendar source id -> its first fetch after arming, when it is due.
+  std::map<QString, std::unique_ptr<Timer>> _firstFetchTimers;
+
+  // Reminder lists ("inbox" cannot be deleted) and alert profiles (built-in ones cannot).
+  void upsertList(ReminderListPtr list);
+  // Moves the list's reminders, those in the bin too, to "inbox".
+  void deleteList(ReminderListPtr list);
+  // The list with that id, else the first list.
+  ReminderListPtr listById(const QString& id) const;
+  void upsertProfile(AlertProfilePtr profile);
+  void deleteProfile(AlertProfilePtr profile);
 
   // ─── Spoken summaries ──────────────────────────────────────────────────────
 

@@ -1,10 +1,131 @@
 #include "core/state/app_state.h"
 
+#include "core/async/spawn.h"
+#include "core/calendar/calendar_feed.h"
+#include "core/state/upsert_by_id.h"
+
+#include <algorithm>
+#include <exception>
+
 namespace mp {
 
+namespace {
+
+const QString kLocalSource = QStringLiteral("local");
+const QString kNewCalendar = QStringLiteral("New calendar");
+constexpr Duration kFirstFetchDelay = seconds(3);
+constexpr Duration kFirstFetchStagger = seconds(2);
+constexpr int kMinRefreshMinutes = 5;
+
+// A timed fetch: its failure is kept on the source, nothing waits for it.
+QCoro::Task<> timedSync(AppState* state, CalendarSourcePtr source) {
+  QCoro::Task<std::optional<QString>> syncing = state->syncSource(std::move(source));
+  co_await std::move(syncing);
+}
+
+}  // namespace
+
+CalendarSourcePtr AppState::sourceById(const QString& id) const {
+  for (const CalendarSourcePtr& s : sources)
+    if (s->id == id) return s;
+  return nullptr;
+}
+
+void AppState::upsertSource(CalendarSourcePtr source) {
+  const bool isNew = !upsertById(sources, source);
+  _armSync(source);
+  if (isNew) log(QStringLiteral("calendar"), QStringLiteral("Linked ") + source->name);
+  _changed(Collection::sources);
+}
+
+void AppState::deleteSource(CalendarSourcePtr source) {
+  const QString id = source->id;
+  if (id == kLocalSource) return;
+  sources.removeIf([&](const CalendarSourcePtr& s) { return s->id == id; });
+  events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
+  sourceTimers.erase(id);
+  _firstFetchTimers.erase(id);
+  log(QStringLiteral("calendar"), QStringLiteral("Removed ") + source->name);
+  _changed(Collection::sources | Collection::events);
+}
+
+QCoro::Task<std::optional<QString>> AppState::syncSource(CalendarSourcePtr source, bool fresh) {
+  if (source->kind != CalendarKind::ics) co_return std::nullopt;
+  const QString id = source->id;
+  const QString url = source->url.trimmed();
+
+  std::optional<IcsParseResult> read;
+  QString failure;
+  try {
+    // Started, then awaited: GCC 12 mishandles temporaries inside a co_await expression.
+    QCoro::Task<IcsParseResult> fetching = fetchCalendar(url, fresh, id);
+    read = co_await std::move(fetching);
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  }
+
+  // The source may have been deleted or given another address while the
+  // answer was on its way: then the answer belongs to nothing.
+  const CalendarSourcePtr stored = sourceById(id);
+  if (!stored || stored->url.trimmed() != url) co_return std::nullopt;
+  // The object the fetch was asked for, and the one in the collection if a
+  // later upsert replaced it.
+  QList<CalendarSourcePtr> targets{source};
+  if (stored != source) targets.append(stored);
+
+  if (!read) {
+    for (const CalendarSourcePtr& s : targets) s->lastError = failure;
+    _changed(Collection::sources, false);
+    co_return failure;
+  }
+
+  events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
+  for (CalendarEvent& e : read->events) events.append(std::make_shared<CalendarEvent>(std::move(e)));
+  const Time at = now();
+  for (const CalendarSourcePtr& s : targets) {
+    s->lastSync = at;
+    s->lastError = std::nullopt;
+    if ((s->name.isEmpty() || s->name == kNewCalendar) && read->calendarName) s->name = *read->calendarName;
+  }
+  _changed(Collection::events | Collection::sources);
+  co_return std::nullopt;
+}
+
+QCoro::Task<QStringList> AppState::refreshCalendars() {
+  QList<CalendarSourcePtr> due;
+  for (const CalendarSourcePtr& s : sources)
+    if (s->kind == CalendarKind::ics && s->enabled && !s->url.isEmpty()) due.append(s);
+  // All fetches start before the first is awaited, so they run side by side.
+  std::vector<QCoro::Task<std::optional<QString>>> running;
+  running.reserve(due.size());
+  for (const CalendarSourcePtr& s : due) running.push_back(syncSource(s, /*fresh=*/true));
+  QStringList failures;
+  for (qsizetype i = 0; i < due.size(); ++i) {
+    const std::optional<QString> error = co_await std::move(running[static_cast<std::size_t>(i)]);
+    if (error) failures.append(due[i]->name + QStringLiteral(": ") + *error);
+  }
+  co_return failures;
+}
+
 void AppState::_armSync(const CalendarSourcePtr& source) {
-  sourceTimers.erase(source->id);
-  // Fetching calendar addresses is not built yet: no refresh is armed.
+  const QString id = source->id;
+  sourceTimers.erase(id);
+  // A re-armed source decides its first fetch afresh, so edits in a row fetch once.
+  _firstFetchTimers.erase(id);
+  if (source->kind != CalendarKind::ics || !source->enabled || source->url.isEmpty()) return;
+
+  auto fetch = [this, source] { spawn(timedSync(this, source), QStringLiteral("Calendar refresh")); };
+  const bool stale = !source->lastSync || wholeMinutes(now() - *source->lastSync) >= source->refreshMinutes;
+  if (stale) {
+    const auto at = std::find_if(sources.cbegin(), sources.cend(), [&](const CalendarSourcePtr& s) { return s->id == id; });
+    const qsizetype position = at == sources.cend() ? -1 : at - sources.cbegin();
+    auto first = std::make_unique<Timer>();
+    first->start(kFirstFetchDelay + kFirstFetchStagger * position, fetch);
+    _firstFetchTimers[id] = std::move(first);
+  }
+  auto periodic = std::make_unique<Timer>();
+  periodic->startPeriodic(minutes(std::max(source->refreshMinutes, kMinRefreshMinutes)), fetch);
+  sourceTimers[id] = std::move(periodic);
 }
 
 }  // namespace mp

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/time/time.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QSslConfiguration>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace mp {
+
+struct HttpRequest {
+  QUrl url;
+  QByteArray method = "GET";
+  // Sent as given; a "User-Agent" here wins over the client's.
+  QList<QPair<QByteArray, QByteArray>> headers;
+  QByteArray body;
+  // The whole exchange, from sending to the last byte of the body.
+  Duration deadline = seconds(60);
+  // Longest quiet spell while waiting or receiving; none = only the deadline.
+  std::optional<Duration> inactivity;
+  // Bodies beyond this many bytes fail (streamed ones too).
+  qint64 maxBodyBytes = 50LL * 1024 * 1024;
+  // The request carries a password, token or key: refused over plain http to a
+  // host other than loopback, and never redirected to another server.
+  bool credential = false;
+  // When set, the body is written to this file (created or truncated) instead
+  // of kept in memory, with its SHA-256 computed on the way.
+  QString saveTo;
+};
+
+struct HttpResponse {
+  int status = 0;
+  QString reason;
+  QList<QPair<QByteArray, QByteArray>> headers;
+  // Empty when streamed to a file.
+  QByteArray body;
+  // Bytes received, and for a streamed body their SHA-256 (lower-case hex).
+  qint64 size = 0;
+  QByteArray sha256Hex;
+
+  // The first header of that name (case-insensitive), or empty.
+  QByteArray header(QByteArrayView name) const;
+};
+
+// The one way the program speaks HTTP. Every status is an answer (a 404 too);
+// everything else that goes wrong throws HttpError with a plain sentence.
+// Only http and https are fetched; redirects are followed only to http/https,
+// never from https to http, at most 10 times.
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // The process-wide client.
+  static HttpClient& shared();
+
+  // Sent with every request that does not set its own; none when empty.
+  void setUserAgent(const QString& userAgent) { _userAgent = userAgent.toUtf8(); }
+  QString userAgent() const { return QString::fromUtf8(_userAgent); }
+
+  // Also trusts these authorities (tests trust their own; the system's stay trusted).
+  void trustCertificates(const QList<QSslCertificate>& authorities);
+
+  QCoro::Task<HttpResponse> send(HttpRequest request);
+
+ private:
+  std::unique_ptr<QNetworkAccessManager> _nam;
+  QSslConfiguration _tls = QSslConfiguration::defaultConfiguration();
+  QByteArray _userAgent;
+};
+
+}  // namespace mp

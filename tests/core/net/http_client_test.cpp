@@ -1,0 +1,249 @@
+#include "core/net/http_client.h"
+#include "core/net/http_error.h"
+#include "support/fake_time.h"
+#include "support/loopback_http_server.h"
+#include "support/task_probe.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace mp;
+using mp::test::LoopbackHttpServer;
+using mp::test::TaskProbe;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  TaskProbe<HttpResponse> start(HttpRequest request) { return TaskProbe<HttpResponse>(client.send(std::move(request))); }
+
+  HttpResponse fetch(HttpRequest request) {
+    auto probe = start(std::move(request));
+    EXPECT_TRUE(probe.wait());
+    EXPECT_FALSE(probe.error()) << *probe.error();
+    return probe.value().value_or(HttpResponse{});
+  }
+
+  // The failure sentence of a request expected to fail.
+  std::string failure(HttpRequest request) {
+    auto probe = start(std::move(request));
+    EXPECT_TRUE(probe.wait());
+    EXPECT_FALSE(probe.value());
+    return probe.error().value_or("");
+  }
+
+  void expectNoAddressIn(const std::string& sentence) {
+    EXPECT_FALSE(sentence.empty());
+    EXPECT_EQ(sentence.find("127.0.0.1"), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.find(std::to_string(server.port())), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.find("secret"), std::string::npos) << sentence;
+  }
+
+  HttpClient client;
+  LoopbackHttpServer server;
+};
+
+TEST_F(HttpClientTest, AnswersWithStatusReasonHeadersAndBody) {
+  server.route("/hello", {.headers = {{"Content-Type", "text/plain"}}, .body = "hi there"});
+  client.setUserAgent("Tester/2");
+  const HttpResponse r = fetch({.url = server.url("/hello?x=1"), .headers = {{"X-Extra", "yes"}}});
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.reason, "OK");
+  EXPECT_EQ(r.body, "hi there");
+  EXPECT_EQ(r.size, 8);
+  EXPECT_EQ(r.header("content-type"), "text/plain");
+  ASSERT_EQ(server.requests().size(), 1);
+  const auto& seen = server.requests()[0];
+  EXPECT_EQ(seen.method, "GET");
+  EXPECT_EQ(seen.target, "/hello?x=1");
+  EXPECT_EQ(seen.header("User-Agent"), "Tester/2");
+  EXPECT_EQ(seen.header("X-Extra"), "yes");
+}
+
+TEST_F(HttpClientTest, ARequestsOwnUserAgentWins) {
+  server.route("/", {.body = "x"});
+  client.setUserAgent("Default/1");
+  fetch({.url = server.url("/"), .headers = {{"User-Agent", "Own/1"}}});
+  ASSERT_EQ(server.requests().size(), 1);
+  EXPECT_EQ(server.requests()[0].header("User-Agent"), "Own/1");
+}
+
+TEST_F(HttpClientTest, AnErrorStatusIsAnAnswer) {
+  server.route("/gone", {.status = 404, .reason = "Nope", .body = "missing"});
+  const HttpResponse r = fetch({.url = server.url("/gone")});
+  EXPECT_EQ(r.status, 404);
+  EXPECT_EQ(r.reason, "Nope");
+  EXPECT_EQ(r.body, "missing");
+}
+
+TEST_F(HttpClientTest, SendsMethodAndBody) {
+  server.route("/post", {.status = 201});
+  const HttpResponse r = fetch({.url = server.url("/post"),
+                                .method = "POST",
+                                .headers = {{"Content-Type", "application/json"}},
+                                .body = R"({"a":1})"});
+  EXPECT_EQ(r.status, 201);
+  ASSERT_EQ(server.requests().size(), 1);
+  EXPECT_EQ(server.requests()[0].method, "POST");
+  EXPECT_EQ(server.requests()[0].body, R"({"a":1})");
+
+  // "See other" turns the request into a plain GET; 307 keeps method and body.
+  server.route("/form", {.status = 303, .headers = {{"Location", "/post"}}});
+  server.route("/again", {.status = 307, .headers = {{"Location", "/post"}}});
+  fetch({.url = server.url("/form"), .method = "POST", .body = "x=1"});
+  fetch({.url = server.url("/again"), .method = "POST", .body = "x=2"});
+  const QList<LoopbackHttpServer::Request> seen = server.requestsFor("/post");
+  ASSERT_EQ(seen.size(), 3);
+  EXPECT_EQ(seen[1].method, "GET");
+  EXPECT_TRUE(seen[1].body.isEmpty());
+  EXPECT_EQ(seen[2].method, "POST");
+  EXPECT_EQ(seen[2].body, "x=2");
+}
+
+TEST_F(HttpClientTest, RefusesAddressesThatAreNotWebAddresses) {
+  for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "data:text/plain,hi", "not an address", ""}) {
+    SCOPED_TRACE(address);
+    const std::string sentence = failure({.url = QUrl(QString::fromLatin1(address))});
+    EXPECT_EQ(sentence, "Only web addresses (http or https) can be fetched.");
+  }
+  EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, ACredentialIsNeverSentInTheClearToAnotherHost) {
+  // Refused before any connection is made: no host but loopback is reached.
+  EXPECT_EQ(failure({.url = QUrl("http://calendar.example.invalid/feed"), .credential = true}),
+            "A password or key is never sent over an unencrypted connection.");
+  // Loopback over http is fine (test servers, local bridges).
+  server.route("/api", {.body = "ok"});
+  EXPECT_EQ(fetch({.url = server.url("/api"), .credential = true}).body, "ok");
+  // A redirect may not take it elsewhere in the clear, nor to another server.
+  server.route("/hop", {.status = 302, .headers = {{"Location", "http://calendar.example.invalid/api"}}});
+  EXPECT_EQ(failure({.url = server.url("/hop"), .credential = true}),
+            "A password or key is never sent over an unencrypted connection.");
+  LoopbackHttpServer other;
+  other.route("/api", {.body = "other"});
+  server.route("/away", {.status = 307, .headers = {{"Location", other.url("/api").toEncoded()}}});
+  EXPECT_EQ(failure({.url = server.url("/away"), .credential = true}), "The server redirected to another server.");
+  EXPECT_TRUE(other.requests().isEmpty());
+  EXPECT_EQ(fetch({.url = server.url("/away")}).body, "other");
+  server.route("/same", {.status = 301, .headers = {{"Location", "/api"}}});
+  EXPECT_EQ(fetch({.url = server.url("/same"), .credential = true}).body, "ok");
+}
+
+TEST_F(HttpClientTest, FollowsRedirectsBetweenWebAddressesOnly) {
+  server.route("/old", {.status = 301, .headers = {{"Location", "/new"}}});
+  server.route("/new", {.body = "moved here"});
+  EXPECT_EQ(fetch({.url = server.url("/old")}).body, "moved here");
+
+  server.route("/to-file", {.status = 302, .headers = {{"Location", "file:///etc/passwd"}}});
+  const std::string sentence = failure({.url = server.url("/to-file")});
+  EXPECT_EQ(sentence, "The server redirected to an address that cannot be fetched.");
+
+  server.route("/loop", {.status = 302, .headers = {{"Location", "/loop"}}});
+  EXPECT_EQ(failure({.url = server.url("/loop")}), "The server redirected too many times.");
+  EXPECT_EQ(server.requestsFor("/loop").size(), 11);
+}
+
+TEST_F(HttpClientTest, HttpsPeersAreVerified) {
+  LoopbackHttpServer secure(LoopbackHttpServer::Tls::on);
+  secure.route("/s", {.body = "sealed"});
+  EXPECT_EQ(failure({.url = secure.url("/s")}), "A secure connection to the server could not be made.");
+  client.trustCertificates(LoopbackHttpServer::testCa());
+  EXPECT_EQ(fetch({.url = secure.url("/s")}).body, "sealed");
+}
+
+TEST_F(HttpClientTest, NeverRedirectsFromHttpsToHttp) {
+  client.trustCertificates(LoopbackHttpServer::testCa());
+  LoopbackHttpServer secure(LoopbackHttpServer::Tls::on);
+  server.route("/plain", {.body = "in the clear"});
+  secure.route("/down", {.status = 302, .headers = {{"Location", server.url("/plain").toEncoded()}}});
+  EXPECT_EQ(failure({.url = secure.url("/down")}), "The server redirected to a less safe address.");
+  EXPECT_TRUE(server.requests().isEmpty());
+  // Upwards is fine.
+  server.route("/up", {.status = 307, .headers = {{"Location", secure.url("/s").toEncoded()}}});
+  secure.route("/s", {.body = "sealed"});
+  EXPECT_EQ(fetch({.url = server.url("/up")}).body, "sealed");
+}
+
+TEST_F(HttpClientTest, TheDeadlineCoversTheWholeAnswer) {
+  test::FakeTime ft;
+  server.route("/slow", {.body = "late", .hold = true});
+  auto probe = start({.url = server.url("/slow"), .deadline = seconds(25)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 1; }));
+  ft.advance(seconds(24));
+  EXPECT_FALSE(probe.done());
+  ft.advance(seconds(1));
+  ASSERT_TRUE(probe.wait());
+  EXPECT_EQ(probe.error(), "The server took too long to answer.");
+}
+
+TEST_F(HttpClientTest, AQuietConnectionFailsAfterTheInactivityLimit) {
+  test::FakeTime ft;
+  server.route("/stall", {.body = "BEGIN and then nothing", .stallAfter = 5});
+  auto probe = start({.url = server.url("/stall"), .deadline = minutes(10), .inactivity = seconds(20)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }));
+  ft.advance(seconds(20));
+  ASSERT_TRUE(probe.wait());
+  EXPECT_EQ(probe.error(), "The server stopped answering.");
+}
+
+TEST_F(HttpClientTest, ABodyBeyondTheCapFails) {
+  server.route("/big", {.body = QByteArray(5000, 'x')});
+  EXPECT_EQ(failure({.url = server.url("/big"), .maxBodyBytes = 4999}), "The answer is too large.");
+  EXPECT_EQ(fetch({.url = server.url("/big"), .maxBodyBytes = 5000}).size, 5000);
+}
+
+TEST_F(HttpClientTest, ABodyWithoutDeclaredLengthIsCappedWhileItArrives) {
+  server.setHandler([](const LoopbackHttpServer::Request&) {
+    // No Content-Length: the answer ends when the connection closes.
+    return LoopbackHttpServer::Response{.headers = {{"Content-Length", ""}}, .body = QByteArray(5000, 'y')};
+  });
+  EXPECT_EQ(failure({.url = server.url("/"), .maxBodyBytes = 100}), "The answer is too large.");
+}
+
+TEST_F(HttpClientTest, ABodyCutShortIsAFailureNotAnAnswer) {
+  server.route("/cut", {.headers = {{"Content-Length", "100"}}, .body = "only ten.."});
+  EXPECT_EQ(failure({.url = server.url("/cut")}), "The server closed the connection before answering.");
+}
+
+TEST_F(HttpClientTest, StreamsTheBodyToAFileWithItsDigest) {
+  QTemporaryDir dir;
+  QByteArray payload;
+  for (int i = 0; i < 200000; ++i) payload += char('a' + i % 26);
+  server.route("/pack", {.body = payload});
+  const QString path = dir.filePath("pack.bin");
+  const HttpResponse r = fetch({.url = server.url("/pack"), .saveTo = path});
+  EXPECT_TRUE(r.body.isEmpty());
+  EXPECT_EQ(r.size, payload.size());
+  EXPECT_EQ(r.sha256Hex, QCryptographicHash::hash(payload, QCryptographicHash::Sha256).toHex());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), payload);
+}
+
+TEST_F(HttpClientTest, AFailedStreamLeavesNoFile) {
+  QTemporaryDir dir;
+  server.route("/pack", {.body = QByteArray(1000, 'z')});
+  const QString path = dir.filePath("pack.bin");
+  EXPECT_EQ(failure({.url = server.url("/pack"), .maxBodyBytes = 10, .saveTo = path}), "The answer is too large.");
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(failure({.url = server.url("/pack"), .saveTo = dir.filePath("no/such/folder/x")}),
+            "The download could not be saved.");
+}
+
+TEST_F(HttpClientTest, NetworkFailuresNeverNameTheAddress) {
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+  const quint16 port = closed.serverPort();
+  closed.close();
+  const std::string sentence =
+      failure({.url = QUrl(QStringLiteral("http://127.0.0.1:%1/secret-token/feed.ics").arg(port))});
+  EXPECT_EQ(sentence, "The server refused the connection.");
+  expectNoAddressIn(sentence);
+}
+
+}  // namespace
