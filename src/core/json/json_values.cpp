@@ -1,14 +1,14 @@
 #include "core/json/json_values.h"
 
+#include "core/json/json_read.h"
+
 #include <cmath>
 #include <limits>
 
 namespace mp {
 
 QString jsonTextForm(const Json& value) {
-  if (value.is_string()) return fromUtf8(value.get_ref<const std::string&>());
-  if (value.is_null()) return {};
-  return fromUtf8(dumpCompact(value));
+  return value.is_null() ? QString() : textFormOf(value);
 }
 
 std::optional<std::int64_t> jsonWholeNumber(const Json& value) {

@@ -1,5 +1,7 @@
 #include "core/settings/settings.h"
 
+#include "core/json/json_read.h"
+
 #include "core/time/clock.h"
 
 #include <algorithm>
@@ -217,11 +219,6 @@ std::optional<std::int64_t> asInt64(const Json& j) {
   return std::nullopt;
 }
 
-// A value as text: a text as it is, anything else as its compact JSON form.
-QString textualForm(const Json& j) {
-  return fromUtf8(j.is_string() ? j.get_ref<const std::string&>() : dumpCompact(j));
-}
-
 void read(const Json* in, bool& v) {
   if (in && in->is_boolean()) v = in->get<bool>();
 }
@@ -268,7 +265,7 @@ void read(const Json* in, std::vector<std::int64_t>& v) {
 void read(const Json* in, QStringList& v) {
   QStringList out;
   if (in && in->is_array()) {
-    for (const Json& e : *in) out.push_back(textualForm(e));
+    for (const Json& e : *in) out.push_back(textFormOf(e));
   }
   v = std::move(out);
 }
@@ -276,7 +273,7 @@ void read(const Json* in, QStringList& v) {
 void read(const Json* in, TextMap& v) {
   TextMap out;
   if (in && in->is_object()) {
-    for (const auto& [key, value] : in->items()) out.emplace_back(fromUtf8(key), textualForm(value));
+    for (const auto& [key, value] : in->items()) out.emplace_back(fromUtf8(key), textFormOf(value));
   }
   v = std::move(out);
 }

@@ -6,7 +6,7 @@
 #include "core/change_notifier.h"
 #include "core/json/json.h"
 #include "core/narration/spoken_item.h"
-#include "core/records/event_occurrence.h"
+#include "core/quickadd/quick_parse.h"
 #include "core/settings/settings.h"
 #include "core/state/platform_hooks.h"
 #include "core/records/event_occurrence.h"
@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <set>
 
 namespace mp {
@@ -47,10 +48,10 @@ struct LogOptions {
   std::optional<QString> ref;
 };
 
-// Options of AppState::remindersBetween.
-struct BetweenOptions {
+// The optional parts of AppState::remindersBetween.
+struct DueRangeOptions {
   bool includeDone = false;
-  // Also the open ones due before `from`.
+  // Also the open reminders due before the range.
   bool includeOverdue = false;
 };
 
@@ -235,24 +236,113 @@ class AppState : public ChangeNotifier {
   std::uint64_t _replans = 0;
 
  public:
-
   // ─── Answering alerts ──────────────────────────────────────────────────────
 
-  // Removes every raised alert, snoozed copy and pending nag of the item `id`.
+  // Every answer removes the alert, stops the sound, withdraws its toasts, tells
+  // the desktop, records the answer once for the habit learner and logs a hidden
+  // "cleared" entry (reference: the alert key) that clears it on other devices.
+  // Answers take the alert by value, for the same reason as the reminder
+  // operations below.
+
+  void dismissAlert(ActiveAlertPtr alert);
+  // Completes what the alert was about (a reminder, a dose, an event
+  // occurrence), then dismisses it.
+  void completeAlert(ActiveAlertPtr alert);
+  // Keeps a snoozed copy that fires at now + `duration`, or moves a one-off
+  // reminder snoozed 20 hours or more at its due-time alert (or when already
+  // overdue). A duration of zero or less is refused: false, nothing changes.
+  bool snoozeAlert(ActiveAlertPtr alert, Duration duration);
+  // The toast layer's answers: false when the key is neither active, snoozed
+  // nor planned within the last 48 hours or the next 24.
+  bool completeByKey(const QString& key);
+  bool snoozeByKey(const QString& key, Duration duration);
+  void dismissAll();
+  // Dismisses every active alert about `ref` (a phone notification, a mail).
+  void clearAlertRef(const QString& ref);
+  // The item `id` went away here (deleted, moved, completed): its active alerts
+  // and snoozed copies go without an answer or a "cleared" entry. The calling
+  // operation notifies.
   void _clearAlertsFor(const QString& id);
-  // The alert `key` was answered on another device: it will not fire here and
-  // its raised alert goes, without a "cleared" entry of its own. Saves the
-  // alert state; sync notifies once after its batch.
+  // A "cleared" entry from another device: the alert `key` is recorded as fired
+  // and removed here without sharing the clear back. Sync notifies.
   void _clearedElsewhere(const QString& key);
+  // Records the answer for the habit learner, once per alert; test alerts never.
+  void _answered(ActiveAlert& alert, const QString& how, std::int64_t snoozeMinutes = 0);
+  // Tells the desktop the alert went away; with `share`, logs its "cleared" entry.
+  void _gone(const PlannedAlert& alert, bool share = true);
+  // After an answer: re-arms nagging, restores the window when nothing is left active.
+  void _afterAck(bool notify = true);
+  // The active alert with `key`, else the snoozed or recently planned one with
+  // it, recorded as fired and listed quietly at the end of `active`; null when none.
+  ActiveAlertPtr _alertFor(const QString& key);
+  // The snoozed copy with `key`, else the alert planned with it from 48 hours
+  // ago to 24 hours ahead.
+  std::optional<PlannedAlert> _plannedFor(const QString& key) const;
+  // The cancelAlert hook, when set: withdraws the alert's toasts.
+  void _cancelToasts(const PlannedAlert& alert);
 
   // ─── Reminder operations and quick-add ─────────────────────────────────────
 
-  // Live dated reminders due in [from, to) (done ones only with includeDone),
-  // plus open ones due before `from` with includeOverdue; by due time.
-  QList<ReminderPtr> remindersBetween(Time from, Time to, BetweenOptions options = {}) const;
-  // Live, open, undated reminders whose kind has no section of its own; pinned
+  // The operations take their record by value: it stays alive while the list
+  // that may have handed it in changes under them.
+
+  // Stamps the reminder and stores this very object in place of the entry with
+  // its id (or appends it); with `record`, logs "added" or "edited" (edits at
+  // most once per 900 s). Saves, notifies, re-plans.
+  void upsertReminder(ReminderPtr reminder, bool record = true);
+  // Done: clears its alerts, logs, and rolls a repeating reminder to its next
+  // occurrence (it stays open) or marks it done. Not done: reopens it.
+  void completeReminder(ReminderPtr reminder, bool done = true);
+  // Moves a dated repeating reminder to its next occurrence not in the past
+  // (at most 1000 occurrences on), unticks its steps and saves it; false when
+  // it does not repeat or its series has ended.
+  bool _rollForward(const ReminderPtr& reminder, bool stampCompleted);
+  // Logs the dose, counts the supply down (one refill warning), then records an
+  // as-needed or undated intake, or moves to the next dose or marks it done.
+  void takeDose(ReminderPtr medication);
+  void skipDose(ReminderPtr medication);
+  void _countDown(const ReminderPtr& medication);
+  void skipRoutine(ReminderPtr routine);
+  // Ticks or unticks the step with `stepId`; only ticking is logged.
+  void tickStep(ReminderPtr reminder, const QString& stepId, bool done = true);
+  // Moves the due date to today plus `days`, keeping the time of day (an
+  // undated reminder becomes all-day).
+  void moveToDay(ReminderPtr reminder, int days);
+  // Moves the open, one-off, live ones to tomorrow; returns those it moved.
+  QList<ReminderPtr> moveAllToTomorrow(const QList<ReminderPtr>& reminders);
+  // To the bin and back; the object should be the one held in `reminders`.
+  void deleteReminder(ReminderPtr reminder);
+  void restoreReminder(ReminderPtr reminder);
+  // Removes every binned reminder for good; nothing is logged.
+  void purgeDeletedReminders();
+
+  // The reminders not in the bin, in list order, filtered as they are read.
+  auto liveReminders() const {
+    return std::views::filter(reminders, [](const ReminderPtr& r) { return !r->deleted; });
+  }
+  // Live dated reminders due in [from, to), by due time.
+  QList<ReminderPtr> remindersBetween(Time from, Time to, const DueRangeOptions& options = {}) const;
+  // Live, open, undated reminders of kinds without their own section; pinned
   // first, then newest first.
   QList<ReminderPtr> undatedTodos() const;
+  // Live, open projects: pinned first, dated (by due) before undated (newest first).
+  QList<ReminderPtr> openProjects() const;
+  // Live routines, done ones too: undated and all-day first, then by time of day and title.
+  QList<ReminderPtr> routines() const;
+  // Open routines due before tomorrow, by due time.
+  QList<ReminderPtr> routinesToday() const;
+  // Whether the routine's repeat rule falls on `day`.
+  static bool routineOn(const Reminder& routine, const QDate& day);
+  // Live, open medications by time of day (undated last), then by title.
+  QList<ReminderPtr> medications() const;
+  // The live medication reminders of one medicine group, in list order.
+  QList<ReminderPtr> medGroup(const QString& groupId) const;
+  // The history entries of `kind` ("taken", "skipped") about the reminder on `day`, newest first.
+  QList<HistoryEntryPtr> doseLog(const Reminder& medication, const QString& kind, const QDate& day) const;
+  // "16/12": day and month without leading zeros, as history details write them.
+  static QString _dayMonth(const QDate& day);
+  // A new, unsaved reminder from one typed line; reads only the clock.
+  static Reminder quickParse(const QString& text) { return mp::quickParse(text); }
 
   // ─── Notes, events, calendars, lists and profiles ──────────────────────────
 

@@ -1,40 +1,42 @@
 #include "core/state/app_state.h"
 
-#include "core/async/spawn.h"
+#include "core/sound/sound_engine.h"
 #include "core/time/clock.h"
 
 namespace mp {
 
-// The item is gone here: its raised alerts and snoozed copies go with it. The
-// calling operation logs and notifies.
 void AppState::_clearAlertsFor(const QString& id) {
-  active.removeIf([&](const ActiveAlertPtr& a) {
-    if (a->alert.refId != id) return false;
-    if (hooks.cancelAlert) spawn(hooks.cancelAlert(a->alert), QStringLiteral("Withdrawing an alert"));
-    return true;
-  });
+  const auto about = [&](const ActiveAlertPtr& a) { return a->alert.refId == id; };
+  for (const ActiveAlertPtr& a : active)
+    if (about(a)) _cancelToasts(a->alert);
+  active.removeIf(about);
   snoozed.removeIf([&](const PlannedAlert& p) { return p.refId == id; });
+  if (active.isEmpty()) SoundEngine::instance().stop();
   _saveAlertState();
+  _afterAck(false);
 }
-
-}  // namespace mp
-
-namespace mp {
 
 void AppState::_clearedElsewhere(const QString& key) {
   fired[key] = now().ms();
-  std::optional<PlannedAlert> gone;
-  for (const ActiveAlertPtr& a : active)
-    if (a->alert.key == key && !gone) gone = a->alert;
-  active.removeIf([&](const ActiveAlertPtr& a) { return a->alert.key == key; });
-  if (!gone)
-    for (const PlannedAlert& p : snoozed)
-      if (p.key == key) gone = p;
-  if (gone) {
-    if (hooks.cancelAlert) spawn(hooks.cancelAlert(*gone), QStringLiteral("Withdrawing an alert"));
-    if (hooks.onAlertGone) hooks.onAlertGone(*gone);
+  std::optional<PlannedAlert> planned;
+  qsizetype removed = 0;
+  for (qsizetype i = 0; i < active.size();) {
+    if (active[i]->alert.key != key) {
+      ++i;
+      continue;
+    }
+    if (!planned) planned = active[i]->alert;
+    active.removeAt(i);
+    ++removed;
   }
+  if (!planned) planned = _plannedFor(key);
+  if (planned) {
+    _cancelToasts(*planned);
+    _gone(*planned, false);
+  }
+  if (removed > 0 && active.isEmpty()) SoundEngine::instance().stop();
   _saveAlertState();
+  _afterAck(false);
 }
 
 }  // namespace mp

@@ -4,28 +4,39 @@
 
 namespace mp {
 
-QList<ReminderPtr> AppState::remindersBetween(Time from, Time to, BetweenOptions options) const {
-  QList<ReminderPtr> found;
-  for (const ReminderPtr& r : reminders) {
-    if (r->deleted || !r->due) continue;
-    if (r->done && !options.includeDone) continue;
+QList<ReminderPtr> AppState::remindersBetween(Time from, Time to, const DueRangeOptions& options) const {
+  QList<ReminderPtr> list;
+  for (const ReminderPtr& r : liveReminders()) {
+    if ((r->done && !options.includeDone) || !r->due) continue;
     const bool overdue = options.includeOverdue && !r->done && *r->due < from;
-    if (overdue || (from <= *r->due && *r->due < to)) found.append(r);
+    if (overdue || (from <= *r->due && *r->due < to)) list.append(r);
   }
-  std::stable_sort(found.begin(), found.end(), [](const ReminderPtr& a, const ReminderPtr& b) { return *a->due < *b->due; });
-  return found;
+  std::ranges::stable_sort(list, {}, [](const ReminderPtr& r) { return *r->due; });
+  return list;
 }
 
 QList<ReminderPtr> AppState::undatedTodos() const {
-  QList<ReminderPtr> found;
-  for (const ReminderPtr& r : reminders) {
-    if (!r->deleted && !r->done && !r->due && !r->hasOwnSection()) found.append(r);
-  }
-  std::stable_sort(found.begin(), found.end(), [](const ReminderPtr& a, const ReminderPtr& b) {
+  QList<ReminderPtr> list;
+  for (const ReminderPtr& r : liveReminders())
+    if (!r->done && !r->due && !r->hasOwnSection()) list.append(r);
+  std::ranges::stable_sort(list, [](const ReminderPtr& a, const ReminderPtr& b) {
     if (a->pinned != b->pinned) return a->pinned;
     return a->createdAt > b->createdAt;
   });
-  return found;
+  return list;
+}
+
+QList<ReminderPtr> AppState::openProjects() const {
+  QList<ReminderPtr> list;
+  for (const ReminderPtr& r : liveReminders())
+    if (r->kind == ItemKind::project && !r->done) list.append(r);
+  std::ranges::stable_sort(list, [](const ReminderPtr& a, const ReminderPtr& b) {
+    if (a->pinned != b->pinned) return a->pinned;
+    if (a->due.has_value() != b->due.has_value()) return a->due.has_value();
+    if (a->due) return *a->due < *b->due;
+    return a->createdAt > b->createdAt;
+  });
+  return list;
 }
 
 }  // namespace mp

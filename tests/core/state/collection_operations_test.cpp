@@ -270,8 +270,8 @@ TEST(EventOperations, DeletingAnEventClearsItsAlerts) {
   AppState& state = loadUnseeded(f);
   const CalendarEventPtr e = event("e1", "Dentist", now() + hours(2));
   state.upsertEvent(e);
-  // Due later, so the re-plan after the delete leaves the other snoozed copy waiting.
-  const PlannedAlert mine{.key = "e:e1@1:60", .fireAt = now() + hours(1), .refId = "e1", .title = "Dentist"};
+  const PlannedAlert mine{.key = "e:e1@1:60", .fireAt = now(), .refId = "e1", .title = "Dentist"};
+  // Not due yet, so the re-plan after the delete leaves its snoozed copy waiting.
   const PlannedAlert other{.key = "r:x:0", .fireAt = now() + hours(1), .refId = "x", .title = "Other"};
   QList<QString> withdrawn;
   state.hooks.cancelAlert = [&](PlannedAlert a) -> QCoro::Task<> {
