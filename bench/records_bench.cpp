@@ -83,4 +83,3 @@ BENCHMARK(BM_WriteReminders)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

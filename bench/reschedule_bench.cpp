@@ -6,8 +6,6 @@
 #include "support/fake_audio_player.h"
 #include "support/state_fixture.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -79,16 +77,3 @@ void BM_RescheduleAllInThePlan(benchmark::State& bench) { runReschedule(bench, 4
 
 BENCHMARK(BM_Reschedule)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RescheduleAllInThePlan)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  // Loading the state runs the event loop; tones are written under a temporary home.
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_DATA_HOME", home.path().toUtf8());
-  qputenv("XDG_CACHE_HOME", home.path().toUtf8());
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

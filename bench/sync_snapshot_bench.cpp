@@ -4,7 +4,6 @@
 #include "core/state/app_state.h"
 #include "support/state_fixture.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -80,11 +79,3 @@ void BM_SyncSnapshotOnly(benchmark::State& bench) {
 BENCHMARK(BM_SyncSnapshotOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
