@@ -31,21 +31,25 @@ CalendarEvent CalendarEvent::fromJson(const Json& json) {
   return event;
 }
 
-Json CalendarEvent::toJson() const {
-  return JsonObjectWriter(12)
-      .add("id", jsonText(id))
-      .add("sourceId", jsonText(sourceId))
-      .add("ex", jsonNumberList(exdates))
-      .add("title", jsonText(title))
-      .add("start", timeToJson(start))
-      .add("end", timeToJson(end))
-      .add("allDay", allDay)
-      .add("location", jsonText(location))
-      .add("description", jsonText(description))
-      .add("repeat", repeat.toJson())
-      .add("deleted", deleted)
-      .add("updatedAt", timeToJson(updatedAt))
-      .take();
+template <class Fields>
+void CalendarEvent::writeFields(Fields& fields) const {
+  fields.field("id", id)
+      .field("sourceId", sourceId)
+      .field("ex", exdates)
+      .field("title", title)
+      .field("start", start)
+      .field("end", end)
+      .field("allDay", allDay)
+      .field("location", location)
+      .field("description", description)
+      .field("repeat", repeat)
+      .field("deleted", deleted)
+      .field("updatedAt", updatedAt);
 }
+
+template void CalendarEvent::writeFields(JsonObjectWriter&) const;
+template void CalendarEvent::writeFields(CompactObjectWriter&) const;
+
+Json CalendarEvent::toJson() const { return jsonObjectOf(*this, 12); }
 
 }  // namespace mp

@@ -37,6 +37,9 @@ struct CalendarEvent {
   static CalendarEvent fromJson(const Json& json);
   // Keys in the order id, sourceId, ex, title, start, end, allDay, location,
   // description, repeat, deleted, updatedAt.
+  // Lists the stored fields in order, for both the JSON tree and its compact text.
+  template <class Fields>
+  void writeFields(Fields& fields) const;
   Json toJson() const;
 
   bool operator==(const CalendarEvent&) const = default;

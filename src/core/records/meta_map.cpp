@@ -45,10 +45,14 @@ MetaMap MetaMap::fromJson(const Json& json) {
   return meta;
 }
 
-Json MetaMap::toJson() const {
-  JsonObjectWriter writer(static_cast<std::size_t>(_entries.size()));
-  for (const Entry& e : _entries) writer.add(toUtf8(e.first), jsonText(e.second));
-  return writer.take();
+template <class Fields>
+void MetaMap::writeFields(Fields& fields) const {
+  for (const Entry& e : _entries) fields.field(toUtf8(e.first), e.second);
 }
+
+template void MetaMap::writeFields(JsonObjectWriter&) const;
+template void MetaMap::writeFields(CompactObjectWriter&) const;
+
+Json MetaMap::toJson() const { return jsonObjectOf(*this, static_cast<std::size_t>(_entries.size())); }
 
 }  // namespace mp

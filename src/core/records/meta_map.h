@@ -36,6 +36,9 @@ class MetaMap {
   // Lenient: every key and value becomes its text form (5 -> "5", true -> "true",
   // null -> "null"; a list or object -> its compact JSON). Throws unless `json` is an object.
   static MetaMap fromJson(const Json& json);
+  // Lists the stored fields in order, for both the JSON tree and its compact text.
+  template <class Fields>
+  void writeFields(Fields& fields) const;
   Json toJson() const;
 
   bool operator==(const MetaMap&) const = default;

@@ -30,22 +30,26 @@ Note Note::fromJson(const Json& json) {
   };
 }
 
-Json Note::toJson() const {
-  return JsonObjectWriter(13)
-      .add("id", jsonText(id))
-      .add("title", jsonText(title))
-      .add("body", jsonText(body))
-      .add("checklist", jsonRecordList(checklist))
-      .add("strokes", jsonRecordList(strokes))
-      .add("color", color ? Json(*color) : Json(nullptr))
-      .add("pinned", pinned)
-      .add("folder", jsonText(folder))
-      .add("tags", jsonTextList(tags))
-      .add("archived", archived)
-      .add("deleted", deleted)
-      .add("createdAt", timeToJson(createdAt))
-      .add("updatedAt", timeToJson(updatedAt))
-      .take();
+template <class Fields>
+void Note::writeFields(Fields& fields) const {
+  fields.field("id", id)
+      .field("title", title)
+      .field("body", body)
+      .field("checklist", checklist)
+      .field("strokes", strokes)
+      .field("color", color)
+      .field("pinned", pinned)
+      .field("folder", folder)
+      .field("tags", tags)
+      .field("archived", archived)
+      .field("deleted", deleted)
+      .field("createdAt", createdAt)
+      .field("updatedAt", updatedAt);
 }
+
+template void Note::writeFields(JsonObjectWriter&) const;
+template void Note::writeFields(CompactObjectWriter&) const;
+
+Json Note::toJson() const { return jsonObjectOf(*this, 13); }
 
 }  // namespace mp

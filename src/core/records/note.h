@@ -44,6 +44,9 @@ struct Note {
 
   static Note fromJson(const Json& json);
   // Every key always, none as null.
+  // Lists the stored fields in order, for both the JSON tree and its compact text.
+  template <class Fields>
+  void writeFields(Fields& fields) const;
   Json toJson() const;
 
   bool operator==(const Note&) const = default;

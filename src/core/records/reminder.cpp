@@ -44,32 +44,36 @@ Reminder Reminder::fromJson(const Json& json) {
   };
 }
 
-Json Reminder::toJson() const {
-  JsonObjectWriter w(23);
-  w.add("id", jsonText(id))
-      .add("title", jsonText(title))
-      .add("notes", jsonText(notes))
-      .add("due", jsonTimeOrNull(due))
-      .add("allDay", allDay)
-      .add("listId", jsonText(listId))
-      .add("priority", jsonEnum(priority))
-      .add("color", color ? Json(*color) : Json(nullptr))
-      .add("tags", jsonTextList(tags))
-      .add("subtasks", jsonRecordList(subtasks))
-      .add("repeat", repeat.toJson())
-      .add("offsets", offsets ? jsonNumberList(*offsets) : Json(nullptr))
-      .add("profileId", jsonTextOrNull(profileId))
-      .add("done", done)
-      .add("completedAt", jsonTimeOrNull(completedAt))
-      .add("createdAt", timeToJson(createdAt))
-      .add("updatedAt", timeToJson(updatedAt))
-      .add("snoozedUntil", jsonTimeOrNull(snoozedUntil))
-      .add("pinned", pinned)
-      .add("deleted", deleted)
-      .add("occurrence", occurrence)
-      .add("kind", jsonEnum(kind));
-  if (!meta.isEmpty()) w.add("meta", meta.toJson());
-  return w.take();
+template <class Fields>
+void Reminder::writeFields(Fields& fields) const {
+  fields.field("id", id)
+      .field("title", title)
+      .field("notes", notes)
+      .field("due", due)
+      .field("allDay", allDay)
+      .field("listId", listId)
+      .field("priority", priority)
+      .field("color", color)
+      .field("tags", tags)
+      .field("subtasks", subtasks)
+      .field("repeat", repeat)
+      .field("offsets", offsets)
+      .field("profileId", profileId)
+      .field("done", done)
+      .field("completedAt", completedAt)
+      .field("createdAt", createdAt)
+      .field("updatedAt", updatedAt)
+      .field("snoozedUntil", snoozedUntil)
+      .field("pinned", pinned)
+      .field("deleted", deleted)
+      .field("occurrence", occurrence)
+      .field("kind", kind);
+  if (!meta.isEmpty()) fields.field("meta", meta);
 }
+
+template void Reminder::writeFields(JsonObjectWriter&) const;
+template void Reminder::writeFields(CompactObjectWriter&) const;
+
+Json Reminder::toJson() const { return jsonObjectOf(*this, 23); }
 
 }  // namespace mp

@@ -68,6 +68,9 @@ struct Reminder {
   // Throws JsonFormatError on a value of the wrong JSON type; unknown keys are ignored.
   static Reminder fromJson(const Json& json);
   // Every field in order, none as null; "meta" only when not empty.
+  // Lists the stored fields in order, for both the JSON tree and its compact text.
+  template <class Fields>
+  void writeFields(Fields& fields) const;
   Json toJson() const;
 
   bool operator==(const Reminder&) const = default;

@@ -61,14 +61,18 @@ RepeatRule RepeatRule::fromJson(const Json& json) {
   return rule;
 }
 
-Json RepeatRule::toJson() const {
-  return JsonObjectWriter(5)
-      .add("freq", jsonEnum(freq))
-      .add("interval", interval)
-      .add("weekdays", jsonNumberList(weekdays))
-      .add("until", jsonTimeOrNull(until))
-      .add("count", count ? Json(*count) : Json(nullptr))
-      .take();
+template <class Fields>
+void RepeatRule::writeFields(Fields& fields) const {
+  fields.field("freq", freq)
+      .field("interval", interval)
+      .field("weekdays", weekdays)
+      .field("until", until)
+      .field("count", count);
 }
+
+template void RepeatRule::writeFields(JsonObjectWriter&) const;
+template void RepeatRule::writeFields(CompactObjectWriter&) const;
+
+Json RepeatRule::toJson() const { return jsonObjectOf(*this, 5); }
 
 }  // namespace mp

@@ -37,6 +37,9 @@ struct RepeatRule {
 
   // A missing or null value reads as the rule that does not repeat.
   static RepeatRule fromJson(const Json& json);
+  // Lists the stored fields in order, for both the JSON tree and its compact text.
+  template <class Fields>
+  void writeFields(Fields& fields) const;
   Json toJson() const;
 
   bool operator==(const RepeatRule&) const = default;

@@ -25,11 +25,17 @@ Stroke Stroke::fromJson(const Json& json) {
   return stroke;
 }
 
-Json Stroke::toJson() const {
-  Json points = Json::array();
-  points.get_ref<Json::array_t&>().reserve(static_cast<std::size_t>(p.size()));
-  for (double v : p) points.push_back(roundToTenth(v));
-  return JsonObjectWriter(3).add("p", std::move(points)).add("c", c).add("w", jsonReal(w)).take();
+template <class Fields>
+void Stroke::writeFields(Fields& fields) const {
+  QList<double> rounded;
+  rounded.reserve(p.size());
+  for (double v : p) rounded.append(roundToTenth(v));
+  fields.field("p", rounded).field("c", c).field("w", w);
 }
+
+template void Stroke::writeFields(JsonObjectWriter&) const;
+template void Stroke::writeFields(CompactObjectWriter&) const;
+
+Json Stroke::toJson() const { return jsonObjectOf(*this, 3); }
 
 }  // namespace mp

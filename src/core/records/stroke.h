@@ -18,6 +18,9 @@ struct Stroke {
   // Every element of "p" must be a number.
   static Stroke fromJson(const Json& json);
   // Coordinates rounded to one decimal place, half away from zero; "w" as a real.
+  // Lists the stored fields in order, for both the JSON tree and its compact text.
+  template <class Fields>
+  void writeFields(Fields& fields) const;
   Json toJson() const;
 
   bool operator==(const Stroke&) const = default;

@@ -15,8 +15,14 @@ SubTask SubTask::fromJson(const Json& json) {
   };
 }
 
-Json SubTask::toJson() const {
-  return JsonObjectWriter(3).add("id", jsonText(id)).add("text", jsonText(text)).add("done", done).take();
+template <class Fields>
+void SubTask::writeFields(Fields& fields) const {
+  fields.field("id", id).field("text", text).field("done", done);
 }
+
+template void SubTask::writeFields(JsonObjectWriter&) const;
+template void SubTask::writeFields(CompactObjectWriter&) const;
+
+Json SubTask::toJson() const { return jsonObjectOf(*this, 3); }
 
 }  // namespace mp

@@ -14,6 +14,9 @@ struct SubTask {
   bool done = false;
 
   static SubTask fromJson(const Json& json);
+  // Lists the stored fields in order, for both the JSON tree and its compact text.
+  template <class Fields>
+  void writeFields(Fields& fields) const;
   Json toJson() const;
 
   bool operator==(const SubTask&) const = default;

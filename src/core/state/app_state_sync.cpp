@@ -28,7 +28,7 @@ constexpr std::int64_t kClearedFreshHours = 48;
 template <class Ptr>
 void addRecords(SyncCollection& into, const QList<Ptr>& records) {
   into.reserve(static_cast<std::size_t>(records.size()));
-  for (const Ptr& r : records) into.insert_or_assign(r->id, SyncRecord{r->updatedAt.ms(), r->toJson()});
+  for (const Ptr& r : records) into.insert_or_assign(r->id, SyncRecord::copyOf(r->updatedAt.ms(), *r));
 }
 
 template <class Ptr>
@@ -187,28 +187,28 @@ SyncSnapshot AppState::syncSnapshot() const {
   SyncCollection& localEvents = snapshot.add(C::events);
   localEvents.reserve(static_cast<std::size_t>(events.size()));
   for (const CalendarEventPtr& e : events)
-    if (e->sourceId == kLocalSource) localEvents.insert_or_assign(e->id, SyncRecord{e->updatedAt.ms(), e->toJson()});
+    if (e->sourceId == kLocalSource) localEvents.insert_or_assign(e->id, SyncRecord::copyOf(e->updatedAt.ms(), *e));
 
   // Lists, profiles and sources keep no change time of their own.
   SyncCollection& listRecords = snapshot.add(C::lists);
-  for (const ReminderListPtr& l : lists) listRecords.insert_or_assign(l->id, SyncRecord{0, l->toJson()});
+  for (const ReminderListPtr& l : lists) listRecords.insert_or_assign(l->id, SyncRecord(0, l->toJson()));
   SyncCollection& profileRecords = snapshot.add(C::profiles);
-  for (const AlertProfilePtr& p : profiles) profileRecords.insert_or_assign(p->id, SyncRecord{0, p->toJson()});
+  for (const AlertProfilePtr& p : profiles) profileRecords.insert_or_assign(p->id, SyncRecord(0, p->toJson()));
   SyncCollection& sourceRecords = snapshot.add(C::sources);
   for (const CalendarSourcePtr& s : sources) {
     // Each device fetches a linked calendar itself; when and how that went is its own.
     Json json = s->toJson();
     json.erase("lastSync");
     json.erase("lastError");
-    sourceRecords.insert_or_assign(s->id, SyncRecord{0, std::move(json)});
+    sourceRecords.insert_or_assign(s->id, SyncRecord(0, std::move(json)));
   }
 
   snapshot.add(C::settings).insert_or_assign(C::settingsRecord,
-                                             SyncRecord{0, withoutDeviceLocalKeys(settings->toJson())});
+                                             SyncRecord(0, withoutDeviceLocalKeys(settings->toJson())));
 
   SyncCollection& shoppingRecords = snapshot.add(C::shopping);
   for (auto& [id, record] : shopping->snapshot())
-    shoppingRecords.insert_or_assign(id, SyncRecord{record.first, std::move(record.second)});
+    shoppingRecords.insert_or_assign(id, SyncRecord(record.first, std::move(record.second)));
   return snapshot;
 }
 

@@ -55,8 +55,8 @@ TEST(SyncSnapshot, ListsTheSynchronisedCollectionsInPushOrder) {
                                 "shopping"}));
 
   const SyncRecord& r = snapshot.find("reminders")->at(reminder->id);
-  EXPECT_EQ(r.changedAt, (kStart + minutes(5)).ms());
-  EXPECT_EQ(r.data, reminder->toJson());
+  EXPECT_EQ(r.changedAt(), (kStart + minutes(5)).ms());
+  EXPECT_EQ(r.data(), reminder->toJson());
 
   const SyncCollection& events = *snapshot.find("events");
   EXPECT_TRUE(events.contains("e-local"));
@@ -64,25 +64,48 @@ TEST(SyncSnapshot, ListsTheSynchronisedCollectionsInPushOrder) {
 
   const SyncCollection& sources = *snapshot.find("sources");
   const SyncRecord& work = sources.at("work");
-  EXPECT_EQ(work.changedAt, 0);
-  EXPECT_FALSE(work.data.contains("lastSync"));
-  EXPECT_FALSE(work.data.contains("lastError"));
-  EXPECT_EQ(work.data["url"], "https://cal.example/w.ics");
+  EXPECT_EQ(work.changedAt(), 0);
+  EXPECT_FALSE(work.data().contains("lastSync"));
+  EXPECT_FALSE(work.data().contains("lastError"));
+  EXPECT_EQ(work.data().at("url"), "https://cal.example/w.ics");
   EXPECT_TRUE(sources.contains("local"));
 
   EXPECT_EQ(snapshot.find("lists")->size(), static_cast<std::size_t>(state.lists.size()));
-  EXPECT_EQ(snapshot.find("lists")->at("inbox").changedAt, 0);
+  EXPECT_EQ(snapshot.find("lists")->at("inbox").changedAt(), 0);
   EXPECT_EQ(snapshot.find("profiles")->size(), 5u);
 
   const SyncCollection& settings = *snapshot.find("settings");
   ASSERT_EQ(settings.size(), 1u);
-  const Json& main = settings.at("main").data;
+  const Json& main = settings.at("main").data();
   for (std::string_view key : Settings::deviceLocalKeys()) EXPECT_FALSE(main.contains(key)) << key;
   EXPECT_EQ(main.size(), Settings::keys().size() - Settings::deviceLocalKeys().size());
   EXPECT_TRUE(main.contains("use24h"));
 
   EXPECT_EQ(snapshot.find("shopping")->size(), 2u);  // the item and the memory
   EXPECT_EQ(snapshot.find("history"), nullptr);
+}
+
+TEST(SyncSnapshot, KeepsTheRecordsAsTheyWereWhenTaken) {
+  StateFixture f(kStart);
+  AppState& state = loadQuiet(f);
+  auto reminder = std::make_shared<Reminder>(Reminder{.title = "Call Anna", .meta = {{"med", "x"}}});
+  auto note = std::make_shared<Note>(Note{.title = "Grüße", .strokes = {Stroke{.p = {1.25, 2}}}});
+  state.reminders.append(reminder);
+  state.notes.append(note);
+  const Json reminderBefore = reminder->toJson();
+  const Json noteBefore = note->toJson();
+
+  const SyncSnapshot snapshot = state.syncSnapshot();
+  reminder->title = "Call Bob";
+  note->title = "Changed";
+
+  const SyncRecord& r = snapshot.find("reminders")->at(reminder->id);
+  const SyncRecord& n = snapshot.find("notes")->at(note->id);
+  EXPECT_EQ(r.data(), reminderBefore);
+  EXPECT_EQ(n.data(), noteBefore);
+  EXPECT_EQ(r.digest(), syncDigest(reminderBefore));
+  EXPECT_EQ(n.digest(), syncDigest(noteBefore));
+  EXPECT_NE(state.syncSnapshot().find("reminders")->at(reminder->id).digest(), r.digest());
 }
 
 TEST(SyncSnapshot, DigestIsTheSha1OfTheCompactJson) {
