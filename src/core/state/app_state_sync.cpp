@@ -136,7 +136,7 @@ class RemoteBatch {
       received->lastError = old->lastError;
     }
     const bool rearm = !old || old->url != received->url || old->enabled != received->enabled;
-    replaceById(_state.sources, id, std::optional<CalendarSource>());
+    _state.sources.removeIf([&](const CalendarSourcePtr& s) { return s->id == id; });
     _state.sources.append(received);
     if (rearm) _state._armSync(received);
   }
