@@ -28,9 +28,6 @@
 // class to the object its own writeFields (or toJson) gives.
 namespace mp {
 
-class JsonSlot;
-class CompactObjectWriter;
-
 template <class Out, class V>
 void writeJsonValue(Out& out, const V& value);
 
