@@ -1,5 +1,7 @@
 #include "core/state/app_state.h"
 
+#include "core/settings/user_only_settings.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -10,15 +12,6 @@
 namespace mp {
 
 namespace {
-
-// Keys the assistant may not change. Its requests can be steered by outside text
-// (mail, phone notifications) in its context, so besides the account server, the
-// AI keys and remote control, nothing that opens network access, runs a power
-// action or changes what starts or updates goes through it.
-constexpr std::array<std::string_view, 12> kRefusedKeys{
-    "syncServer", "aiConfigs",  "remoteAllow",    "phoneEnabled",     "phoneLan",   "powerAt",
-    "powerAction", "powerDaily", "powerDailyAt", "powerDailyAction", "updateMode", "launchAtStartup",
-};
 
 // A text as a number: an integer when it is one, else a finite real.
 std::optional<Json> numberFromText(const QString& text) {
@@ -62,8 +55,8 @@ void AppState::updateSettings(const std::function<void(Settings&)>& mutate) {
 }
 
 bool AppState::changeSetting(const QString& key, const Json& value) {
+  if (onlyTheUserChanges(key)) return false;
   const std::string name = toUtf8(key);
-  if (std::find(kRefusedKeys.begin(), kRefusedKeys.end(), name) != kRefusedKeys.end()) return false;
 
   Json document = settings->toJson();
   const auto slot = document.find(name);
