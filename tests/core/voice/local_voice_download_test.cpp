@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace mp;
 using namespace mp::test;
 using Kind = TarEntry::Kind;
@@ -223,6 +225,25 @@ TEST_F(LocalVoiceDownloadTest, RemoveStopsADownloadAndANewOneWaitsForItsEnd) {
   EXPECT_EQ(voice.status(), S::ready);
   EXPECT_FALSE(voice.error());
   EXPECT_EQ(server.requests().size(), 2);
+}
+
+TEST_F(LocalVoiceDownloadTest, RemoveWhileUnpackingWaitsForTheUnpackAndLeavesNoPack) {
+  server.route(kPackPath, {.body = packArchive()});
+  std::optional<TaskProbe<bool>> removal;
+  voice.addListener([&] {
+    if (voice.status() == S::unpacking && !removal)
+      removal.emplace([](LocalVoice& v) -> QCoro::Task<bool> {
+        co_await v.remove();
+        co_return true;
+      }(voice));
+  });
+  await(voice.download());
+  ASSERT_TRUE(removal);
+  ASSERT_TRUE(removal->wait());
+  EXPECT_EQ(voice.status(), S::missing);
+  EXPECT_EQ(statuses.back(), S::missing);
+  EXPECT_FALSE(voice.error());
+  EXPECT_EQ(QDir(voices).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
 TEST_F(LocalVoiceDownloadTest, RemoveDeletesThePackFolderOnly) {
