@@ -172,7 +172,7 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const Response& response) {
     head += name + ": " + value + "\r\n";
     hasLength = hasLength || name.compare("Content-Length", Qt::CaseInsensitive) == 0;
   }
-  if (!hasLength) head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+  if (!hasLength && !response.omitLength) head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
   head += "Connection: close\r\n\r\n";
   if (response.stallAfter) {
     socket->write(head + response.body.left(*response.stallAfter));

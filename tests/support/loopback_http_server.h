@@ -59,6 +59,8 @@ class LoopbackHttpServer : public QObject {
     std::optional<qsizetype> stallAfter;
     // Never answers until release() is called (for "while it is fetching").
     bool hold = false;
+    // Sends no Content-Length: the body ends when the connection closes.
+    bool omitLength = false;
   };
 
   using Handler = std::function<Response(const Request&)>;

@@ -92,6 +92,8 @@ struct Transfer {
   std::unique_ptr<QFile> file;
   std::unique_ptr<QCryptographicHash> hash;
   qint64 cap = 0;
+  qint64 total = -1;
+  std::function<bool(qint64, qint64)> progress;
 
   void fail(QNetworkReply* reply, HttpError error) {
     if (!failure) failure = std::move(error);
@@ -109,11 +111,18 @@ struct Transfer {
     }
     if (!file) {
       body += chunk;
+      report(reply);
       return;
     }
     hash->addData(chunk);
     if (file->write(chunk) != chunk.size())
       fail(reply, {HttpError::Kind::file, "The download could not be saved."});
+    else
+      report(reply);
+  }
+
+  void report(QNetworkReply* reply) {
+    if (progress && !progress(size, total)) fail(reply, {HttpError::Kind::cancelled, "The transfer was stopped."});
   }
 };
 
@@ -180,6 +189,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 
   Transfer transfer;
   transfer.cap = request.maxBodyBytes;
+  transfer.progress = request.progress;
   if (!request.saveTo.isEmpty()) {
     transfer.file = std::make_unique<QFile>(request.saveTo);
     if (!transfer.file->open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -235,6 +245,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
       if (redirectTarget(reply)) return;
       bool known = false;
       const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+      transfer.total = known ? length : -1;
       if (known && length > transfer.cap) transfer.fail(reply, {HttpError::Kind::tooLarge, "The answer is too large."});
     });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&, reply] {

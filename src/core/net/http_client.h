@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,9 @@ struct HttpRequest {
   // When set, the body is written to this file (created or truncated) instead
   // of kept in memory, with its SHA-256 computed on the way.
   QString saveTo;
+  // Told after each block of the answer's body: bytes so far and the announced
+  // length (-1 when none). Returning false stops the transfer (HttpError cancelled).
+  std::function<bool(qint64 received, qint64 total)> progress;
 };
 
 struct HttpResponse {

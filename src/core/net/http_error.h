@@ -18,6 +18,7 @@ class HttpError : public std::runtime_error {
     tooLarge,         // the body passed the cap
     network,          // connection, name lookup, TLS, proxy
     file,             // the body could not be written to its file
+    cancelled,        // the caller's progress callback stopped it
   };
 
   HttpError(Kind kind, const std::string& sentence) : std::runtime_error(sentence), _kind(kind) {}

@@ -235,6 +235,39 @@ TEST_F(HttpClientTest, AFailedStreamLeavesNoFile) {
             "The download could not be saved.");
 }
 
+TEST_F(HttpClientTest, ReportsProgressAgainstTheAnnouncedLength) {
+  QTemporaryDir dir;
+  const QByteArray payload(300000, 'p');
+  server.route("/sized", {.body = payload});
+  server.route("/unsized", {.body = payload, .omitLength = true});
+  for (const char* path : {"/sized", "/unsized"}) {
+    SCOPED_TRACE(path);
+    std::vector<std::pair<qint64, qint64>> seen;
+    const HttpResponse r = fetch({.url = server.url(path),
+                                  .saveTo = dir.filePath("p.bin"),
+                                  .progress = [&](qint64 received, qint64 total) {
+                                    seen.emplace_back(received, total);
+                                    return true;
+                                  }});
+    EXPECT_EQ(r.size, payload.size());
+    ASSERT_FALSE(seen.empty());
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i].first, seen[i - 1].first);
+    EXPECT_EQ(seen.back().first, payload.size());
+    EXPECT_EQ(seen.back().second, std::string(path) == "/sized" ? payload.size() : -1);
+  }
+}
+
+TEST_F(HttpClientTest, AProgressCallbackCanStopTheTransfer) {
+  QTemporaryDir dir;
+  server.route("/big", {.body = QByteArray(300000, 'b')});
+  const QString path = dir.filePath("big.bin");
+  int calls = 0;
+  EXPECT_EQ(failure({.url = server.url("/big"), .saveTo = path, .progress = [&](qint64, qint64) { return ++calls > 1; }}),
+            "The transfer was stopped.");
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(HttpClientTest, NetworkFailuresNeverNameTheAddress) {
   QTcpServer closed;
   ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
