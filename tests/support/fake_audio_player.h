@@ -75,8 +75,8 @@ class FakeAudioPlayback final : public AudioPlayback {
 // Installs a FakeAudioPlayback as the service for its scope.
 class ScopedFakeAudioPlayback {
  public:
-  ScopedFakeAudioPlayback() : _previous(AudioPlayback::install(&playback)) {}
-  ~ScopedFakeAudioPlayback() { AudioPlayback::install(_previous); }
+  ScopedFakeAudioPlayback() : _previous(installAudioPlayback(&playback)) {}
+  ~ScopedFakeAudioPlayback() { installAudioPlayback(_previous); }
   ScopedFakeAudioPlayback(const ScopedFakeAudioPlayback&) = delete;
   ScopedFakeAudioPlayback& operator=(const ScopedFakeAudioPlayback&) = delete;
 

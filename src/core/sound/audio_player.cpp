@@ -41,9 +41,9 @@ AudioPlayback* g_installed = nullptr;
 
 }  // namespace
 
-AudioPlayback& AudioPlayback::instance() { return g_installed ? *g_installed : silentPlayback(); }
+AudioPlayback& installedAudioPlayback() { return g_installed ? *g_installed : silentPlayback(); }
 
-AudioPlayback* AudioPlayback::install(AudioPlayback* playback) {
+AudioPlayback* installAudioPlayback(AudioPlayback* playback) {
   AudioPlayback* previous = g_installed;
   g_installed = playback;
   return previous;
