@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 
 namespace mp {
@@ -21,6 +22,11 @@ class AudioPlayer {
   virtual void play(const QString& path) = 0;
   // Safe to call when nothing plays.
   virtual void stop() = 0;
+  // Playback speed factor, 1.0 = normal.
+  virtual void setPlaybackRate(double rate) = 0;
+  // Plays the file once: true when it played to its end, false when it was
+  // stopped or replaced first.
+  virtual QCoro::Task<bool> playToEnd(QString path) = 0;
 };
 
 // The desktop's audio playback service: players under fixed ids, each

@@ -2,6 +2,7 @@
 
 #include "core/readout/pause_mark.h"
 #include "support/await.h"
+#include "support/pulse_null_sink.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,23 +44,10 @@ class LinuxSystemVoiceTest : public ::testing::Test {
     conf.write("AudioOutputMethod \"pulse\"\nAddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
                "DefaultModule espeak-ng\n");
     conf.close();
-    _pulse = new QProcess;
-    _pulse->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    _pulse->start(pulse, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                          QStringLiteral("--load=module-null-sink sink_name=null"),
-                          QStringLiteral("--load=module-native-protocol-unix")});
-    if (!_pulse->waitForStarted()) {
-      _missing = "pulseaudio did not start";
-      return;
-    }
-    const QString socket = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")) + QStringLiteral("/pulse/native");
-    for (int i = 0; i < 100 && !QFile::exists(socket); ++i) QThread::msleep(50);
-    if (!QFile::exists(socket)) _missing = "pulseaudio did not open its socket";
+    _pulse = new test::PulseNullSink;
+    if (!_pulse->missing().isEmpty()) _missingText = _pulse->missing().toStdString(), _missing = _missingText.c_str();
   }
   static void TearDownTestSuite() {
-    if (!_pulse) return;
-    _pulse->terminate();
-    _pulse->waitForFinished(5000);
     delete _pulse;
     _pulse = nullptr;
   }
@@ -86,7 +74,8 @@ class LinuxSystemVoiceTest : public ::testing::Test {
   }
 
   static inline const char* _missing = nullptr;
-  static inline QProcess* _pulse = nullptr;
+  static inline test::PulseNullSink* _pulse = nullptr;
+  static inline std::string _missingText;
   QElapsedTimer clock;
   std::vector<Change> changes;
 };
