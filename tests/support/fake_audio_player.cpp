@@ -1,11 +1,42 @@
 #include "support/fake_audio_player.h"
 
+#include "core/async/completion.h"
 #include "core/time/clock.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace mp::test {
+
+struct FakeAudioPlayer::EndWait {
+  Completion done;
+  bool reachedEnd = false;
+};
+
+void FakeAudioPlayer::endWait(bool reachedEnd) {
+  if (!_endWait) return;
+  const auto wait = std::move(_endWait);
+  wait->reachedEnd = reachedEnd;
+  wait->done.finish();
+}
+
+void FakeAudioPlayer::setPlaybackRate(double rate) {
+  record({.op = Op::Rate, .volume = rate});
+  _rate = rate;
+}
+
+QCoro::Task<bool> FakeAudioPlayer::playToEnd(QString path) {
+  play(path);
+  auto wait = std::make_shared<EndWait>();
+  _endWait = wait;
+  co_await wait->done;
+  co_return wait->reachedEnd;
+}
+
+void FakeAudioPlayer::finish() {
+  _playing = false;
+  endWait(true);
+}
 
 void FakeAudioPlayer::record(Call call) {
   call.at = now();
@@ -24,12 +55,14 @@ void FakeAudioPlayer::setVolume(double volume) {
 }
 
 void FakeAudioPlayer::play(const QString& path) {
+  endWait(false);
   record({.op = Op::Play, .path = path});
   _source = path;
   _playing = true;
 }
 
 void FakeAudioPlayer::stop() {
+  endWait(false);
   record({.op = Op::Stop});
   _playing = false;
 }

@@ -16,7 +16,7 @@ namespace mp::test {
 // keeps the state a real player would be in. It can be told to fail.
 class FakeAudioPlayer final : public AudioPlayer {
  public:
-  enum class Op { ReleaseMode, Volume, Play, Stop };
+  enum class Op { ReleaseMode, Volume, Play, Stop, Rate };
   struct Call {
     Time at;
     Op op;
@@ -32,6 +32,11 @@ class FakeAudioPlayer final : public AudioPlayer {
   void setVolume(double volume) override;
   void play(const QString& path) override;
   void stop() override;
+  void setPlaybackRate(double rate) override;
+  QCoro::Task<bool> playToEnd(QString path) override;
+  // The file that plays reaches its end: playToEnd answers true.
+  void finish();
+  double playbackRate() const { return _rate; }
 
   // Makes every later call of `op` throw std::runtime_error (until cleared).
   void failOn(Op op, bool fail = true);
@@ -58,6 +63,10 @@ class FakeAudioPlayer final : public AudioPlayer {
   ReleaseMode _mode = ReleaseMode::Stop;
   double _volume = 1.0;
   QString _source;
+  double _rate = 1.0;
+  struct EndWait;
+  std::shared_ptr<EndWait> _endWait;
+  void endWait(bool reachedEnd);
 };
 
 // A playback service that hands out fake players by id.
@@ -75,8 +84,8 @@ class FakeAudioPlayback final : public AudioPlayback {
 // Installs a FakeAudioPlayback as the service for its scope.
 class ScopedFakeAudioPlayback {
  public:
-  ScopedFakeAudioPlayback() : _previous(AudioPlayback::install(&playback)) {}
-  ~ScopedFakeAudioPlayback() { AudioPlayback::install(_previous); }
+  ScopedFakeAudioPlayback() : _previous(installAudioPlayback(&playback)) {}
+  ~ScopedFakeAudioPlayback() { installAudioPlayback(_previous); }
   ScopedFakeAudioPlayback(const ScopedFakeAudioPlayback&) = delete;
   ScopedFakeAudioPlayback& operator=(const ScopedFakeAudioPlayback&) = delete;
 

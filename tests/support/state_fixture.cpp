@@ -31,7 +31,8 @@ void StateFixture::putDocument(const QString& key, const Json& value) {
 AppState& StateFixture::load() {
   state = await(AppState::loadFrom(store));
   notifications = 0;
-  state->addListener([this] { ++notifications; });
+  QObject::connect(state.get(), &AppState::changed, state.get(), [this] { ++notifications; });
+  QObject::connect(state.get(), &AppState::minuteTicked, state.get(), [this] { ++notifications; });
   return *state;
 }
 

@@ -41,7 +41,7 @@ class StateFixture {
   QStringList documentKeys() const;
   // Deletes every document (and backup), so documentKeys() later shows what was written since.
   void clearDocuments();
-  // How often the state notified its listeners since load() (or the last reset).
+  // How often the state signalled a change or a minute tick since load() (or the last reset).
   int notifications = 0;
 
   QString folder() const { return _dir.path(); }

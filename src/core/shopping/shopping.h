@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/collections/collection.h"
 #include "core/json/json.h"
 #include "core/shopping/shop_item.h"
 #include "core/shopping/shop_memo.h"
@@ -25,7 +26,7 @@ namespace mp {
 // every change except a received sync record saves and calls the change callback.
 class Shopping {
  public:
-  static inline const QString kStoreKey = QStringLiteral("shopping");
+  static inline const QString& kStoreKey = documentKey(Collection::shopping);
   static inline const QString kMemoryRecord = QStringLiteral("_memory");
   static constexpr std::size_t kMemoryLimit = 400;
   static constexpr Duration kClearAfter = seconds(72'000);  // 20 hours

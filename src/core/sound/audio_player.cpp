@@ -15,6 +15,8 @@ class SilentPlayer final : public AudioPlayer {
   void setVolume(double) override {}
   void play(const QString&) override {}
   void stop() override {}
+  void setPlaybackRate(double) override {}
+  QCoro::Task<bool> playToEnd(QString) override { co_return false; }
 
  private:
   QString _id;
@@ -41,9 +43,9 @@ AudioPlayback* g_installed = nullptr;
 
 }  // namespace
 
-AudioPlayback& AudioPlayback::instance() { return g_installed ? *g_installed : silentPlayback(); }
+AudioPlayback& installedAudioPlayback() { return g_installed ? *g_installed : silentPlayback(); }
 
-AudioPlayback* AudioPlayback::install(AudioPlayback* playback) {
+AudioPlayback* installAudioPlayback(AudioPlayback* playback) {
   AudioPlayback* previous = g_installed;
   g_installed = playback;
   return previous;

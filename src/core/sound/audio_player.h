@@ -1,39 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "core/ports/audio_playback.h"
 
 namespace mp {
 
-// One player of the desktop's audio playback service. Every operation may
-// throw when the service fails; callers that must keep going catch it.
-class AudioPlayer {
- public:
-  // What happens when the file ends: start again, or stop after one play.
-  enum class ReleaseMode { Loop, Stop };
-
-  virtual ~AudioPlayer() = default;
-  virtual QString playerId() const = 0;
-  virtual void setReleaseMode(ReleaseMode mode) = 0;
-  // Linear factor 0…1 (clamped); takes effect at once, also while playing.
-  virtual void setVolume(double volume) = 0;
-  // Starts playing the local file at `path` from its beginning, replacing
-  // what this player was playing.
-  virtual void play(const QString& path) = 0;
-  // Safe to call when nothing plays.
-  virtual void stop() = 0;
-};
-
-// The desktop's audio playback service: players under fixed ids, each
-// created on first use and kept for the life of the service.
-class AudioPlayback {
- public:
-  virtual ~AudioPlayback() = default;
-  virtual AudioPlayer& player(const QString& playerId) = 0;
-
-  // The installed service; a silent one until start-up installs the real one.
-  static AudioPlayback& instance();
-  // Installs `playback` (not owned) and returns the previous one; nullptr restores the silent one.
-  static AudioPlayback* install(AudioPlayback* playback);
-};
+// The playback service a sound engine made without one plays through; a silent
+// one until start-up installs the real one.
+AudioPlayback& installedAudioPlayback();
+// Installs `playback` (not owned) and returns the previous one; nullptr restores the silent one.
+AudioPlayback* installAudioPlayback(AudioPlayback* playback);
 
 }  // namespace mp

@@ -28,7 +28,7 @@ AudioPlayer& SoundEngine::player() {
   // The service keeps the player under its id; asking again is a lookup, and
   // follows a service installed later.
   _playerCreated = true;
-  return (_playback ? *_playback : AudioPlayback::instance()).player(kPlayerId);
+  return (_playback ? *_playback : installedAudioPlayback()).player(kPlayerId);
 }
 
 void SoundEngine::play(const QString& soundId, int seconds, double volume, bool escalate) {

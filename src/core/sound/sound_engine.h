@@ -19,7 +19,7 @@ class SoundEngine {
   // How long a sound played once (ring time under a second) may last.
   static constexpr Duration kOnceLimit = std::chrono::seconds(4);
 
-  // `playback` null means the installed service (AudioPlayback::instance()).
+  // `playback` null means the installed service (installedAudioPlayback()).
   SoundEngine(AudioPlayback* playback, QString tonesFolder);
   SoundEngine(const SoundEngine&) = delete;
   SoundEngine& operator=(const SoundEngine&) = delete;

@@ -27,7 +27,7 @@ QCoro::Task<std::shared_ptr<AppState>> AppState::loadFrom(std::shared_ptr<Store>
 AppState::AppState(std::shared_ptr<Store> store_)
     : store(std::move(store_)),
       habits(std::make_shared<Habits>(store)),
-      shopping(std::make_shared<Shopping>(store, [this] { _notify(); })) {
+      shopping(std::make_shared<Shopping>(store, [this] { emit changed(Collection::shopping); })) {
   habits->setEnabled([this] { return settings->learnHabits; });
 }
 
@@ -63,8 +63,7 @@ void AppState::_tick() {
     _armNarration();
   }
   lastTickMinute = minute;
-  // Every tick, changed or not: views refresh relative times and sync's wait restarts.
-  _notify();
+  emit minuteTicked();
 }
 
 QCoro::Task<> AppState::flush() {
@@ -76,7 +75,7 @@ QString AppState::dataFolder() const { return store->dir(); }
 
 void AppState::_changed(Collections saved, bool replan) {
   _save(saved);
-  _notify();
+  emit changed(saved);
   if (replan) reschedule();
 }
 

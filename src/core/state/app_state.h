@@ -3,7 +3,7 @@
 #include "core/alerts/active_alert.h"
 #include "core/alerts/alert_state.h"
 #include "core/alerts/planned_alert.h"
-#include "core/change_notifier.h"
+#include "core/collections/collection.h"
 #include "core/json/json.h"
 #include "core/narration/spoken_item.h"
 #include "core/quickadd/quick_parse.h"
@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QDate>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -73,23 +74,17 @@ struct NarrateOptions {
 // collection, notify listeners once, then re-plan alerts where alerts may change.
 // Nothing is written to disk synchronously; nothing is planned or notified while
 // loading.
-class AppState : public ChangeNotifier {
+//
+// Listeners connect to `changed` (which collections changed; `alertState` also
+// covers the active alerts) and to `minuteTicked`, with themselves as context.
+class AppState : public QObject {
+  Q_OBJECT
+
  public:
   // ─── Lifecycle, change queue, settings and history ─────────────────────────
 
-  // The stored collections, as far as saving goes (one document each).
-  enum class Collection : unsigned {
-    settings = 1u << 0,
-    profiles = 1u << 1,
-    lists = 1u << 2,
-    reminders = 1u << 3,
-    notes = 1u << 4,
-    sources = 1u << 5,
-    events = 1u << 6,
-    history = 1u << 7,
-    alertState = 1u << 8,
-  };
-  Q_DECLARE_FLAGS(Collections, Collection)
+  using Collection = mp::Collection;
+  using Collections = mp::Collections;
 
   // Entries beyond this many (the newest stay) are dropped when logging.
   static constexpr qsizetype kHistoryLimit = 30000;
@@ -475,9 +470,12 @@ class AppState : public ChangeNotifier {
   void _tick();
   void _seedWelcome();
   QCoro::Task<> _scheduledNarration();
-  void _notify() { notifyListeners(); }
-};
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(AppState::Collections)
+ signals:
+  // After an operation changed `collections` (queued saves first, re-planning after).
+  void changed(mp::Collections collections);
+  // Once a minute, changed or not: views refresh relative times, sync restarts its wait.
+  void minuteTicked();
+};
 
 }  // namespace mp

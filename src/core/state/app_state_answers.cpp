@@ -58,7 +58,7 @@ void AppState::_answered(ActiveAlert& alert, const QString& how, std::int64_t sn
 void AppState::_afterAck(bool notify) {
   _armNag();
   if (active.isEmpty() && hooks.restoreAfterAlert) spawn(hooks.restoreAfterAlert(), QStringLiteral("restore after alert"));
-  if (notify) _notify();
+  if (notify) emit changed(Collection::alertState);
 }
 
 void AppState::_gone(const PlannedAlert& alert, bool share) {

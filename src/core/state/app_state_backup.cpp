@@ -95,8 +95,9 @@ void AppState::importAll(const Json& document) {
   if (!restoredSources.isEmpty()) sources = std::move(restoredSources);
   events = std::move(restoredEvents);
 
-  _save(Collection::settings | Collection::profiles | Collection::lists | Collection::reminders |
-        Collection::notes | Collection::sources | Collection::events);
+  const Collections replaced = Collection::settings | Collection::profiles | Collection::lists |
+                                Collection::reminders | Collection::notes | Collection::sources | Collection::events;
+  _save(replaced);
 
   QSet<QString> kept;
   for (const CalendarSourcePtr& s : sources) kept.insert(s->id);
@@ -105,7 +106,7 @@ void AppState::importAll(const Json& document) {
   std::erase_if(_firstFetchTimers, gone);
   for (const CalendarSourcePtr& s : sources) _armSync(s);
 
-  notifyListeners();
+  emit changed(replaced);
   reschedule(false);
 }
 

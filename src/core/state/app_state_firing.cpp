@@ -75,7 +75,7 @@ QCoro::Task<> AppState::_fire(PlannedAlert alert, bool missed) {
     raised->nextNag = at + _nagInterval(raised->profile);
     _armNag();
   }
-  _notify();
+  emit changed(Collection::alertState);
   _ring(*raised);
   // A failing presentation ends the firing here: the alert stays listed, logged and rung, but unspoken.
   if (hooks.presentAlert) co_await hooks.presentAlert(raised);

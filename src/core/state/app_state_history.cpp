@@ -28,7 +28,7 @@ void AppState::log(const QString& kind, const QString& title, const LogOptions& 
   }
   if (history.size() > kHistoryLimit) history.resize(kHistoryLimit);
   _saveHistory();
-  if (options.notify) _notify();
+  if (options.notify) emit changed(Collection::history);
 }
 
 void AppState::clearHistory() {

@@ -6,7 +6,6 @@
 #include "core/settings/settings_migrations.h"
 #include "core/shopping/shopping.h"
 #include "core/state/built_in_records.h"
-#include "core/state/state_keys.h"
 #include "core/store/file_worker.h"
 #include "core/store/store.h"
 
@@ -53,15 +52,15 @@ QCoro::Task<> AppState::_load() {
   // many small entries take longest to turn into records, is read early, so
   // the wait after the last parse is short. The collections do not depend on
   // each other and nothing is notified until the end, so the order is free.
-  auto settingsRead = store->read(StateKeys::settings);
-  auto profilesRead = store->read(StateKeys::profiles);
-  auto listsRead = store->read(StateKeys::lists);
-  auto historyRead = store->read(StateKeys::history);
-  auto remindersRead = store->read(StateKeys::reminders);
-  auto notesRead = store->read(StateKeys::notes);
-  auto sourcesRead = store->read(StateKeys::sources);
-  auto eventsRead = store->read(StateKeys::events);
-  auto alertStateRead = store->read(StateKeys::alertState);
+  auto settingsRead = store->read(documentKey(Collection::settings));
+  auto profilesRead = store->read(documentKey(Collection::profiles));
+  auto listsRead = store->read(documentKey(Collection::lists));
+  auto historyRead = store->read(documentKey(Collection::history));
+  auto remindersRead = store->read(documentKey(Collection::reminders));
+  auto notesRead = store->read(documentKey(Collection::notes));
+  auto sourcesRead = store->read(documentKey(Collection::sources));
+  auto eventsRead = store->read(documentKey(Collection::events));
+  auto alertStateRead = store->read(documentKey(Collection::alertState));
 
   // Each task is awaited in a statement of its own: GCC 12 mishandles
   // temporaries inside a co_await expression.

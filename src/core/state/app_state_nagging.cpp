@@ -42,7 +42,7 @@ QCoro::Task<> AppState::_nag() {
     // A failing presentation ends this round before the timer is re-armed.
     if (hooks.presentAlert) co_await hooks.presentAlert(a);
   }
-  _notify();
+  emit changed(Collection::alertState);
   _armNag();
 }
 

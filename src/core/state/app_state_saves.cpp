@@ -1,37 +1,41 @@
 #include "core/state/app_state.h"
 
 #include "core/json/stored_list.h"
-#include "core/state/state_keys.h"
 #include "core/store/store.h"
 
 namespace mp {
 
 namespace {
 
-constexpr Duration kSaveDelay = milliseconds(600);
-constexpr Duration kHistorySaveDelay = seconds(2);
+void write(Store& store, Collection c, Json value) {
+  const CollectionInfo& row = collectionInfo(c);
+  store.write(row.key, std::move(value), row.saveDelay);
+}
+
+void write(Store& store, Collection c, Store::Producer producer) {
+  const CollectionInfo& row = collectionInfo(c);
+  store.write(row.key, std::move(producer), row.saveDelay);
+}
 
 }  // namespace
 
-void AppState::_saveSettings() { store->write(StateKeys::settings, settings->toJson(), kSaveDelay); }
-void AppState::_saveProfiles() { store->write(StateKeys::profiles, jsonArrayOf(profiles), kSaveDelay); }
-void AppState::_saveLists() { store->write(StateKeys::lists, jsonArrayOf(lists), kSaveDelay); }
-void AppState::_saveReminders() { store->write(StateKeys::reminders, jsonArrayOf(reminders), kSaveDelay); }
-void AppState::_saveNotes() { store->write(StateKeys::notes, jsonArrayOf(notes), kSaveDelay); }
-void AppState::_saveSources() { store->write(StateKeys::sources, jsonArrayOf(sources), kSaveDelay); }
-void AppState::_saveEvents() { store->write(StateKeys::events, jsonArrayOf(events), kSaveDelay); }
+void AppState::_saveSettings() { write(*store, Collection::settings, settings->toJson()); }
+void AppState::_saveProfiles() { write(*store, Collection::profiles, jsonArrayOf(profiles)); }
+void AppState::_saveLists() { write(*store, Collection::lists, jsonArrayOf(lists)); }
+void AppState::_saveReminders() { write(*store, Collection::reminders, jsonArrayOf(reminders)); }
+void AppState::_saveNotes() { write(*store, Collection::notes, jsonArrayOf(notes)); }
+void AppState::_saveSources() { write(*store, Collection::sources, jsonArrayOf(sources)); }
+void AppState::_saveEvents() { write(*store, Collection::events, jsonArrayOf(events)); }
 
 void AppState::_saveHistory() {
   // Entries never change once made, so the list as it is now can be converted
   // when the write runs: one conversion per burst of log calls, not one each.
-  store->write(StateKeys::history, Store::Producer([entries = history] { return jsonArrayOf(entries); }),
-               kHistorySaveDelay);
+  write(*store, Collection::history, Store::Producer([entries = history] { return jsonArrayOf(entries); }));
 }
 
 void AppState::_saveAlertState() {
   // Written from the live state when the disk write runs.
-  store->write(StateKeys::alertState, Store::Producer([alerts = _alertState] { return alerts->toJson(); }),
-               kSaveDelay);
+  write(*store, Collection::alertState, Store::Producer([alerts = _alertState] { return alerts->toJson(); }));
 }
 
 void AppState::_save(Collections saved) {

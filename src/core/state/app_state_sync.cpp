@@ -3,7 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/records/alert_profile.h"
 #include "core/shopping/shopping.h"
-#include "core/sync/sync_collections.h"
+#include "core/collections/collection.h"
 #include "core/time/clock.h"
 
 #include <QSet>
@@ -16,8 +16,6 @@
 namespace mp {
 
 namespace {
-
-namespace C = SyncCollections;
 
 const QString kInbox = QStringLiteral("inbox");
 const QString kLocalSource = QStringLiteral("local");
@@ -75,31 +73,43 @@ class RemoteBatch {
 
   // Applies one change; throws, leaving that record as it was, when it cannot.
   void apply(const SyncChange& change) {
-    const QString& c = change.collection;
-    if (c == C::reminders)
-      _reminder(change.id, change.data);
-    else if (c == C::notes)
-      replaceById(_state.notes, change.id, readReceived<Note>(change.data));
-    else if (c == C::events)
-      replaceById(_state.events, change.id, readReceived<CalendarEvent>(change.data));
-    else if (c == C::lists) {
-      if (change.data || change.id != kInbox)
-        replaceById(_state.lists, change.id, readReceived<ReminderList>(change.data));
-    } else if (c == C::profiles) {
-      if (change.data || !isBuiltInProfileId(change.id))
-        replaceById(_state.profiles, change.id, readReceived<AlertProfile>(change.data));
-    } else if (c == C::sources)
-      _source(change.id, change.data);
-    else if (c == C::settings) {
-      if (change.data) _settings(*change.data);
-    } else if (c == C::shopping)
-      _state.shopping->applyRemote(change.id, change.data);
-    else if (c == C::history) {
-      if (change.data) _history(change.id, *change.data);
-    }
+    const std::optional<Collection> which = collectionBySyncName(change.collection);
+    if (which) switch (*which) {
+        case Collection::reminders:
+          _reminder(change.id, change.data);
+          break;
+        case Collection::notes:
+          replaceById(_state.notes, change.id, readReceived<Note>(change.data));
+          break;
+        case Collection::events:
+          replaceById(_state.events, change.id, readReceived<CalendarEvent>(change.data));
+          break;
+        case Collection::lists:
+          if (change.data || change.id != kInbox)
+            replaceById(_state.lists, change.id, readReceived<ReminderList>(change.data));
+          break;
+        case Collection::profiles:
+          if (change.data || !isBuiltInProfileId(change.id))
+            replaceById(_state.profiles, change.id, readReceived<AlertProfile>(change.data));
+          break;
+        case Collection::sources:
+          _source(change.id, change.data);
+          break;
+        case Collection::settings:
+          if (change.data) _settings(*change.data);
+          break;
+        case Collection::shopping:
+          _state.shopping->applyRemote(change.id, change.data);
+          break;
+        case Collection::history:
+          if (change.data) _history(change.id, *change.data);
+          break;
+        case Collection::alertState:
+          break;
+      }
     // A collection not known here is accepted and does nothing, like the ignored
     // deletions above: each still counts as touched.
-    touched.insert(c);
+    touched.insert(change.collection);
   }
 
   QSet<QString> touched;
@@ -125,7 +135,7 @@ class RemoteBatch {
       _state.events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
       _state.sourceTimers.erase(id);
       _state._firstFetchTimers.erase(id);
-      touched.insert(C::events);
+      touched.insert(syncName(Collection::events));
       return;
     }
     auto received = std::make_shared<CalendarSource>(CalendarSource::fromJson(*data));
@@ -181,20 +191,20 @@ class RemoteBatch {
 
 SyncSnapshot AppState::syncSnapshot() const {
   SyncSnapshot snapshot;
-  addRecords(snapshot.add(C::reminders), reminders);
-  addRecords(snapshot.add(C::notes), notes);
+  addRecords(snapshot.add(syncName(Collection::reminders)), reminders);
+  addRecords(snapshot.add(syncName(Collection::notes)), notes);
 
-  SyncCollection& localEvents = snapshot.add(C::events);
+  SyncCollection& localEvents = snapshot.add(syncName(Collection::events));
   localEvents.reserve(static_cast<std::size_t>(events.size()));
   for (const CalendarEventPtr& e : events)
     if (e->sourceId == kLocalSource) localEvents.insert_or_assign(e->id, SyncRecord::copyOf(e->updatedAt.ms(), *e));
 
   // Lists, profiles and sources keep no change time of their own.
-  SyncCollection& listRecords = snapshot.add(C::lists);
+  SyncCollection& listRecords = snapshot.add(syncName(Collection::lists));
   for (const ReminderListPtr& l : lists) listRecords.insert_or_assign(l->id, SyncRecord(0, l->toJson()));
-  SyncCollection& profileRecords = snapshot.add(C::profiles);
+  SyncCollection& profileRecords = snapshot.add(syncName(Collection::profiles));
   for (const AlertProfilePtr& p : profiles) profileRecords.insert_or_assign(p->id, SyncRecord(0, p->toJson()));
-  SyncCollection& sourceRecords = snapshot.add(C::sources);
+  SyncCollection& sourceRecords = snapshot.add(syncName(Collection::sources));
   for (const CalendarSourcePtr& s : sources) {
     // Each device fetches a linked calendar itself; when and how that went is its own.
     Json json = s->toJson();
@@ -203,10 +213,10 @@ SyncSnapshot AppState::syncSnapshot() const {
     sourceRecords.insert_or_assign(s->id, SyncRecord(0, std::move(json)));
   }
 
-  snapshot.add(C::settings).insert_or_assign(C::settingsRecord,
+  snapshot.add(syncName(Collection::settings)).insert_or_assign(kSettingsSyncRecord,
                                              SyncRecord(0, withoutDeviceLocalKeys(settings->toJson())));
 
-  SyncCollection& shoppingRecords = snapshot.add(C::shopping);
+  SyncCollection& shoppingRecords = snapshot.add(syncName(Collection::shopping));
   for (auto& [id, record] : shopping->snapshot())
     shoppingRecords.insert_or_assign(id, SyncRecord(record.first, std::move(record.second)));
   return snapshot;
@@ -229,23 +239,17 @@ QList<SyncFailure> AppState::applyRemote(const QList<SyncChange>& batch) {
   if (touched.isEmpty()) return failures;
 
   Collections saved;
-  if (touched.contains(C::reminders)) saved |= Collection::reminders;
-  if (touched.contains(C::notes)) saved |= Collection::notes;
-  if (touched.contains(C::events)) saved |= Collection::events;
-  if (touched.contains(C::lists)) saved |= Collection::lists;
-  if (touched.contains(C::profiles)) saved |= Collection::profiles;
-  if (touched.contains(C::sources)) saved |= Collection::sources;
-  if (touched.contains(C::settings)) saved |= Collection::settings;
-  if (touched.contains(C::history)) {
+  for (const QString& name : touched)
+    if (const std::optional<Collection> c = collectionBySyncName(name)) saved |= *c;
+  if (saved.testFlag(Collection::history)) {
     std::stable_sort(history.begin(), history.end(),
                      [](const HistoryEntryPtr& a, const HistoryEntryPtr& b) { return a->at > b->at; });
     if (history.size() > kHistoryLimit) history.resize(kHistoryLimit);
-    saved |= Collection::history;
   }
-  _save(saved);
+  _save(saved & ~Collections(Collection::shopping));
   // Saved without its change callback: the state notifies once, below.
-  if (touched.contains(C::shopping)) shopping->saveAfterSync();
-  notifyListeners();
+  if (saved.testFlag(Collection::shopping)) shopping->saveAfterSync();
+  emit changed(saved);
   reschedule(false);
   return failures;
 }

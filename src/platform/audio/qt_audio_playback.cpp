@@ -1,5 +1,7 @@
 #include "platform/audio/qt_audio_playback.h"
 
+#include "core/async/completion.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QMediaDevices>
@@ -10,6 +12,11 @@
 #include <cstdio>
 
 namespace mp {
+
+struct QtAudioPlayer::EndWait {
+  Completion done;
+  bool reachedEnd = false;
+};
 
 QtAudioPlayer::QtAudioPlayer(QString playerId)
     : _playerId(std::move(playerId)),
@@ -23,7 +30,9 @@ QtAudioPlayer::QtAudioPlayer(QString playerId)
                    });
   QObject::connect(_player.get(), &QMediaPlayer::mediaStatusChanged, _player.get(),
                    [this](QMediaPlayer::MediaStatus status) {
-                     if (status == QMediaPlayer::EndOfMedia) restartIfLooping();
+                     if (status != QMediaPlayer::EndOfMedia) return;
+                     endWait(true);
+                     restartIfLooping();
                    });
 }
 
@@ -48,12 +57,33 @@ void QtAudioPlayer::setVolume(double volume) {
 }
 
 void QtAudioPlayer::play(const QString& path) {
+  endWait(false);
   _player->stop();
   _player->setSource(QUrl::fromLocalFile(path));
   _player->play();
 }
 
-void QtAudioPlayer::stop() { _player->stop(); }
+void QtAudioPlayer::stop() {
+  endWait(false);
+  _player->stop();
+}
+
+void QtAudioPlayer::setPlaybackRate(double rate) { _player->setPlaybackRate(rate); }
+
+void QtAudioPlayer::endWait(bool reachedEnd) {
+  if (!_endWait) return;
+  const auto wait = std::move(_endWait);
+  wait->reachedEnd = reachedEnd;
+  wait->done.finish();
+}
+
+QCoro::Task<bool> QtAudioPlayer::playToEnd(QString path) {
+  play(path);
+  auto wait = std::make_shared<EndWait>();
+  _endWait = wait;
+  co_await wait->done;
+  co_return wait->reachedEnd;
+}
 
 bool QtAudioPlayer::isPlaying() const { return _player->playbackState() == QMediaPlayer::PlayingState; }
 

@@ -24,6 +24,8 @@ class QtAudioPlayer final : public AudioPlayer {
   void setVolume(double volume) override;
   void play(const QString& path) override;
   void stop() override;
+  void setPlaybackRate(double rate) override;
+  QCoro::Task<bool> playToEnd(QString path) override;
 
   // For tests and diagnostics: whether Qt reports the player as playing.
   bool isPlaying() const;
@@ -31,11 +33,15 @@ class QtAudioPlayer final : public AudioPlayer {
 
  private:
   void restartIfLooping();
+  // Ends the wait of playToEnd, telling whether the file reached its end.
+  void endWait(bool reachedEnd);
 
   QString _playerId;
   ReleaseMode _mode = ReleaseMode::Stop;
   std::unique_ptr<QAudioOutput> _output;
   std::unique_ptr<QMediaPlayer> _player;
+  struct EndWait;
+  std::shared_ptr<EndWait> _endWait;
 };
 
 class QtAudioPlayback final : public AudioPlayback {

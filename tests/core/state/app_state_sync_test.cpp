@@ -1,7 +1,7 @@
 #include "core/json/stored_list.h"
 #include "core/shopping/shopping.h"
 #include "core/state/app_state.h"
-#include "core/sync/sync_collections.h"
+#include "core/collections/collection.h"
 #include "support/quiet_state.h"
 #include "support/state_fixture.h"
 

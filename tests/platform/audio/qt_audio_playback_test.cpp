@@ -1,6 +1,8 @@
 #include "platform/audio/qt_audio_playback.h"
 
 #include "core/sound/tone_cache.h"
+#include "core/sound/wav_writer.h"
+#include "support/pulse_null_sink.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
@@ -13,6 +15,18 @@
 #include <cstdio>
 
 using namespace mp;
+
+namespace {
+// Players need an output device: a private PulseAudio null sink, there before
+// the first player asks for devices.
+class NullSinkEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { sink = std::make_unique<test::PulseNullSink>(); }
+  void TearDown() override { sink.reset(); }
+  std::unique_ptr<test::PulseNullSink> sink;
+};
+auto* const nullSink = static_cast<NullSinkEnvironment*>(::testing::AddGlobalTestEnvironment(new NullSinkEnvironment));
+}  // namespace
 
 TEST(QtAudioPlayback, KeepsOnePlayerPerIdAndMapsModeAndVolume) {
   QtAudioPlayback playback;
@@ -58,9 +72,49 @@ TEST(QtAudioPlayback, PlaysAToneOnTheAudioOutput) {
   player.play(file);
   ASSERT_TRUE(QTest::qWaitFor([&] { return player.isPlaying() || !errors.isEmpty(); }, 10000));
   EXPECT_TRUE(errors.isEmpty()) << player.mediaPlayer()->errorString().toStdString();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return looped || !errors.isEmpty(); }, 10000));
+  // Looping: still playing well after the file's own length.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player.mediaPlayer()->duration() > 0; }, 10000));
+  const qint64 length = player.mediaPlayer()->duration();
+  QTest::qWait(int(length) + 1500);
+  EXPECT_TRUE(looped || player.isPlaying()) << "the tone stopped after one play";
   EXPECT_TRUE(errors.isEmpty()) << player.mediaPlayer()->errorString().toStdString();
   player.setVolume(0.02);  // while playing
   player.stop();
   EXPECT_FALSE(player.isPlaying());
+}
+
+namespace {
+QCoro::Task<> playToEndInto(AudioPlayer& player, QString path, std::optional<bool>* result) {
+  auto playing = player.playToEnd(path);
+  *result = co_await std::move(playing);
+}
+}  // namespace
+
+TEST(QtAudioPlayback, PlaysAFileToItsEndOrReportsTheStop) {
+  if (!nullSink->sink->missing().isEmpty()) GTEST_SKIP() << nullSink->sink->missing().toStdString();
+  if (!QtAudioPlayback::hasOutputDevice()) GTEST_SKIP() << "the null sink is not an output device here";
+  QTemporaryDir tmp;
+  ToneCache tones(tmp.path());
+  const QString file = tones.fileFor(QStringLiteral("pulse"));
+
+  QtAudioPlayback playback;
+  AudioPlayer& player = playback.player(QStringLiteral("mirel-pindle-voice"));
+  player.setVolume(0.05);
+  player.setPlaybackRate(1.5);
+  std::optional<bool> ended;
+  auto first = playToEndInto(player, file, &ended);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 20000));
+  EXPECT_EQ(ended, std::optional<bool>(true)) << "the file played to its end";
+
+  const std::vector<double> silence(3 * 16000, 0.0);  // three seconds
+  QFile longFile(tmp.path() + "/long.wav");
+  ASSERT_TRUE(longFile.open(QIODevice::WriteOnly));
+  longFile.write(encodeWav(silence, 16000));
+  longFile.close();
+  std::optional<bool> stopped;
+  auto second = playToEndInto(player, longFile.fileName(), &stopped);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<QtAudioPlayer&>(player).isPlaying(); }, 10000));
+  player.stop();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return stopped.has_value(); }, 5000));
+  EXPECT_EQ(stopped, std::optional<bool>(false));
 }
