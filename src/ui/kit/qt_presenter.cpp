@@ -62,6 +62,9 @@ QCoro::Task<std::optional<QString>> QtPresenter::menu(QWidget* anchor, QList<Men
   auto* menu = new QMenu(anchor);
   menu->setObjectName(QStringLiteral("menu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  // Rounded corners need a see-through window behind the style sheet's frame.
+  menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+  menu->setAttribute(Qt::WA_TranslucentBackground);
   for (const MenuEntry& e : entries) {
     if (e.separatorBefore) menu->addSeparator();
     QAction* action = menu->addAction(e.label);
