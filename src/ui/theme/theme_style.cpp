@@ -94,8 +94,9 @@ QString styleSheet(const Theme& t) {
                       " font-size: 12.5px; font-weight: 500; }\n")
            .arg(css(c.tooltipBackground), css(c.tooltipText), px(m.tooltipRadius));
   s += QStringLiteral("QCheckBox::indicator { width: 16px; height: 16px; border: %1 solid %2; border-radius: %3; }\n"
-                      "QCheckBox::indicator:checked { background: %4; border-color: %4; }\n")
-           .arg(px(m.checkBorder), css(c.muted), px(m.checkRadius), css(c.primary));
+                      "QCheckBox::indicator:checked { background: %4; border-color: %4; image: url(%5); }\n")
+           .arg(px(m.checkBorder), css(c.muted), px(m.checkRadius), css(c.primary),
+                isLight(c.primary) ? QStringLiteral(":/brand/check_dark.png") : QStringLiteral(":/brand/check_white.png"));
   s += QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; max-height: 4px; }\n"
                       "QProgressBar::chunk { background: %2; border-radius: 2px; }\n")
            .arg(css(c.hairline), css(c.primary));
