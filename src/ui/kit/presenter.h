@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/time/time.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace mp {
+
+struct MenuEntry {
+  QString key;  // what the menu answers when this entry is chosen
+  QString label;
+  QString icon;  // a Material icon name, or empty
+  bool destructive = false;
+  bool enabled = true;
+  bool separatorBefore = false;
+};
+
+struct ConfirmRequest {
+  QString title;
+  QString message;
+  QString confirmLabel = QStringLiteral("OK");
+  QString cancelLabel = QStringLiteral("Cancel");
+  bool destructive = false;
+};
+
+struct PromptRequest {
+  QString title;
+  QString label;
+  QString text;  // the initial value
+  QString hint;
+  QString okLabel = QStringLiteral("OK");
+  QString cancelLabel = QStringLiteral("Cancel");
+};
+
+struct SheetRequest {
+  QString title;
+  // Builds the sheet's content; calling `choose(key)` closes the sheet with that answer.
+  std::function<QWidget*(std::function<void(const QString&)> choose)> content;
+};
+
+struct SnackRequest {
+  QString text;
+  QString action;  // empty: no action button
+  Duration duration = seconds(4);
+};
+
+// Everything a view asks the user in passing goes through here: the real one
+// shows Qt widgets without nested event loops and awaits their signals; tests
+// answer from a script. An answer of none means the user dismissed it.
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+
+  virtual QCoro::Task<std::optional<QString>> menu(QWidget* anchor, QList<MenuEntry> entries) = 0;
+  virtual QCoro::Task<bool> confirm(QWidget* parent, ConfirmRequest request) = 0;
+  virtual QCoro::Task<std::optional<QString>> prompt(QWidget* parent, PromptRequest request) = 0;
+  virtual QCoro::Task<std::optional<QDate>> pickDate(QWidget* parent, QDate initial) = 0;
+  virtual QCoro::Task<std::optional<QTime>> pickTime(QWidget* parent, QTime initial, bool use24h) = 0;
+  // Opens a prepared dialog (the presenter owns it from here) and gives its result code.
+  virtual QCoro::Task<int> dialog(QDialog* dialog) = 0;
+  virtual QCoro::Task<std::optional<QString>> sheet(QWidget* parent, SheetRequest request) = 0;
+  // True when the user pressed the action before the snack bar went away.
+  virtual QCoro::Task<bool> snackbar(QWidget* parent, SnackRequest request) = 0;
+};
+
+}  // namespace mp

@@ -1,0 +1,166 @@
+#include "ui/kit/qt_presenter.h"
+
+#include "core/async/completion.h"
+#include "ui/kit/bottom_sheet.h"
+#include "ui/kit/presenter_dialogs.h"
+#include "ui/kit/snackbar_host.h"
+#include "ui/theme/material_icon.h"
+#include "ui/theme/theme_style.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTimeEdit>
+
+#include <memory>
+
+namespace mp {
+
+namespace {
+
+// An answer that arrives through signals. It is handed over a turn later:
+// QMenu emits aboutToHide before triggered, and a widget destroyed with its
+// view must not resume the view inside that destruction.
+template <typename T>
+struct Pending : std::enable_shared_from_this<Pending<T>> {
+  std::optional<T> value;
+  Completion done;
+  bool posted = false;
+
+  void settleLater() {
+    if (posted) return;
+    posted = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [self = this->shared_from_this()] { self->done.finish(); },
+        Qt::QueuedConnection);
+  }
+};
+
+// Callers keep the task in a local before awaiting it: GCC 12 destroys
+// temporaries of a co_await expression twice.
+// Opens the dialog; `read(result)` takes the answer while the dialog still exists.
+template <typename T, typename Read>
+QCoro::Task<std::optional<T>> openDialog(QDialog* dialog, Read read) {
+  auto pending = std::make_shared<Pending<T>>();
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(dialog, &QDialog::finished, [pending, read](int result) {
+    pending->value = read(result);
+    pending->settleLater();
+  });
+  QObject::connect(dialog, &QObject::destroyed, [pending] { pending->settleLater(); });
+  dialog->open();
+  co_await pending->done;
+  co_return pending->value;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QString>> QtPresenter::menu(QWidget* anchor, QList<MenuEntry> entries) {
+  auto pending = std::make_shared<Pending<QString>>();
+  auto* menu = new QMenu(anchor);
+  menu->setObjectName(QStringLiteral("menu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  // Rounded corners need a see-through window behind the style sheet's frame.
+  menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+  menu->setAttribute(Qt::WA_TranslucentBackground);
+  for (const MenuEntry& e : entries) {
+    if (e.separatorBefore) menu->addSeparator();
+    QAction* action = menu->addAction(e.label);
+    action->setObjectName(e.key);
+    action->setData(e.key);
+    action->setEnabled(e.enabled);
+    const Argb color = e.destructive ? _theme.colors.error : _theme.colors.muted;
+    if (!e.icon.isEmpty()) action->setIcon(materialIcon(e.icon, qcolor(color), 20));
+  }
+  QObject::connect(menu, &QMenu::triggered, [pending](QAction* action) {
+    pending->value = action->data().toString();
+    pending->settleLater();
+  });
+  QObject::connect(menu, &QMenu::aboutToHide, [pending] { pending->settleLater(); });
+  QObject::connect(menu, &QObject::destroyed, [pending] { pending->settleLater(); });
+  menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+  co_await pending->done;
+  co_return pending->value;
+}
+
+QCoro::Task<bool> QtPresenter::confirm(QWidget* parent, ConfirmRequest request) {
+  auto read = [](int result) { return result == QDialog::Accepted; };
+  auto opened = openDialog<bool>(makeConfirmDialog(parent, _theme, request), read);
+  const auto answer = co_await std::move(opened);
+  co_return answer.value_or(false);
+}
+
+QCoro::Task<std::optional<QString>> QtPresenter::prompt(QWidget* parent, PromptRequest request) {
+  QLineEdit* edit = nullptr;
+  QDialog* dialog = makePromptDialog(parent, _theme, request, &edit);
+  auto read = [edit = QPointer(edit)](int result) -> std::optional<QString> {
+    if (result != QDialog::Accepted || !edit) return std::nullopt;
+    return edit->text();
+  };
+  auto opened = openDialog<QString>(dialog, std::move(read));
+  co_return co_await std::move(opened);
+}
+
+QCoro::Task<std::optional<QDate>> QtPresenter::pickDate(QWidget* parent, QDate initial) {
+  QCalendarWidget* calendar = nullptr;
+  QDialog* dialog = makeDateDialog(parent, _theme, initial, &calendar);
+  auto read = [calendar = QPointer(calendar)](int result) -> std::optional<QDate> {
+    if (result != QDialog::Accepted || !calendar) return std::nullopt;
+    return calendar->selectedDate();
+  };
+  auto opened = openDialog<QDate>(dialog, std::move(read));
+  co_return co_await std::move(opened);
+}
+
+QCoro::Task<std::optional<QTime>> QtPresenter::pickTime(QWidget* parent, QTime initial, bool use24h) {
+  QTimeEdit* edit = nullptr;
+  QDialog* dialog = makeTimeDialog(parent, _theme, initial, use24h, &edit);
+  auto read = [edit = QPointer(edit)](int result) -> std::optional<QTime> {
+    if (result != QDialog::Accepted || !edit) return std::nullopt;
+    return edit->time();
+  };
+  auto opened = openDialog<QTime>(dialog, std::move(read));
+  co_return co_await std::move(opened);
+}
+
+QCoro::Task<int> QtPresenter::dialog(QDialog* dialog) {
+  auto opened = openDialog<int>(dialog, [](int r) { return r; });
+  const auto result = co_await std::move(opened);
+  co_return result.value_or(QDialog::Rejected);
+}
+
+QCoro::Task<std::optional<QString>> QtPresenter::sheet(QWidget* parent, SheetRequest request) {
+  auto pending = std::make_shared<Pending<QString>>();
+  auto* sheet = new BottomSheet(parent, _theme, request.title);
+  QPointer<BottomSheet> guard(sheet);
+  if (request.content)
+    sheet->setContent(request.content([guard](const QString& key) {
+      if (guard) guard->choose(key);
+    }));
+  QObject::connect(sheet, &BottomSheet::chosen, [pending](const QString& key) {
+    pending->value = key;
+    pending->settleLater();
+  });
+  QObject::connect(sheet, &BottomSheet::dismissed, [pending] { pending->settleLater(); });
+  QObject::connect(sheet, &QObject::destroyed, [pending] { pending->settleLater(); });
+  sheet->show();
+  sheet->raise();
+  sheet->setFocus();
+  co_await pending->done;
+  co_return pending->value;
+}
+
+QCoro::Task<bool> QtPresenter::snackbar(QWidget* parent, SnackRequest request) {
+  auto pending = std::make_shared<Pending<bool>>();
+  SnackbarHost* host = SnackbarHost::of(parent, _theme);
+  host->present(request, [pending](bool action) {
+    pending->value = action;
+    pending->settleLater();
+  });
+  co_await pending->done;
+  co_return pending->value.value_or(false);
+}
+
+}  // namespace mp
