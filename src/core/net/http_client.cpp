@@ -1,6 +1,7 @@
 #include "core/net/http_client.h"
 
 #include "core/net/http_error.h"
+#include "core/net/loopback_host.h"
 #include "core/time/scheduler.h"
 
 #include <QCoroNetworkReply>
@@ -20,13 +21,6 @@ constexpr int kMaxRedirects = 10;
 bool isWebScheme(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   return scheme == u"http" || scheme == u"https";
-}
-
-bool isLoopbackHost(const QUrl& url) {
-  const QString host = url.host();
-  if (host.compare(u"localhost", Qt::CaseInsensitive) == 0) return true;
-  const QHostAddress address(host);
-  return !address.isNull() && address.isLoopback();
 }
 
 bool credentialExposed(const QUrl& url) {
