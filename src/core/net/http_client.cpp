@@ -1,12 +1,12 @@
 #include "core/net/http_client.h"
 
 #include "core/net/http_error.h"
+#include "core/net/loopback_host.h"
 #include "core/time/scheduler.h"
 
 #include <QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -22,15 +22,8 @@ bool isWebScheme(const QUrl& url) {
   return scheme == u"http" || scheme == u"https";
 }
 
-bool isLoopbackHost(const QUrl& url) {
-  const QString host = url.host();
-  if (host.compare(u"localhost", Qt::CaseInsensitive) == 0) return true;
-  const QHostAddress address(host);
-  return !address.isNull() && address.isLoopback();
-}
-
 bool credentialExposed(const QUrl& url) {
-  return url.scheme().compare(u"http", Qt::CaseInsensitive) == 0 && !isLoopbackHost(url);
+  return url.scheme().compare(u"http", Qt::CaseInsensitive) == 0 && !isLoopbackHost(url.host());
 }
 
 const char* const kNotWeb = "Only web addresses (http or https) can be fetched.";
