@@ -56,7 +56,6 @@ void fill(AppState& state, int spreadDays) {
 }
 
 void runReschedule(benchmark::State& bench, int spreadDays) {
-  ScopedFakeAudioPlayback audio;
   StateFixture f;
   f.putDocument(QStringLiteral("alertstate"), Json{{"doneOcc", Json::array()}});
   AppState& state = f.load();
@@ -67,7 +66,7 @@ void runReschedule(benchmark::State& bench, int spreadDays) {
     benchmark::ClobberMemory();
   }
   bench.counters["planned"] = static_cast<double>(state.planAlerts(now() - minutes(2), days(8)).size());
-  SoundEngine::instance().stop();
+  state.sound().stop();
 }
 
 void BM_Reschedule(benchmark::State& bench) { runReschedule(bench, 60); }

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   QApplication app(qtArgc, argv);
   QApplication::setOrganizationName(QStringLiteral("MirelPindle"));
   QApplication::setApplicationName(QStringLiteral("Mirel Pindle"));
-  QApplication::setApplicationVersion(QStringLiteral("0.9.4"));
+  QApplication::setApplicationVersion(QStringLiteral(MP_VERSION));
   // The application hides its window to the tray; only destroying it ends the loop.
   QApplication::setQuitOnLastWindowClosed(false);
 

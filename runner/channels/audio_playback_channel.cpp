@@ -1,7 +1,7 @@
 #include "runner/channels/audio_playback_channel.h"
 
 #include "core/channels/channel_registry.h"
-#include "core/sound/audio_player.h"
+#include "core/ports/audio_playback.h"
 
 #include <exception>
 

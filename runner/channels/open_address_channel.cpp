@@ -1,21 +1,11 @@
 #include "runner/channels/open_address_channel.h"
 
 #include "core/channels/channel_registry.h"
+#include "core/net/loopback_host.h"
 
 #include <QDesktopServices>
-#include <QHostAddress>
 
 namespace mp::runner {
-
-namespace {
-
-bool isLoopbackHost(const QString& host) {
-  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-  const QHostAddress address(host);
-  return !address.isNull() && address.isLoopback();
-}
-
-}  // namespace
 
 bool isAllowedAddress(const QUrl& url) {
   if (!url.isValid()) return false;

@@ -16,16 +16,16 @@ Json seenBefore() { return Json{{"fired", Json::object()}, {"snoozed", Json::arr
 
 AlertFixture::AlertFixture(Time start)
     : f(start), state((f.putDocument(QStringLiteral("alertstate"), seenBefore()), f.load())) {
-  state.hooks.presentAlert = [this](ActiveAlertPtr alert) -> QCoro::Task<> {
+  f.desktop.alertPresenter.onPresent = [this](ActiveAlertPtr alert) -> QCoro::Task<> {
     presented.push_back({f.time.now(), alert});
     if (presentTakes > Duration(0)) co_await delay(presentTakes);
     if (presentFails) throw std::runtime_error("no window");
   };
-  state.hooks.speak = [this](QString text, QString source, bool) -> QCoro::Task<> {
+  f.desktop.speaker.onSpeak = [this](QString text, QString source, bool) -> QCoro::Task<> {
     spoken.push_back({f.time.now(), std::move(text), std::move(source)});
     co_return;
   };
-  state.hooks.isGaming = [this]() -> QCoro::Task<bool> {
+  f.desktop.fullScreen.onTest = [this]() -> QCoro::Task<bool> {
     if (!gaming) co_return false;
     co_return gaming();
   };
@@ -33,8 +33,8 @@ AlertFixture::AlertFixture(Time start)
 }
 
 AlertFixture::~AlertFixture() {
-  // The process-wide engine's stop timer must not outlive this test's virtual time.
-  SoundEngine::instance().stop();
+  // The engine's stop timer must not outlive this test's virtual time.
+  state.sound().stop();
 }
 
 ReminderPtr AlertFixture::addReminder(const QString& id, Time due, QList<int> offsets, Reminder base) {
@@ -63,7 +63,7 @@ QStringList AlertFixture::historyLines() const {
 std::vector<AlertFixture::Rung> AlertFixture::rings() {
   std::vector<Rung> out;
   double volume = 0;
-  for (const auto& call : audio.playback.fake(SoundEngine::kPlayerId).calls()) {
+  for (const auto& call : f.desktop.audio.fake(SoundEngine::kPlayerId).calls()) {
     if (call.op == FakeAudioPlayer::Op::Volume) volume = call.volume;
     if (call.op == FakeAudioPlayer::Op::Play)
       out.push_back({call.at, QFileInfo(call.path).fileName().section(QLatin1Char('.'), 0, 0), volume});

@@ -16,8 +16,8 @@
 
 namespace mp::test {
 
-// A loaded AppState (no welcome items) on virtual time with recording hooks
-// and a fake audio service, for tests of the alert engine.
+// A loaded AppState (no welcome items) on virtual time with a recording
+// desktop (presenter, speaker, full-screen test, audio), for tests of the alert engine.
 class AlertFixture : public testing::Test {
  protected:
   explicit AlertFixture(Time start = Time::fromLocal(2026, 12, 16, 9, 0));
@@ -54,14 +54,13 @@ class AlertFixture : public testing::Test {
   // When the alert timer expires, or none; writes the pending saves first.
   std::optional<Duration> alertTimerIn();
 
-  // The hooks: presenting records, and waits `presentTakes` or fails when asked.
+  // The desktop: presenting records, and waits `presentTakes` or fails when asked.
   std::vector<Presented> presented;
   std::vector<Spoken> spoken;
   Duration presentTakes{0};
   bool presentFails = false;
-  std::function<bool()> gaming;  // unset: no game hook
+  std::function<bool()> gaming;  // unset: no game in front
 
-  ScopedFakeAudioPlayback audio;
   StateFixture f;
   AppState& state;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sound/audio_player.h"
+#include "core/ports/audio_playback.h"
 #include "core/time/time.h"
 
 #include <QString>
@@ -79,20 +79,6 @@ class FakeAudioPlayback final : public AudioPlayback {
 
  private:
   std::map<QString, std::unique_ptr<FakeAudioPlayer>> _players;
-};
-
-// Installs a FakeAudioPlayback as the service for its scope.
-class ScopedFakeAudioPlayback {
- public:
-  ScopedFakeAudioPlayback() : _previous(installAudioPlayback(&playback)) {}
-  ~ScopedFakeAudioPlayback() { installAudioPlayback(_previous); }
-  ScopedFakeAudioPlayback(const ScopedFakeAudioPlayback&) = delete;
-  ScopedFakeAudioPlayback& operator=(const ScopedFakeAudioPlayback&) = delete;
-
-  FakeAudioPlayback playback;
-
- private:
-  AudioPlayback* _previous;
 };
 
 }  // namespace mp::test

@@ -28,8 +28,10 @@ void StateFixture::putDocument(const QString& key, const Json& value) {
   file.write(QByteArray::fromStdString(dumpCompact(value)));
 }
 
-AppState& StateFixture::load() {
-  state = await(AppState::loadFrom(store));
+AppState& StateFixture::load() { return load(desktop.ports()); }
+
+AppState& StateFixture::load(const DesktopPorts& ports) {
+  state = await(AppState::loadFrom(store, ports));
   notifications = 0;
   QObject::connect(state.get(), &AppState::changed, state.get(), [this] { ++notifications; });
   QObject::connect(state.get(), &AppState::minuteTicked, state.get(), [this] { ++notifications; });

@@ -4,6 +4,7 @@
 #include "core/state/app_state.h"
 #include "core/store/store.h"
 #include "support/fake_time.h"
+#include "support/fakes/fake_desktop.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,11 @@ class StateFixture {
 
   // Writes the document of `key` straight into the folder.
   void putDocument(const QString& key, const Json& value);
-  // Loads the state from the folder, running the event loop until it is loaded.
+  // Loads the state from the folder over `desktop`, running the event loop
+  // until it is loaded.
   AppState& load();
+  // The same over other ports (none: a desktop without any).
+  AppState& load(const DesktopPorts& ports);
 
   // Writes every pending document now and waits for every write.
   void flush();
@@ -47,6 +51,8 @@ class StateFixture {
   QString folder() const { return _dir.path(); }
 
   FakeTime time;
+  // The desktop the state reaches; set its functions before or after load().
+  FakeDesktop desktop;
 
  private:
   QTemporaryDir _dir;

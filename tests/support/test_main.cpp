@@ -1,5 +1,7 @@
 // Test main: an offscreen QApplication, and HOME and the XDG folders pointed
 // at a fresh temporary folder so no test touches the real home.
+#include "core/logging/log_categories.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
   if (qgetenv("TZ").isEmpty()) qputenv("TZ", "UTC");
   tzset();
 
+  // Console lines are the messages alone, as the program prints them.
+  qSetMessagePattern(QString::fromLatin1(mp::kMessagePattern));
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("MirelPindle"));
   QApplication::setApplicationName(QStringLiteral("Mirel Pindle"));

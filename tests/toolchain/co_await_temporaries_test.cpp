@@ -2,16 +2,10 @@
 // argument made in the expression (and the awaited task itself) lives until the
 // awaiting statement ends, also across a suspension. The one shape it gets
 // wrong, awaiting a conditional expression whose arms make the tasks
-// (`co_await (c ? f() : g())`), destroys the task twice; the source check
-// below keeps that shape out of the code.
+// (`co_await (c ? f() : g())`), destroys the task twice; source_rules_test
+// keeps that shape out of the code. (A QStringLiteral inside the awaited
+// expression does not compile at all: "array used as initializer".)
 #include <gtest/gtest.h>
-
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QRegularExpression>
-#include <QString>
-#include <QStringList>
 
 #include <coroutine>
 #include <exception>
@@ -97,24 +91,6 @@ TEST(CoAwaitTemporaries, ArgumentsAndTasksOfTheExpressionLiveAcrossTheSuspension
   }
   EXPECT_EQ(out, 42 + 2 + 10);
   EXPECT_EQ(alive, 0);
-}
-
-TEST(CoAwaitTemporaries, NoSourceAwaitsAConditionalExpression) {
-  // `co_await (` … `?` … `:` up to the end of the statement.
-  const QRegularExpression conditional(QStringLiteral(R"(co_await\s*\([^;]*\?[^;]*:)"));
-  QStringList offenders;
-  for (const char* folder : {"src", "runner"}) {
-    QDirIterator it(QStringLiteral(MP_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      QFile file(path);
-      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-      const QString text = QString::fromUtf8(file.readAll());
-      if (conditional.match(text).hasMatch()) offenders.append(path);
-    }
-  }
-  EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u' ').toStdString();
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ std::optional<AlertProfile> alertHere(const AlertProfile& profile, const Setting
                       (at.ms() < settings.voiceQuietUntil && !breakThrough);
   if (!silent && settings.alertsHere != u"gentle") return profile;
 
-  // A copy through the JSON form, as every deep copy of a record is made.
-  AlertProfile softened = AlertProfile::fromJson(profile.toJson());
+  AlertProfile softened = profile;
   if (silent) {
     softened.intensity = AlertIntensity::silent;
   } else if (softened.intensity == AlertIntensity::loud || softened.intensity == AlertIntensity::violent) {

@@ -3,7 +3,7 @@
 #include "core/alerts/alert_key.h"
 #include "core/calendar/event_expansion.h"
 #include "core/records/item_kind.h"
-#include "core/state/med_subtitle.h"
+#include "core/records/med_subtitle.h"
 
 #include <QHash>
 #include <QSet>

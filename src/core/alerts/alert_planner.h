@@ -2,7 +2,7 @@
 
 #include "core/alerts/planned_alert.h"
 #include "core/settings/settings.h"
-#include "core/state/record_ptrs.h"
+#include "core/records/record_ptrs.h"
 #include "core/time/time.h"
 
 #include <QList>

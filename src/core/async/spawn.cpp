@@ -1,6 +1,7 @@
 #include "core/async/spawn.h"
 
-#include <cstdio>
+#include "core/logging/log_categories.h"
+
 #include <exception>
 
 namespace mp {
@@ -10,9 +11,9 @@ QCoro::Task<> guarded(QCoro::Task<> task, QString what) {
   try {
     co_await std::move(task);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(what), e.what());
+    qCWarning(lcTasks, "%s: %s", qPrintable(what), e.what());
   } catch (...) {
-    std::fprintf(stderr, "%s: unknown failure\n", qPrintable(what));
+    qCWarning(lcTasks, "%s: unknown failure", qPrintable(what));
   }
 }
 }  // namespace

@@ -52,7 +52,6 @@ QCoro::Task<IcsParseResult> fetchCalendar(QString url, bool fresh, QString sourc
       .deadline = kFetchDeadline,
       .maxBodyBytes = kMaxFeedBytes,
   };
-  // Started, then awaited: GCC 12 mishandles temporaries inside a co_await expression.
   QCoro::Task<HttpResponse> sending = HttpClient::shared().send(std::move(request));
   const HttpResponse response = co_await std::move(sending);
   if (response.status != 200) throw std::runtime_error("HTTP " + std::to_string(response.status));

@@ -70,7 +70,7 @@ void Habits::forget() {
 
 void Habits::_save() {
   _store->write(kStoreKey, _data.toJson(), kSaveDelay);
-  notifyListeners();
+  emit changed();
 }
 
 }  // namespace mp

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/change_notifier.h"
 #include "core/habits/habit_data.h"
 #include "core/store/store.h"
 
 #include <QCoroTask>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -15,8 +15,10 @@ namespace mp {
 // The habit learner's memory: how this computer's user answers alerts, which
 // read-outs start and which the user stops, and which suggestions were declined
 // or announced. It decides nothing; the advisor reads `data()`. Never synced or
-// backed up. Every change except loading saves under "habits" and notifies.
-class Habits : public ChangeNotifier {
+// backed up. Every change except loading saves under "habits" and emits `changed`.
+class Habits : public QObject {
+  Q_OBJECT
+
  public:
   static inline const QString kStoreKey = QStringLiteral("habits");
   static constexpr Duration kSaveDelay = seconds(5);
@@ -55,6 +57,10 @@ class Habits : public ChangeNotifier {
   std::shared_ptr<Store> _store;
   std::function<bool()> _enabled = [] { return true; };
   HabitData _data;
+
+ signals:
+  // After any change but loading.
+  void changed();
 };
 
 }  // namespace mp

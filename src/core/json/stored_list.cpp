@@ -1,11 +1,11 @@
 #include "core/json/stored_list.h"
 
-#include <cstdio>
+#include "core/logging/log_categories.h"
 
 namespace mp {
 
 void reportSkippedRecord(const char* what, const std::exception& failure) {
-  std::fprintf(stderr, "store: skipped a stored %s: %s\n", what, failure.what());
+  qCWarning(lcStore, "store: skipped a stored %s: %s", what, failure.what());
 }
 
 }  // namespace mp

@@ -7,7 +7,6 @@
 #include <QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -24,7 +23,7 @@ bool isWebScheme(const QUrl& url) {
 }
 
 bool credentialExposed(const QUrl& url) {
-  return url.scheme().compare(u"http", Qt::CaseInsensitive) == 0 && !isLoopbackHost(url);
+  return url.scheme().compare(u"http", Qt::CaseInsensitive) == 0 && !isLoopbackHost(url.host());
 }
 
 const char* const kNotWeb = "Only web addresses (http or https) can be fetched.";

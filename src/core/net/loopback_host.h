@@ -1,10 +1,16 @@
 #pragma once
 
-#include <QUrl>
+#include <QHostAddress>
+#include <QString>
 
 namespace mp {
 
-// The address names this computer: "localhost" or a loopback IP address.
-bool isLoopbackHost(const QUrl& url);
+// Whether `host` names this computer: "localhost" or a loopback address.
+// Inline, so the runner uses it without linking the core.
+inline bool isLoopbackHost(const QString& host) {
+  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+  const QHostAddress address(host);
+  return !address.isNull() && address.isLoopback();
+}
 
 }  // namespace mp

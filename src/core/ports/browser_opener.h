@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QUrl>
 
 namespace mp {
@@ -9,7 +10,7 @@ class BrowserOpener {
  public:
   virtual ~BrowserOpener() = default;
   // False when the address was refused or nothing could open it.
-  virtual bool open(const QUrl& url) = 0;
+  virtual QCoro::Task<bool> open(QUrl url) = 0;
 };
 
 }  // namespace mp

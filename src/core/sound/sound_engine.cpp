@@ -1,16 +1,49 @@
 #include "core/sound/sound_engine.h"
 
-#include "core/sound/audio_player.h"
+#include "core/logging/log_categories.h"
+#include "core/ports/audio_playback.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
+#include <map>
+#include <memory>
 
 namespace mp {
 namespace {
 
+// Stands in when the desktop has no audio: accepts everything, plays nothing.
+class SilentPlayer final : public AudioPlayer {
+ public:
+  explicit SilentPlayer(QString id) : _id(std::move(id)) {}
+  QString playerId() const override { return _id; }
+  void setReleaseMode(ReleaseMode) override {}
+  void setVolume(double) override {}
+  void play(const QString&) override {}
+  void stop() override {}
+
+ private:
+  QString _id;
+};
+
+class SilentPlayback final : public AudioPlayback {
+ public:
+  AudioPlayer& player(const QString& playerId) override {
+    auto& slot = _players[playerId];
+    if (!slot) slot = std::make_unique<SilentPlayer>(playerId);
+    return *slot;
+  }
+
+ private:
+  std::map<QString, std::unique_ptr<SilentPlayer>> _players;
+};
+
+SilentPlayback& silentPlayback() {
+  static SilentPlayback silent;
+  return silent;
+}
+
 void printFailure(const char* what, const std::exception& e) {
-  std::fprintf(stderr, "alert sound: %s failed: %s\n", what, e.what());
+  qCWarning(lcAlerts, "alert sound: %s failed: %s", what, e.what());
 }
 
 }  // namespace
@@ -18,17 +51,10 @@ void printFailure(const char* what, const std::exception& e) {
 SoundEngine::SoundEngine(AudioPlayback* playback, QString tonesFolder)
     : _playback(playback), _tones(std::move(tonesFolder)) {}
 
-SoundEngine& SoundEngine::instance() {
-  // Never destroyed: its timers must not outlive the scheduler at exit.
-  static SoundEngine* engine = new SoundEngine(nullptr, ToneCache::defaultFolder());
-  return *engine;
-}
-
 AudioPlayer& SoundEngine::player() {
-  // The service keeps the player under its id; asking again is a lookup, and
-  // follows a service installed later.
+  // The service keeps the player under its id; asking again is a lookup.
   _playerCreated = true;
-  return (_playback ? *_playback : installedAudioPlayback()).player(kPlayerId);
+  return (_playback ? *_playback : silentPlayback()).player(kPlayerId);
 }
 
 void SoundEngine::play(const QString& soundId, int seconds, double volume, bool escalate) {

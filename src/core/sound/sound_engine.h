@@ -19,14 +19,10 @@ class SoundEngine {
   // How long a sound played once (ring time under a second) may last.
   static constexpr Duration kOnceLimit = std::chrono::seconds(4);
 
-  // `playback` null means the installed service (installedAudioPlayback()).
+  // `playback` null plays nothing (a desktop without audio); not owned.
   SoundEngine(AudioPlayback* playback, QString tonesFolder);
   SoundEngine(const SoundEngine&) = delete;
   SoundEngine& operator=(const SoundEngine&) = delete;
-
-  // The process-wide engine, created on first use over the installed
-  // playback service and the default tones folder.
-  static SoundEngine& instance();
 
   // Stops what plays, then plays `soundId`: looped when `seconds` ≥ 1, else
   // once; stopped after `seconds` (4 s when under 1). With `escalate` it

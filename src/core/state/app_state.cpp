@@ -2,32 +2,29 @@
 
 #include "core/habits/habits.h"
 #include "core/shopping/shopping.h"
+#include "core/sound/sound_engine.h"
 #include "core/store/store.h"
 #include "core/time/clock.h"
 
 namespace mp {
 
-// Tasks are started in statements of their own and then awaited: GCC 12
-// mishandles temporaries inside a co_await expression.
-
-QCoro::Task<std::shared_ptr<AppState>> AppState::load() {
-  auto opening = Store::open();
-  std::shared_ptr<Store> opened = co_await std::move(opening);
-  auto loading = loadFrom(std::move(opened));
-  co_return co_await std::move(loading);
+QCoro::Task<std::shared_ptr<AppState>> AppState::load(DesktopPorts ports) {
+  std::shared_ptr<Store> opened = co_await Store::open();
+  co_return co_await loadFrom(std::move(opened), ports);
 }
 
-QCoro::Task<std::shared_ptr<AppState>> AppState::loadFrom(std::shared_ptr<Store> store) {
-  auto state = std::make_shared<AppState>(std::move(store));
-  auto loading = state->_load();
-  co_await std::move(loading);
+QCoro::Task<std::shared_ptr<AppState>> AppState::loadFrom(std::shared_ptr<Store> store, DesktopPorts ports) {
+  auto state = std::make_shared<AppState>(std::move(store), ports);
+  co_await state->_load();
   co_return state;
 }
 
-AppState::AppState(std::shared_ptr<Store> store_)
+AppState::AppState(std::shared_ptr<Store> store_, DesktopPorts ports_)
     : store(std::move(store_)),
+      ports(ports_),
       habits(std::make_shared<Habits>(store)),
-      shopping(std::make_shared<Shopping>(store, [this] { emit changed(Collection::shopping); })) {
+      shopping(std::make_shared<Shopping>(store, [this] { emit changed(Collection::shopping); })),
+      _sound(std::make_unique<SoundEngine>(ports.audio, ToneCache::defaultFolder())) {
   habits->setEnabled([this] { return settings->learnHabits; });
 }
 
@@ -67,8 +64,7 @@ void AppState::_tick() {
 }
 
 QCoro::Task<> AppState::flush() {
-  auto flushing = store->flush();
-  co_await std::move(flushing);
+  co_await store->flush();
 }
 
 QString AppState::dataFolder() const { return store->dir(); }

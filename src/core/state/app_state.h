@@ -8,9 +8,9 @@
 #include "core/narration/spoken_item.h"
 #include "core/quickadd/quick_parse.h"
 #include "core/settings/settings.h"
-#include "core/state/platform_hooks.h"
+#include "core/ports/desktop_ports.h"
 #include "core/records/event_occurrence.h"
-#include "core/state/record_ptrs.h"
+#include "core/records/record_ptrs.h"
 #include "core/state/upcoming_item.h"
 #include "core/sync/sync_change.h"
 #include "core/sync/sync_record.h"
@@ -36,8 +36,13 @@
 
 namespace mp {
 
+namespace test {
+struct AppStateInternals;
+}
+
 class Habits;
 class Shopping;
+class SoundEngine;
 class Store;
 
 // The optional parts of AppState::log.
@@ -79,6 +84,10 @@ struct NarrateOptions {
 // covers the active alerts) and to `minuteTicked`, with themselves as context.
 class AppState : public QObject {
   Q_OBJECT
+  // Applies a received sync batch through the private operations.
+  class RemoteBatch;
+  // The tests' window on the private operations (tests/support/app_state_internals.h).
+  friend struct test::AppStateInternals;
 
  public:
   // ─── Lifecycle, change queue, settings and history ─────────────────────────
@@ -95,18 +104,19 @@ class AppState : public QObject {
   static constexpr std::int64_t kClockJumpMinutes = 2;
 
   // Opens the store on the data folder and loads the state from it.
-  static QCoro::Task<std::shared_ptr<AppState>> load();
+  static QCoro::Task<std::shared_ptr<AppState>> load(DesktopPorts ports = {});
   // Constructs the state on `store` and loads it.
-  static QCoro::Task<std::shared_ptr<AppState>> loadFrom(std::shared_ptr<Store> store);
+  static QCoro::Task<std::shared_ptr<AppState>> loadFrom(std::shared_ptr<Store> store, DesktopPorts ports = {});
 
-  // Empty collections, default settings, not loaded.
-  explicit AppState(std::shared_ptr<Store> store);
+  // Empty collections, default settings, not loaded. The ports stay the
+  // state's for its life; a null one skips that step.
+  explicit AppState(std::shared_ptr<Store> store, DesktopPorts ports = {});
   ~AppState();
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
-  // Arms the timers and plans the alerts with catch-up; once, after the hooks
-  // and services are in place. A second call adds no second tick.
+  // Arms the timers and plans the alerts with catch-up; once, after the other
+  // services are in place. A second call adds no second tick.
   void start();
   // Writes every pending document of the state's store now (also the habit and
   // shopping documents) and waits for the writes.
@@ -137,17 +147,23 @@ class AppState : public QObject {
   // This computer's host name (empty when unreadable), read once.
   static const QString& deviceName();
   // The 12-hour time of day of history details: "9:05 AM", "12:00 AM".
-  static QString _hm(Time at);
+  static QString hm(Time at);
+
+ private:
   // Whether two ticks `minute` apart from `lastMinute` (whole minutes since the
   // epoch; 0 = no tick yet) show sleep or a clock change.
   static bool _clockJumped(std::int64_t lastMinute, std::int64_t minute);
   // True, recording now, when no edit of `id` was logged in the last 900 s.
   bool _editDue(const QString& id);
+ public:
 
   // ─── Fields ────────────────────────────────────────────────────────────────
 
   const std::shared_ptr<Store> store;
-  PlatformHooks hooks;
+  // What the state reaches of the desktop.
+  const DesktopPorts ports;
+  // Plays alert tones and the summary chime through the audio port.
+  SoundEngine& sound() const { return *_sound; }
   // Made over `store`; learns only while `learnHabits` is on.
   const std::shared_ptr<Habits> habits;
   // Made over `store`; its changes notify the state's listeners.
@@ -165,6 +181,7 @@ class AppState : public QObject {
   QList<HistoryEntryPtr> history;
 
  private:
+  const std::unique_ptr<SoundEngine> _sound;
   // Saved as "alertstate"; its save reads it when the disk write runs, so it is
   // shared with the pending write rather than copied.
   const std::shared_ptr<AlertState> _alertState = std::make_shared<AlertState>();
@@ -198,12 +215,15 @@ class AppState : public QObject {
   // Re-plans, fires what is due and arms `alertTimer`; nothing until loaded.
   // Looks back 2 minutes, or with `catchUpMissed` and `missedAlerts` on, 6 hours.
   void reschedule(bool catchUpMissed = false);
+ private:
   // Drops fired records and done occurrences older than 10 days; at the end of
   // loading, and daily from the first re-plan on.
   void _pruneFired();
+ public:
   // Prunes the fired records daily.
   Timer pruneTimer;
 
+ private:
   // Raises the alert: lists it (replacing the active alert of the same item),
   // logs it, arms its nags, notifies, rings, presents it and speaks a line.
   QCoro::Task<> _fire(PlannedAlert alert, bool missed = false);
@@ -219,6 +239,7 @@ class AppState : public QObject {
   QCoro::Task<> _nag();
   // Minutes between nags of a profile, at least one.
   static Duration _nagInterval(const AlertProfile& profile);
+ public:
   // Raises an info alert now ("i:" + id), not recorded as fired and not logged.
   void fireInfo(const QString& id, const QString& title, const QString& text);
   // Raises a test alert for the profile now, as it behaves here.
@@ -254,6 +275,7 @@ class AppState : public QObject {
   void dismissAll();
   // Dismisses every active alert about `ref` (a phone notification, a mail).
   void clearAlertRef(const QString& ref);
+ private:
   // The item `id` went away here (deleted, moved, completed): its active alerts
   // and snoozed copies go without an answer or a "cleared" entry. The calling
   // operation notifies.
@@ -273,8 +295,9 @@ class AppState : public QObject {
   // The snoozed copy with `key`, else the alert planned with it from 48 hours
   // ago to 24 hours ahead.
   std::optional<PlannedAlert> _plannedFor(const QString& key) const;
-  // The cancelAlert hook, when set: withdraws the alert's toasts.
+  // Withdraws the alert's toasts, when there are toasts.
   void _cancelToasts(const PlannedAlert& alert);
+ public:
 
   // ─── Reminder operations and quick-add ─────────────────────────────────────
 
@@ -288,15 +311,19 @@ class AppState : public QObject {
   // Done: clears its alerts, logs, and rolls a repeating reminder to its next
   // occurrence (it stays open) or marks it done. Not done: reopens it.
   void completeReminder(ReminderPtr reminder, bool done = true);
+ private:
   // Moves a dated repeating reminder to its next occurrence not in the past
   // (at most 1000 occurrences on), unticks its steps and saves it; false when
   // it does not repeat or its series has ended.
   bool _rollForward(const ReminderPtr& reminder, bool stampCompleted);
+ public:
   // Logs the dose, counts the supply down (one refill warning), then records an
   // as-needed or undated intake, or moves to the next dose or marks it done.
   void takeDose(ReminderPtr medication);
   void skipDose(ReminderPtr medication);
+ private:
   void _countDown(const ReminderPtr& medication);
+ public:
   void skipRoutine(ReminderPtr routine);
   // Ticks or unticks the step with `stepId`; only ticking is logged.
   void tickStep(ReminderPtr reminder, const QString& stepId, bool done = true);
@@ -334,8 +361,10 @@ class AppState : public QObject {
   QList<ReminderPtr> medGroup(const QString& groupId) const;
   // The history entries of `kind` ("taken", "skipped") about the reminder on `day`, newest first.
   QList<HistoryEntryPtr> doseLog(const Reminder& medication, const QString& kind, const QDate& day) const;
+ private:
   // "16/12": day and month without leading zeros, as history details write them.
   static QString _dayMonth(const QDate& day);
+ public:
   // A new, unsaved reminder from one typed line; reads only the clock.
   static Reminder quickParse(const QString& text) { return mp::quickParse(text); }
 
@@ -383,10 +412,12 @@ class AppState : public QObject {
   // Fetches every enabled linked calendar at once, fresh; one line
   // "<name>: <error>" per failure, in the order of the sources.
   QCoro::Task<QStringList> refreshCalendars();
+ private:
   // (Re)creates the refresh timers of one calendar source.
   void _armSync(const CalendarSourcePtr& source);
   // Calendar source id -> its first fetch after arming, when it is due.
   std::map<QString, std::unique_ptr<Timer>> _firstFetchTimers;
+ public:
 
   // Reminder lists ("inbox" cannot be deleted) and alert profiles (built-in ones cannot).
   void upsertList(ReminderListPtr list);
@@ -399,18 +430,22 @@ class AppState : public QObject {
 
   // ─── Spoken summaries ──────────────────────────────────────────────────────
 
+ private:
   // Re-arms `narrationTimer` for the next scheduled summary; nothing until
-  // loaded, while summaries are off or without a speak hook.
+  // loaded, while summaries are off or without a speaker.
   void _armNarration();
+ public:
 
-  // Builds the summary, chimes, logs "spoke" and hands it to the speak hook;
+  // Builds the summary, chimes, logs "spoke" and hands it to the speaker;
   // completes when it was spoken or dropped.
   QCoro::Task<> narrate(NarrateOptions options = {});
   // The summary of `scope` (none: the setting) as it would be said now; empty
   // when there is nothing to say and an unasked summary may stay silent.
   QString narrationText(bool asked, const std::optional<QString>& scope) const;
   // The daily briefing's subtitle: "2 reminders and 1 event today".
-  QString _briefingText(Time day) const;
+  QString briefingText(Time day) const;
+
+ private:
   // What happens in [from, to), by time; what is already under way at `from`
   // goes to `nowList`.
   QList<SpokenItem> _spokenItems(Time from, Time to, QStringList& nowList) const;
@@ -422,6 +457,7 @@ class AppState : public QObject {
   QString _undatedBit() const;
   // " Pinned notes: …" or empty.
   QString _notesBit() const;
+ public:
 
   // ─── Reading notes aloud ───────────────────────────────────────────────────
 
@@ -449,6 +485,7 @@ class AppState : public QObject {
 
   // ─── Saving (one writer per document) ──────────────────────────────────────
 
+ private:
   void _saveSettings();
   void _saveProfiles();
   void _saveLists();
@@ -465,7 +502,6 @@ class AppState : public QObject {
   // queue the saves, notify once, then re-plan alerts when `replan`.
   void _changed(Collections saved, bool replan = true);
 
- private:
   QCoro::Task<> _load();
   void _tick();
   void _seedWelcome();

@@ -2,6 +2,8 @@
 
 #include "core/async/spawn.h"
 #include "core/habits/habits.h"
+#include "core/ports/alert_presenter.h"
+#include "core/ports/toasts.h"
 #include "core/sound/sound_engine.h"
 #include "core/time/clock.h"
 
@@ -57,23 +59,24 @@ void AppState::_answered(ActiveAlert& alert, const QString& how, std::int64_t sn
 
 void AppState::_afterAck(bool notify) {
   _armNag();
-  if (active.isEmpty() && hooks.restoreAfterAlert) spawn(hooks.restoreAfterAlert(), QStringLiteral("restore after alert"));
+  if (active.isEmpty() && ports.alertPresenter)
+    spawn(ports.alertPresenter->restoreAfterAlert(), QStringLiteral("restore after alert"));
   if (notify) emit changed(Collection::alertState);
 }
 
 void AppState::_gone(const PlannedAlert& alert, bool share) {
-  if (hooks.onAlertGone) hooks.onAlertGone(alert);
+  if (ports.alertPresenter) ports.alertPresenter->alertGone(alert);
   if (share) log(QStringLiteral("cleared"), alert.title, {.ref = alert.key});
 }
 
 void AppState::_cancelToasts(const PlannedAlert& alert) {
-  if (hooks.cancelAlert) spawn(hooks.cancelAlert(alert), QStringLiteral("cancel alert"));
+  if (ports.toasts) spawn(ports.toasts->withdrawAlert(alert), QStringLiteral("cancel alert"));
 }
 
 void AppState::dismissAlert(ActiveAlertPtr alert) {
   _answered(*alert, QStringLiteral("dismiss"));
   active.removeAll(alert);
-  SoundEngine::instance().stop();
+  sound().stop();
   _cancelToasts(alert->alert);
   _gone(alert->alert);
   _afterAck();
@@ -125,7 +128,7 @@ bool AppState::snoozeAlert(ActiveAlertPtr alert, Duration duration) {
       if (due < at) due = target;
     }
     QString detail = QStringLiteral("moved to ") + _dayMonth(due.date());
-    if (!reminder->allDay) detail += QLatin1Char(' ') + _hm(due);
+    if (!reminder->allDay) detail += QLatin1Char(' ') + hm(due);
     log(QStringLiteral("snoozed"), planned.title, {.detail = detail, .ref = planned.refId});
     reminder->due = due;
     reminder->snoozedUntil.reset();
@@ -134,7 +137,7 @@ bool AppState::snoozeAlert(ActiveAlertPtr alert, Duration duration) {
     return true;
   }
 
-  log(QStringLiteral("snoozed"), planned.title, {.detail = QStringLiteral("until ") + _hm(target), .ref = planned.refId});
+  log(QStringLiteral("snoozed"), planned.title, {.detail = QStringLiteral("until ") + hm(target), .ref = planned.refId});
   PlannedAlert copy = planned;
   copy.key = planned.key.left(planned.key.indexOf(kSnoozeMark)) + kSnoozeMark + QString::number(target.ms());
   copy.fireAt = target;
@@ -194,7 +197,7 @@ void AppState::dismissAll() {
   }
   active.clear();
   for (const ActiveAlertPtr& a : answered) _gone(a->alert);
-  SoundEngine::instance().stop();
+  sound().stop();
   _afterAck();
 }
 

@@ -57,9 +57,7 @@ QCoro::Task<std::optional<QString>> AppState::syncSource(CalendarSourcePtr sourc
   std::optional<IcsParseResult> read;
   QString failure;
   try {
-    // Started, then awaited: GCC 12 mishandles temporaries inside a co_await expression.
-    QCoro::Task<IcsParseResult> fetching = fetchCalendar(url, fresh, id);
-    read = co_await std::move(fetching);
+    read = co_await fetchCalendar(url, fresh, id);
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }

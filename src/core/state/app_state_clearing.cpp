@@ -11,7 +11,7 @@ void AppState::_clearAlertsFor(const QString& id) {
     if (about(a)) _cancelToasts(a->alert);
   active.removeIf(about);
   snoozed.removeIf([&](const PlannedAlert& p) { return p.refId == id; });
-  if (active.isEmpty()) SoundEngine::instance().stop();
+  if (active.isEmpty()) sound().stop();
   _saveAlertState();
   _afterAck(false);
 }
@@ -34,7 +34,7 @@ void AppState::_clearedElsewhere(const QString& key) {
     _cancelToasts(*planned);
     _gone(*planned, false);
   }
-  if (removed > 0 && active.isEmpty()) SoundEngine::instance().stop();
+  if (removed > 0 && active.isEmpty()) sound().stop();
   _saveAlertState();
   _afterAck(false);
 }

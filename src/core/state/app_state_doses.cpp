@@ -1,6 +1,6 @@
 #include "core/state/app_state.h"
 
-#include "core/state/med_subtitle.h"
+#include "core/records/med_subtitle.h"
 #include "core/time/clock.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@ namespace {
 QString eventDetail(const CalendarEvent& event) {
   const QDate date = event.start.date();
   QString detail = QStringLiteral("%1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year());
-  if (!event.allDay) detail += QLatin1Char(' ') + AppState::_hm(event.start);
+  if (!event.allDay) detail += QLatin1Char(' ') + AppState::hm(event.start);
   return detail;
 }
 

@@ -5,13 +5,16 @@
 #include "core/alerts/alert_ring.h"
 #include "core/async/delay.h"
 #include "core/async/spawn.h"
+#include "core/logging/log_categories.h"
+#include "core/ports/alert_presenter.h"
+#include "core/ports/full_screen_test.h"
+#include "core/ports/speaker.h"
 #include "core/sound/sound_engine.h"
 #include "core/time/clock.h"
 
 #include <QStringBuilder>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 namespace mp {
@@ -50,9 +53,9 @@ QCoro::Task<> AppState::_fire(PlannedAlert alert, bool missed) {
                      (settings->inQuietHours(at) && !breaksThrough(*settings, alert.urgent, set.intensity));
 
   bool inGame = false;
-  if (settings->gameDetect && hooks.isGaming) {
+  if (settings->gameDetect && ports.fullScreen) {
     try {
-      inGame = co_await hooks.isGaming();
+      inGame = co_await ports.fullScreen->fullScreenInFront();
     } catch (const std::exception&) {
       inGame = false;
     }
@@ -78,7 +81,7 @@ QCoro::Task<> AppState::_fire(PlannedAlert alert, bool missed) {
   emit changed(Collection::alertState);
   _ring(*raised);
   // A failing presentation ends the firing here: the alert stays listed, logged and rung, but unspoken.
-  if (hooks.presentAlert) co_await hooks.presentAlert(raised);
+  if (ports.alertPresenter) co_await ports.alertPresenter->present(raised);
   _speakAlert(*raised);
 }
 
@@ -86,15 +89,15 @@ void AppState::_ring(const ActiveAlert& alert) {
   const std::optional<AlertRing> ring = alertRing(alert, *settings);
   if (!ring) return;
   try {
-    SoundEngine::instance().play(ring->sound, ring->seconds, ring->volume, ring->escalate);
+    sound().play(ring->sound, ring->seconds, ring->volume, ring->escalate);
   } catch (const std::exception& e) {
     // A tone that cannot be prepared must not stop the alert from showing.
-    std::fprintf(stderr, "alert sound: %s\n", e.what());
+    qCWarning(lcAlerts, "alert sound: %s", e.what());
   }
 }
 
 void AppState::_speakAlert(const ActiveAlert& alert) {
-  if (!settings->narrationSpeakAlerts || !hooks.speak || alert.quiet) return;
+  if (!settings->narrationSpeakAlerts || !ports.speaker || alert.quiet) return;
   if (alert.profile.intensity > AlertIntensity::standard) return;
   if (alert.inGame && settings->narrationSkipInGame) return;
   const PlannedAlert& a = alert.alert;
@@ -103,10 +106,10 @@ void AppState::_speakAlert(const ActiveAlert& alert) {
   if (a.due) suffix = a.offsetMinutes != 0 ? QStringLiteral(", ") + _sayIn(*a.due - now()) : QStringLiteral(", due now");
   const QString line = lead % u": " % a.title % suffix % u'.';
   spawn(
-      [](AppState* state, QString text) -> QCoro::Task<> {
+      [](Speaker* speaker, QString text) -> QCoro::Task<> {
         co_await delay(kSpeakAfter);
-        if (state->hooks.speak) co_await state->hooks.speak(text, QStringLiteral("alert"), false);
-      }(this, line),
+        co_await speaker->speak(text, QStringLiteral("alert"), false);
+      }(ports.speaker, line),
       QStringLiteral("alert speech"));
 }
 

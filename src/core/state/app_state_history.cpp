@@ -44,7 +44,7 @@ bool AppState::_editDue(const QString& id) {
   return true;
 }
 
-QString AppState::_hm(Time at) {
+QString AppState::hm(Time at) {
   const QTime t = at.timeOfDay();
   const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
   return QStringLiteral("%1:%2 %3")

@@ -62,8 +62,6 @@ QCoro::Task<> AppState::_load() {
   auto eventsRead = store->read(documentKey(Collection::events));
   auto alertStateRead = store->read(documentKey(Collection::alertState));
 
-  // Each task is awaited in a statement of its own: GCC 12 mishandles
-  // temporaries inside a co_await expression.
   Json document = co_await std::move(settingsRead);
   settings = std::make_shared<Settings>(Settings::fromJson(document.is_object() ? document : Json()));
   if (migrateReadOuts(*settings)) _saveSettings();
@@ -99,10 +97,8 @@ QCoro::Task<> AppState::_load() {
   const bool alertStateEmpty = !document.is_object() || document.empty();
   *_alertState = AlertState::fromJson(document);
 
-  auto habitsLoading = habits->load();
-  co_await std::move(habitsLoading);
-  auto shoppingLoading = shopping->load();
-  co_await std::move(shoppingLoading);
+  co_await habits->load();
+  co_await shopping->load();
 
   loaded = true;
   if (reminders.isEmpty() && notes.isEmpty() && alertStateEmpty) _seedWelcome();

@@ -2,6 +2,8 @@
 
 #include "core/alerts/alert_here.h"
 #include "core/async/spawn.h"
+#include "core/ports/alert_presenter.h"
+#include "core/ports/full_screen_test.h"
 #include "core/time/clock.h"
 
 #include <exception>
@@ -30,9 +32,9 @@ QCoro::Task<> AppState::_nag() {
     const AlertProfile& p = a->profile;
     if (p.maxNags < 1 || a->nags < p.maxNags) a->nextNag = at + _nagInterval(p);
     else a->nextNag.reset();
-    if (settings->gameDetect && hooks.isGaming) {
+    if (settings->gameDetect && ports.fullScreen) {
       try {
-        a->inGame = co_await hooks.isGaming();
+        a->inGame = co_await ports.fullScreen->fullScreenInFront();
       } catch (const std::exception&) {
         // The last known answer stands.
       }
@@ -40,7 +42,7 @@ QCoro::Task<> AppState::_nag() {
     a->quiet = settings->inQuietHours(at) && !breaksThrough(*settings, a->alert.urgent, p.intensity);
     _ring(*a);
     // A failing presentation ends this round before the timer is re-armed.
-    if (hooks.presentAlert) co_await hooks.presentAlert(a);
+    if (ports.alertPresenter) co_await ports.alertPresenter->present(a);
   }
   emit changed(Collection::alertState);
   _armNag();

@@ -2,6 +2,8 @@
 #include "core/async/spawn.h"
 #include "core/habits/habits.h"
 #include "core/narration/narration_slots.h"
+#include "core/ports/full_screen_test.h"
+#include "core/ports/speaker.h"
 #include "core/readout/pause_mark.h"
 #include "core/sound/sound_engine.h"
 #include "core/state/app_state.h"
@@ -27,7 +29,7 @@ QString spokeTitle(const std::optional<QString>& scope, bool scheduled) {
 void AppState::_armNarration() {
   narrationTimer.stop();
   nextNarration.reset();
-  if (!loaded || !settings->narrationEnabled || !hooks.speak) return;
+  if (!loaded || !settings->narrationEnabled || !ports.speaker) return;
   const Time at = now();
   const std::optional<Time> target = nextNarrationAt(*settings, at);
   if (!target) return;
@@ -47,15 +49,15 @@ QCoro::Task<> AppState::_scheduledNarration() {
 }
 
 QCoro::Task<> AppState::narrate(NarrateOptions options) {
-  if (!hooks.speak || settings->voiceNow() == u"off") co_return;
+  if (!ports.speaker || settings->voiceNow() == u"off") co_return;
   const bool scheduled = options.scheduled;
   if (scheduled) {
-    if (settings->voiceNow() != u"all" || settings->inQuietHours(now()) || SoundEngine::instance().isPlaying())
+    if (settings->voiceNow() != u"all" || settings->inQuietHours(now()) || sound().isPlaying())
       co_return;
-    if (settings->narrationSkipInGame && settings->gameDetect && hooks.isGaming) {
+    if (settings->narrationSkipInGame && settings->gameDetect && ports.fullScreen) {
       bool gaming = false;
       try {
-        gaming = co_await hooks.isGaming();
+        gaming = co_await ports.fullScreen->fullScreenInFront();
       } catch (...) {
         // A failing full-screen test counts as no game.
       }
@@ -69,12 +71,11 @@ QCoro::Task<> AppState::narrate(NarrateOptions options) {
   if (text.isEmpty()) co_return;
 
   if (settings->narrationChime && settings->masterVolume > 0) {
-    SoundEngine::instance().play(u"chime"_s, 0, settings->narrationVolume * kChimeGain * settings->masterVolume);
+    sound().play(u"chime"_s, 0, settings->narrationVolume * kChimeGain * settings->masterVolume);
     co_await delay(kAfterChime);
   }
   log(u"spoke"_s, spokeTitle(options.scope, scheduled), {.detail = QString(text).replace(kPauseMark, u' '), .notify = false, .ref = std::nullopt});
-  // The hook may have been taken away while the chime played.
-  if (hooks.speak) co_await hooks.speak(text, u"narration"_s, !scheduled);
+  co_await ports.speaker->speak(text, u"narration"_s, !scheduled);
 }
 
 }  // namespace mp

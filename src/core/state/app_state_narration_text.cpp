@@ -1,4 +1,5 @@
 #include "core/narration/spoken_time.h"
+#include "core/ports/mail_summary.h"
 #include "core/state/app_state.h"
 
 #include <QStringList>
@@ -110,7 +111,7 @@ QString AppState::_notesBit() const {
   return u" Pinned notes: "_s + said.join(u". "_s) + u'.';
 }
 
-QString AppState::_briefingText(Time day) const {
+QString AppState::briefingText(Time day) const {
   const Time end = day.addDays(1);
   const qsizetype r = remindersBetween(day, end, {.includeOverdue = true}).size();
   const qsizetype e = occurrences(day, end).size();
@@ -222,8 +223,8 @@ QString AppState::narrationText(bool asked, const std::optional<QString>& givenS
   text += overdueSentence(overdue);
   if (items.isEmpty()) text += nextUp();
   text += earlier() + _undatedBit() + _notesBit();
-  if (s.narrationEmails && hooks.emailSummary) {
-    const std::optional<QString> mail = hooks.emailSummary();
+  if (s.narrationEmails && ports.mail) {
+    const std::optional<QString> mail = ports.mail->unreadSentence();
     if (mail && !mail->isEmpty()) text += u' ' + *mail;
   }
   return text.trimmed();

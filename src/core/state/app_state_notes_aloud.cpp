@@ -1,4 +1,5 @@
 #include "core/readout/notes_aloud.h"
+#include "core/ports/speaker.h"
 #include "core/state/app_state.h"
 
 using namespace Qt::StringLiterals;
@@ -11,7 +12,7 @@ QCoro::Task<qsizetype> AppState::readNotesAloud(QString choice) {
     const std::int64_t at = now().ms();
     updateSettings([at](Settings& s) { s.noteLastReadAll = at; });
   }
-  if (hooks.speak) co_await hooks.speak(reading.text, u"notes"_s, true);
+  if (ports.speaker) co_await ports.speaker->speak(reading.text, u"notes"_s, true);
   co_return reading.count;
 }
 

@@ -36,7 +36,7 @@ AlertPlanInput planInputOf(const AppState& state, bool withBriefingText) {
       .settings = *state.settings,
       .briefingText = {},
   };
-  if (withBriefingText) input.briefingText = [&state](Time day) { return state._briefingText(day); };
+  if (withBriefingText) input.briefingText = [&state](Time day) { return state.briefingText(day); };
   return input;
 }
 
@@ -94,7 +94,7 @@ void AppState::reschedule(bool catchUpMissed) {
 
   for (const PlannedAlert& a : due) fired[a.key] = at.ms();
   for (PlannedAlert& a : chosen) {
-    if (const auto day = briefingDayOf(a.key)) a.subtitle = _briefingText(*day);
+    if (const auto day = briefingDayOf(a.key)) a.subtitle = briefingText(*day);
     const bool missed = wholeMinutes(at - a.fireAt) >= kMissedAfterMinutes;
     spawn(_fire(std::move(a), missed), QStringLiteral("alert"));
   }

@@ -39,7 +39,7 @@ QString wasDue(const Reminder& r) {
   const QDate d = r.due->date();
   const QString day = QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year());
   if (r.allDay) return QStringLiteral("was due on ") + day;
-  return QStringLiteral("was due at %1 %2").arg(AppState::_hm(*r.due), day);
+  return QStringLiteral("was due at %1 %2").arg(AppState::hm(*r.due), day);
 }
 
 }  // namespace

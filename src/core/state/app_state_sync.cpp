@@ -1,6 +1,7 @@
 #include "core/state/app_state.h"
 
 #include "core/json/json_read.h"
+#include "core/logging/log_categories.h"
 #include "core/records/alert_profile.h"
 #include "core/shopping/shopping.h"
 #include "core/collections/collection.h"
@@ -9,7 +10,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <optional>
 
@@ -65,9 +65,11 @@ Json withoutDeviceLocalKeys(Json settings) {
   return settings;
 }
 
+}  // namespace
+
 // Applies the changes of one received batch to the state's memory and keeps
 // what saving afterwards needs: the collections the batch touched.
-class RemoteBatch {
+class AppState::RemoteBatch {
  public:
   explicit RemoteBatch(AppState& state) : _state(state) {}
 
@@ -187,8 +189,6 @@ class RemoteBatch {
   std::optional<QSet<QString>> _historyIds;
 };
 
-}  // namespace
-
 SyncSnapshot AppState::syncSnapshot() const {
   SyncSnapshot snapshot;
   addRecords(snapshot.add(syncName(Collection::reminders)), reminders);
@@ -230,7 +230,7 @@ QList<SyncFailure> AppState::applyRemote(const QList<SyncChange>& batch) {
       applied.apply(change);
     } catch (const std::exception& e) {
       const QString error = QString::fromUtf8(e.what());
-      std::fprintf(stderr, "sync: could not apply %s/%s: %s\n", qUtf8Printable(change.collection),
+      qCWarning(lcSync, "sync: could not apply %s/%s: %s", qUtf8Printable(change.collection),
                    qUtf8Printable(change.id), qUtf8Printable(error));
       failures.append({change.collection, change.id, error});
     }

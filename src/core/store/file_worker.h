@@ -30,8 +30,6 @@ class FileWorker {
   // Runs `job` on the worker thread; its result or failure comes back to the caller.
   template <typename T>
   QCoro::Task<T> run(std::function<T()> job) {
-    // Callers here start a task in its own statement, then await it: GCC 12
-    // destroys some temporaries of a co_await expression twice.
     JobAwaiter<T> awaiter{this, std::move(job), {}, nullptr};
     co_return co_await awaiter;
   }

@@ -49,7 +49,7 @@ void QtScheduler::arm(TimerId id) {
     e.timer = std::make_unique<QTimer>();
     e.timer->setSingleShot(true);
     e.timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(e.timer.get(), &QTimer::timeout, [this, id] { fire(id); });
+    QObject::connect(e.timer.get(), &QTimer::timeout, e.timer.get(), [this, id] { fire(id); });
   }
   const std::int64_t nowUs = _monotonic.nsecsElapsed() / 1000;
   const std::int64_t remainingUs = std::max<std::int64_t>(0, e.deadlineUs - nowUs);

@@ -9,9 +9,13 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cstdio>
+#include <QLoggingCategory>
 
 namespace mp {
+
+namespace {
+Q_LOGGING_CATEGORY(lcAudio, "mp.audio")
+}  // namespace
 
 struct QtAudioPlayer::EndWait {
   Completion done;
@@ -25,7 +29,7 @@ QtAudioPlayer::QtAudioPlayer(QString playerId)
   _player->setAudioOutput(_output.get());
   QObject::connect(_player.get(), &QMediaPlayer::errorOccurred, _player.get(),
                    [id = _playerId](QMediaPlayer::Error, const QString& text) {
-                     std::fprintf(stderr, "audio playback failed: %s: %s\n", qUtf8Printable(id),
+                     qCWarning(lcAudio, "audio playback failed: %s: %s", qUtf8Printable(id),
                                   qUtf8Printable(text));
                    });
   QObject::connect(_player.get(), &QMediaPlayer::mediaStatusChanged, _player.get(),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sound/audio_player.h"
+#include "core/ports/audio_playback.h"
 
 #include <map>
 #include <memory>

@@ -12,11 +12,13 @@
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
 
-#include <cstdio>
+#include <QLoggingCategory>
 
 namespace mp {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSecrets, "mp.secrets")
 
 const SecretSchema kSchema = {
     "org.mirelpindle.MasterKey",
@@ -26,7 +28,7 @@ const SecretSchema kSchema = {
 constexpr const char* kPurpose = "secrets";
 
 void report(const char* what, GError* error) {
-  std::fprintf(stderr, "secrets: %s: %s\n", what, error ? error->message : "unknown failure");
+  qCWarning(lcSecrets, "secrets: %s: %s", what, error ? error->message : "unknown failure");
 }
 
 std::optional<QByteArray> decodeKey(const QByteArray& text) {
@@ -83,7 +85,7 @@ std::optional<QByteArray> keyFromFile(const QString& path) {
     case FileKey::Found:
       return key;
     case FileKey::Unreadable:
-      std::fprintf(stderr, "secrets: cannot read the key file %s\n", qPrintable(path));
+      qCWarning(lcSecrets, "secrets: cannot read the key file %s", qPrintable(path));
       return std::nullopt;
     case FileKey::Absent:
       break;
@@ -96,7 +98,7 @@ std::optional<QByteArray> keyFromFile(const QString& path) {
     writeFile(tmp, key.toBase64(), 0600);
     replaceFile(tmp, path);
   } catch (const FileError& e) {
-    std::fprintf(stderr, "secrets: cannot write the key file %s: %s\n", qPrintable(path), e.what());
+    qCWarning(lcSecrets, "secrets: cannot write the key file %s: %s", qPrintable(path), e.what());
     return std::nullopt;
   }
   return key;

@@ -14,7 +14,7 @@ namespace {
 class HabitsTest : public testing::Test {
  protected:
   HabitsTest() {
-    habits.addListener([this] { ++changes; });
+    QObject::connect(&habits, &Habits::changed, &habits, [this] { ++changes; });
     habits.setEnabled([this] { return learning; });
   }
 

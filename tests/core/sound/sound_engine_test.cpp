@@ -2,6 +2,7 @@
 
 #include "support/fake_audio_player.h"
 #include "support/fake_time.h"
+#include "support/state_fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -199,13 +200,11 @@ TEST_F(SoundEngineTest, ATonesFolderThatCannotBeWrittenFailsBeforeAnythingPlays)
   EXPECT_FALSE(engine.isPlaying());
 }
 
-TEST(SoundEngineInstance, UsesTheInstalledPlaybackWhenFirstPlaying) {
-  FakeTime ft;
-  ScopedFakeAudioPlayback fake;
-  SoundEngine& engine = SoundEngine::instance();
-  EXPECT_EQ(&engine, &SoundEngine::instance());
+TEST(SoundEngineOfTheState, PlaysThroughTheAudioPortFromTheDefaultTonesFolder) {
+  StateFixture f;
+  SoundEngine& engine = f.load().sound();
   engine.play(QStringLiteral("chime"), 0, 0.3);
-  FakeAudioPlayer& p = fake.playback.fake(SoundEngine::kPlayerId);
+  FakeAudioPlayer& p = f.desktop.audio.fake(SoundEngine::kPlayerId);
   EXPECT_TRUE(p.source().endsWith("/MirelPindle/Mirel Pindle/tones/chime.v1.wav")) << p.source().toStdString();
   engine.stop();
   EXPECT_FALSE(p.playing());

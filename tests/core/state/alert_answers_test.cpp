@@ -1,6 +1,7 @@
 // test-zones: UTC Europe/Berlin America/New_York
 #include "core/habits/habits.h"
 #include "core/state/app_state.h"
+#include "support/app_state_internals.h"
 #include "support/state_fixture.h"
 #include "support/state_items.h"
 
@@ -18,13 +19,13 @@ struct HookLog {
   QStringList gone;
   int restored = 0;
 
-  void install(AppState& state) {
-    state.hooks.cancelAlert = [this](PlannedAlert a) -> QCoro::Task<> {
+  void install(FakeDesktop& desktop) {
+    desktop.toasts.onWithdraw = [this](PlannedAlert a) -> QCoro::Task<> {
       cancelled.append(a.key);
       co_return;
     };
-    state.hooks.onAlertGone = [this](const PlannedAlert& a) { gone.append(a.key); };
-    state.hooks.restoreAfterAlert = [this]() -> QCoro::Task<> {
+    desktop.alertPresenter.onGone = [this](const PlannedAlert& a) { gone.append(a.key); };
+    desktop.alertPresenter.onRestore = [this]() -> QCoro::Task<> {
       ++restored;
       co_return;
     };
@@ -84,7 +85,7 @@ TEST(AlertAnswers, SnoozeKeepsACopyOrMovesAOneOffReminder) {
     StateFixture f(c.now);
     AppState& state = loadUnseeded(f);
     HookLog hooks;
-    hooks.install(state);
+    hooks.install(f.desktop);
     Reminder r = c.reminder;
     r.title = "Call the bank";
     const ReminderPtr held = hold(state, r);
@@ -152,7 +153,7 @@ TEST(AlertAnswers, DoneCompletesWhatTheAlertWasAbout) {
   StateFixture f;
   AppState& state = loadUnseeded(f);
   HookLog hooks;
-  hooks.install(state);
+  hooks.install(f.desktop);
   const ReminderPtr task = hold(state, {.title = "Pay rent", .due = dayAt(0, 9)});
   const ReminderPtr med = hold(state, {.title = "Zinc", .due = dayAt(0, 9), .repeat = {.freq = RepeatFreq::daily},
                                        .kind = ItemKind::medication});
@@ -197,7 +198,7 @@ TEST(AlertAnswers, DismissAllWritesOneClearedEntryPerAlert) {
   StateFixture f;
   AppState& state = loadUnseeded(f);
   HookLog hooks;
-  hooks.install(state);
+  hooks.install(f.desktop);
   const ActiveAlertPtr mail =
       raise(state, PlannedAlert{.key = "i:mail:a1:0", .fireAt = f.time.now(), .kind = AlertKind::briefing,
                                 .refId = "mail:a1", .title = "New mail"});
@@ -239,7 +240,7 @@ TEST(AlertAnswers, AnAnswerIsRecordedOnceAndTestAlertsNever) {
   const ActiveAlertPtr blank = raise(state, PlannedAlert{.key = "i:x:0", .fireAt = f.time.now(),
                                                          .kind = AlertKind::briefing, .refId = "x", .title = "  "});
   state.dismissAlert(test);
-  state._answered(*blank, "dismiss");
+  internals(state).answered(*blank, "dismiss");
   state.dismissAlert(blank);
   ASSERT_EQ(state.habits->data().answers.size(), 1u);
   EXPECT_EQ(state.habits->data().answers[0].w, "other");
@@ -251,7 +252,7 @@ TEST(AlertAnswers, ClearingByReferenceAndForAnItem) {
   StateFixture f;
   AppState& state = loadUnseeded(f);
   HookLog hooks;
-  hooks.install(state);
+  hooks.install(f.desktop);
   const ActiveAlertPtr phone = raise(state, PlannedAlert{.key = "i:phone:n1:0", .fireAt = f.time.now(),
                                                          .kind = AlertKind::briefing, .refId = "n1", .title = "Ann"});
   const ReminderPtr r = hold(state, {.title = "Stretch", .due = dayAt(0, 9)});
@@ -264,7 +265,7 @@ TEST(AlertAnswers, ClearingByReferenceAndForAnItem) {
   EXPECT_EQ(state.habits->data().answers[0].w, "phone");
 
   f.notifications = 0;
-  state._clearAlertsFor(r->id);
+  internals(state).clearAlertsFor(r->id);
   EXPECT_TRUE(state.active.isEmpty());
   EXPECT_TRUE(state.snoozed.isEmpty());
   EXPECT_EQ(entriesOf(state, "cleared").size(), 1);
@@ -318,13 +319,13 @@ TEST(AlertAnswers, AClearedEntryFromAnotherDeviceClearsTheSameAlertHere) {
   StateFixture f;
   AppState& here = loadUnseeded(f);
   HookLog hooks;
-  hooks.install(here);
+  hooks.install(f.desktop);
   hold(here, shared);
   const ActiveAlertPtr alert = raise(here, shared);
   f.time.advance(minutes(1));
   f.notifications = 0;
 
-  here._clearedElsewhere(*cleared[0]->ref);
+  internals(here).clearedElsewhere(*cleared[0]->ref);
 
   EXPECT_TRUE(here.active.isEmpty());
   EXPECT_EQ(here.fired.at(alert->alert.key), f.time.now().ms());
@@ -337,7 +338,7 @@ TEST(AlertAnswers, AClearedEntryFromAnotherDeviceClearsTheSameAlertHere) {
   EXPECT_EQ(f.notifications, 0);
 
   // A key unknown here is still recorded, so it never fires on this device.
-  here._clearedElsewhere("r:elsewhere:1:0");
+  internals(here).clearedElsewhere("r:elsewhere:1:0");
   EXPECT_TRUE(here.fired.contains("r:elsewhere:1:0"));
 }
 

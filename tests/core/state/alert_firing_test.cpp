@@ -3,6 +3,7 @@
 #include "core/alerts/alert_ring.h"
 #include "core/async/spawn.h"
 #include "core/sound/sound_engine.h"
+#include "support/app_state_internals.h"
 #include "support/alert_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ class FiringTest : public AlertFixture {
     return PlannedAlert{.key = key, .fireAt = now(), .refId = u"ref"_s, .title = u"Water plants"_s,
                         .subtitle = u"balcony"_s, .due = now(), .profileId = profileId, .urgent = urgent};
   }
-  void fire(PlannedAlert a, bool missed = false) { spawn(state._fire(std::move(a), missed), u"test"_s); }
+  void fire(PlannedAlert a, bool missed = false) { spawn(internals(state).fire(std::move(a), missed), u"test"_s); }
   void quietHoursNow() {
     state.settings->quietHoursEnabled = true;
     const int m = now().minuteOfDay();
@@ -81,7 +82,7 @@ TEST_F(FiringTest, SayIn) {
       {-minutes(5), "now"},          {seconds(59), "now"},           {minutes(1), "in 1 minute"},
       {minutes(59), "in 59 minutes"}, {minutes(60), "in 1 hour"},    {minutes(61), "in 1 hour and 1 minute"},
       {minutes(150), "in 2 hours and 30 minutes"}, {hours(3), "in 3 hours"}};
-  for (const auto& [d, text] : cases) EXPECT_EQ(AppState::_sayIn(d), text) << d.count();
+  for (const auto& [d, text] : cases) EXPECT_EQ(AppStateInternals::sayIn(d), text) << d.count();
 }
 
 TEST_F(FiringTest, OnlyUpToStandardIsSpoken) {
@@ -184,11 +185,11 @@ TEST_F(FiringTest, InAGameSoftRingsAShortCappedChimeAndMuteRingsNothing) {
   ASSERT_EQ(rings().size(), 1u);
   EXPECT_EQ(rings()[0].tone, "chime");
   EXPECT_DOUBLE_EQ(rings()[0].volume, 0.3);
-  EXPECT_EQ(audio.playback.fake(SoundEngine::kPlayerId).volumes().size(), 1u);  // never escalates
+  EXPECT_EQ(f.desktop.audio.fake(SoundEngine::kPlayerId).volumes().size(), 1u);  // never escalates
   advance(seconds(3) - microseconds(1));
-  EXPECT_TRUE(SoundEngine::instance().isPlaying());
+  EXPECT_TRUE(state.sound().isPlaying());
   advance(microseconds(1));
-  EXPECT_FALSE(SoundEngine::instance().isPlaying());
+  EXPECT_FALSE(state.sound().isPlaying());
 
   state.settings->gameSound = u"mute"_s;
   fire(planned(u"r:b:1:0"_s, u"p_violent"_s));
@@ -212,7 +213,7 @@ TEST_F(FiringTest, MissedRingsAShortQuietChimeAndNeverNags) {
   EXPECT_EQ(rings()[0].tone, "chime");
   EXPECT_EQ(historyLines(), QStringList{u"missed: Water plants"_s});
   advance(seconds(3));
-  EXPECT_FALSE(SoundEngine::instance().isPlaying());
+  EXPECT_FALSE(state.sound().isPlaying());
   // Escalation starts at a fifth of the capped volume.
   EXPECT_DOUBLE_EQ(rings()[0].volume, 0.4 * 0.2);
 }

@@ -1,4 +1,5 @@
 #include "core/async/spawn.h"
+#include "support/app_state_internals.h"
 #include "support/alert_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ class NaggingTest : public AlertFixture {
         .nagEveryMinutes = every, .maxNags = maxNags, .ringSeconds = 2}));
   }
   ActiveAlertPtr fire(const QString& key, bool missed = false) {
-    spawn(state._fire(PlannedAlert{.key = key, .fireAt = now(), .refId = key, .title = key, .due = now(),
+    spawn(internals(state).fire(PlannedAlert{.key = key, .fireAt = now(), .refId = key, .title = key, .due = now(),
                                    .profileId = u"nagger"_s},
                       missed),
           u"test"_s);
@@ -55,7 +56,7 @@ TEST_F(NaggingTest, MaxNagsZeroNagsUntilAnswered) {
   EXPECT_TRUE(a->nextNag);
   // Answering (as the answer paths do) ends it.
   state.active.clear();
-  state._armNag();
+  internals(state).armNag();
   EXPECT_EQ(ringsAfter(hours(1)), 25u);
 }
 

@@ -2,6 +2,7 @@
 #include "core/json/stored_list.h"
 #include "core/shopping/shopping.h"
 #include "core/state/app_state.h"
+#include "support/app_state_internals.h"
 #include "support/quiet_state.h"
 #include "support/state_fixture.h"
 
@@ -10,6 +11,7 @@
 using namespace mp;
 using test::loadQuiet;
 using test::StateFixture;
+using test::internals;
 
 namespace {
 
@@ -157,7 +159,7 @@ TEST(Backup, SourcesTheRestoreNoLongerHoldsLoseTheirTimer) {
   Json backup = state.exportAll();
   state.sources.append(std::make_shared<CalendarSource>(CalendarSource{.id = "gone", .name = "Gone"}));
   state.sourceTimers["gone"] = std::make_unique<Timer>();
-  state._firstFetchTimers["gone"] = std::make_unique<Timer>();
+  internals(state).firstFetchTimers()["gone"] = std::make_unique<Timer>();
   state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.sourceId = "gone"}));
 
   state.importAll(backup);
@@ -165,7 +167,7 @@ TEST(Backup, SourcesTheRestoreNoLongerHoldsLoseTheirTimer) {
   ASSERT_EQ(state.sources.size(), 1);
   EXPECT_EQ(state.sources[0]->id, "local");
   EXPECT_FALSE(state.sourceTimers.contains("gone"));
-  EXPECT_FALSE(state._firstFetchTimers.contains("gone"));
+  EXPECT_FALSE(internals(state).firstFetchTimers().contains("gone"));
   EXPECT_TRUE(state.events.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 // test-zones: UTC America/New_York
 #include "core/state/app_state.h"
+#include "support/app_state_internals.h"
 #include "support/await.h"
 #include "support/state_fixture.h"
 
@@ -11,6 +12,8 @@
 
 using namespace mp;
 using test::StateFixture;
+using test::AppStateInternals;
+using test::internals;
 
 namespace {
 
@@ -225,13 +228,13 @@ TEST(AppStateChanges, ClearHistoryEmptiesAndSaves) {
 TEST(AppStateChanges, EditIsDueOncePer900Seconds) {
   StateFixture f;
   AppState& state = loadUnseeded(f);
-  EXPECT_TRUE(state._editDue("a"));
-  EXPECT_TRUE(state._editDue("b"));
+  EXPECT_TRUE(internals(state).editDue("a"));
+  EXPECT_TRUE(internals(state).editDue("b"));
   f.time.advance(seconds(899));
-  EXPECT_FALSE(state._editDue("a"));
+  EXPECT_FALSE(internals(state).editDue("a"));
   f.time.advance(seconds(1));
-  EXPECT_TRUE(state._editDue("a"));
-  EXPECT_FALSE(state._editDue("a"));
+  EXPECT_TRUE(internals(state).editDue("a"));
+  EXPECT_FALSE(internals(state).editDue("a"));
 }
 
 TEST(AppStateChanges, HmIsTheTwelveHourTimeOfDay) {
@@ -240,7 +243,7 @@ TEST(AppStateChanges, HmIsTheTwelveHourTimeOfDay) {
       {{12, 30}, "12:30 PM"}, {{12, 59}, "12:59 PM"}, {{23, 7}, "11:07 PM"},
   };
   for (const auto& [hm, text] : cases)
-    EXPECT_EQ(AppState::_hm(Time::fromLocal(2026, 3, 29, hm.first, hm.second)), QString::fromUtf8(text));
+    EXPECT_EQ(AppState::hm(Time::fromLocal(2026, 3, 29, hm.first, hm.second)), QString::fromUtf8(text));
 }
 
 // ─── Welcome items ──────────────────────────────────────────────────────────
@@ -279,13 +282,13 @@ TEST(AppStateChanges, TickNotifiesEveryMinuteAndStartTwiceKeepsOneTick) {
 
 TEST(AppStateChanges, AClockJumpOfMoreThanTwoMinutesMeansCatchUp) {
   const std::int64_t m = 29'000'000;
-  EXPECT_FALSE(AppState::_clockJumped(0, m));
-  EXPECT_FALSE(AppState::_clockJumped(m, m + 1));
-  EXPECT_FALSE(AppState::_clockJumped(m, m + 2));
-  EXPECT_FALSE(AppState::_clockJumped(m, m - 2));
-  EXPECT_TRUE(AppState::_clockJumped(m, m + 3));
-  EXPECT_TRUE(AppState::_clockJumped(m, m + 5));
-  EXPECT_TRUE(AppState::_clockJumped(m, m - 5));
+  EXPECT_FALSE(AppStateInternals::clockJumped(0, m));
+  EXPECT_FALSE(AppStateInternals::clockJumped(m, m + 1));
+  EXPECT_FALSE(AppStateInternals::clockJumped(m, m + 2));
+  EXPECT_FALSE(AppStateInternals::clockJumped(m, m - 2));
+  EXPECT_TRUE(AppStateInternals::clockJumped(m, m + 3));
+  EXPECT_TRUE(AppStateInternals::clockJumped(m, m + 5));
+  EXPECT_TRUE(AppStateInternals::clockJumped(m, m - 5));
 }
 
 TEST(AppStateChanges, ATickAfterSleepReplansWhileAnOrdinaryTickDoesNot) {

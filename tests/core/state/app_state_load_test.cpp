@@ -2,6 +2,7 @@
 #include "core/habits/habits.h"
 #include "core/shopping/shopping.h"
 #include "core/state/app_state.h"
+#include "support/app_state_internals.h"
 #include "support/state_fixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 using namespace mp;
 using test::StateFixture;
+using test::internals;
 
 namespace {
 
@@ -104,7 +106,7 @@ TEST(AppStateLoad, ASeededFolderNeverSeedsAgain) {
   f.load();
   f.state->reminders.clear();
   f.state->notes.clear();
-  f.state->_save(AppState::Collection::reminders | AppState::Collection::notes);
+  internals(*f.state).save(AppState::Collection::reminders | AppState::Collection::notes);
   f.flush();
 
   AppState& again = f.load();
@@ -217,7 +219,7 @@ TEST(AppStateLoad, AlertStateIsReadAndOldFiredRecordsArePruned) {
   EXPECT_EQ(state.snoozed, QList<PlannedAlert>{snoozed});
   EXPECT_EQ(state.doneOcc, (std::set<QString>{"ev@" + QString::number(nowMs - day)}));
 
-  state._saveAlertState();
+  internals(state).saveAlertState();
   f.flush();
   EXPECT_EQ(f.document("alertstate")["fired"], (Json{{"r:new:1:0", nowMs - day}}));
 }

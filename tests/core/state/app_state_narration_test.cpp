@@ -3,7 +3,7 @@
 #include "core/readout/pause_mark.h"
 #include "core/sound/sound_engine.h"
 #include "core/state/app_state.h"
-#include "support/fake_audio_player.h"
+#include "support/app_state_internals.h"
 #include "support/state_fixture.h"
 
 #include "support/qstring_printer.h"
@@ -16,6 +16,7 @@
 using namespace mp;
 using namespace Qt::StringLiterals;
 using test::StateFixture;
+using test::internals;
 
 namespace {
 
@@ -36,7 +37,7 @@ class Narration : public ::testing::Test {
       s.narrationChime = false;
       s.narrationSkipIfEmpty = true;
     });
-    state().hooks.speak = [this](QString text, QString source, bool asked) -> QCoro::Task<> {
+    f.desktop.speaker.onSpeak = [this](QString text, QString source, bool asked) -> QCoro::Task<> {
       spoken.push_back({text, source, asked});
       co_return;
     };
@@ -85,7 +86,6 @@ class Narration : public ::testing::Test {
   }
 
   StateFixture f{kStart};
-  test::ScopedFakeAudioPlayback audio;
   std::vector<SpeakCall> spoken;
 };
 
@@ -94,7 +94,7 @@ class Narration : public ::testing::Test {
 // ─── Arming ──────────────────────────────────────────────────────────────────
 
 TEST_F(Narration, ArmsTheNextSlotOnlyWhenEnabledWithAHook) {
-  state()._armNarration();
+  internals(state()).armNarration();
   EXPECT_FALSE(state().nextNarration);
   state().updateSettings([](Settings& s) { s.narrationEnabled = true; });
   EXPECT_EQ(state().nextNarration, at(15, 0));
@@ -102,10 +102,12 @@ TEST_F(Narration, ArmsTheNextSlotOnlyWhenEnabledWithAHook) {
   state().updateSettings([](Settings& s) { s.narrationEvery = 40; });
   EXPECT_EQ(state().nextNarration, at(14, 40));
 
-  state().hooks.speak = nullptr;
-  state()._armNarration();
-  EXPECT_FALSE(state().nextNarration);
-  EXPECT_FALSE(state().narrationTimer.isActive());
+  // A desktop that cannot speak gets no summaries.
+  StateFixture mute(f.time.now());
+  AppState& without = mute.load(DesktopPorts{});
+  without.updateSettings([](Settings& s) { s.narrationEnabled = true; });
+  EXPECT_FALSE(without.nextNarration);
+  EXPECT_FALSE(without.narrationTimer.isActive());
 }
 
 TEST_F(Narration, TheTimerSpeaksUnaskedAndArmsTheNextSlot) {
@@ -223,7 +225,7 @@ TEST_F(Narration, NothingToSayUnaskedIsEmpty) {
 
 TEST_F(Narration, MailSummaryComesLast) {
   addReminder(u"Dentist"_s, at(15, 0));
-  state().hooks.emailSummary = [] { return std::optional<QString>(u"You have 2 unread emails."_s); };
+  f.desktop.mail.onSentence = [] { return std::optional<QString>(u"You have 2 unread emails."_s); };
   EXPECT_TRUE(text().endsWith(u"in 40 minutes.  You have 2 unread emails."_s));
   settings().narrationEmails = false;
   EXPECT_TRUE(text().endsWith(u"in 40 minutes."_s));
@@ -288,12 +290,12 @@ TEST_F(Narration, WeekFirstThingsAndToday) {
 
 TEST_F(Narration, BriefingCountsRemindersWithOverdueAndEvents) {
   addReminder(u"Dentist"_s, at(15, 0));
-  EXPECT_EQ(state()._briefingText(at(0, 0)), u"1 reminder and 0 events today"_s);
+  EXPECT_EQ(state().briefingText(at(0, 0)), u"1 reminder and 0 events today"_s);
   addReminder(u"Late"_s, at(9, 0, -1));
   addEvent(u"A"_s, at(9, 0), at(10, 0));
-  EXPECT_EQ(state()._briefingText(at(0, 0)), u"2 reminders and 1 event today"_s);
+  EXPECT_EQ(state().briefingText(at(0, 0)), u"2 reminders and 1 event today"_s);
   addEvent(u"B"_s, at(11, 0), at(12, 0));
-  EXPECT_EQ(state()._briefingText(at(0, 0)), u"2 reminders and 2 events today"_s);
+  EXPECT_EQ(state().briefingText(at(0, 0)), u"2 reminders and 2 events today"_s);
 }
 
 // ─── narrate ─────────────────────────────────────────────────────────────────
@@ -301,7 +303,7 @@ TEST_F(Narration, BriefingCountsRemindersWithOverdueAndEvents) {
 TEST_F(Narration, RequestedSummaryIsLoggedAndSpokenAsAsked) {
   addReminder(u"Dentist"_s, at(15, 0));
   const QString sep(kPauseMark);
-  state().hooks.emailSummary = [sep] { return std::optional<QString>(u"Mail from Anna."_s + sep + u"Hi."_s); };
+  f.desktop.mail.onSentence = [sep] { return std::optional<QString>(u"Mail from Anna."_s + sep + u"Hi."_s); };
   narrate({.scheduled = false, .scope = u"today"_s});
   ASSERT_EQ(spoken.size(), 1u);
   EXPECT_TRUE(spoken[0].asked);
@@ -354,19 +356,19 @@ TEST_F(Narration, ScheduledGates) {
   EXPECT_EQ(spoken.size(), 1u);
   settings().voiceHere = u"all"_s;
 
-  SoundEngine::instance().play(u"bell"_s, 30, 1.0);
+  state().sound().play(u"bell"_s, 30, 1.0);
   narrate(scheduled);
   EXPECT_EQ(spoken.size(), 1u);
-  SoundEngine::instance().stop();
+  state().sound().stop();
 
-  state().hooks.isGaming = []() -> QCoro::Task<bool> { co_return true; };
+  f.desktop.fullScreen.onTest = []() -> QCoro::Task<bool> { co_return true; };
   narrate(scheduled);
   EXPECT_EQ(spoken.size(), 1u);
   settings().gameDetect = false;
   narrate(scheduled);
   EXPECT_EQ(spoken.size(), 2u);
   settings().gameDetect = true;
-  state().hooks.isGaming = []() -> QCoro::Task<bool> {
+  f.desktop.fullScreen.onTest = []() -> QCoro::Task<bool> {
     throw std::runtime_error("no display");
     co_return true;
   };
@@ -394,7 +396,7 @@ TEST_F(Narration, ChimeFirstThenThePause) {
     co_await s.narrate({.scheduled = false, .scope = std::nullopt});
     *d = true;
   }(state(), &done);
-  auto& player = audio.playback.fake(SoundEngine::kPlayerId);
+  auto& player = f.desktop.audio.fake(SoundEngine::kPlayerId);
   ASSERT_EQ(player.callsOf(test::FakeAudioPlayer::Op::Play).size(), 1u);
   EXPECT_TRUE(player.source().contains(u"chime"_s));
   EXPECT_NEAR(player.volume(), 0.8 * 0.35 * 0.5, 1e-9);

@@ -2,6 +2,7 @@
 #include "core/shopping/shopping.h"
 #include "core/state/app_state.h"
 #include "core/collections/collection.h"
+#include "support/app_state_internals.h"
 #include "support/quiet_state.h"
 #include "support/state_fixture.h"
 
@@ -14,6 +15,7 @@
 using namespace mp;
 using test::loadQuiet;
 using test::StateFixture;
+using test::internals;
 
 namespace {
 
@@ -359,7 +361,7 @@ TEST(ApplyRemote, DeletedLinkedSourceTakesItsEventsAndTimer) {
   AppState& state = loadQuiet(f);
   state.sources.append(std::make_shared<CalendarSource>(CalendarSource{.id = "work", .name = "Work"}));
   state.sourceTimers["work"] = std::make_unique<Timer>();
-  state._firstFetchTimers["work"] = std::make_unique<Timer>();
+  internals(state).firstFetchTimers()["work"] = std::make_unique<Timer>();
   state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "w1", .sourceId = "work"}));
   state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "l1"}));
 
@@ -369,7 +371,7 @@ TEST(ApplyRemote, DeletedLinkedSourceTakesItsEventsAndTimer) {
   ASSERT_EQ(state.events.size(), 1);
   EXPECT_EQ(state.events[0]->id, "l1");
   EXPECT_FALSE(state.sourceTimers.contains("work"));
-  EXPECT_FALSE(state._firstFetchTimers.contains("work"));
+  EXPECT_FALSE(internals(state).firstFetchTimers().contains("work"));
   EXPECT_EQ(writtenAfter(f), QStringList({"events", "sources"}));
 }
 

@@ -1,5 +1,6 @@
 #include "core/net/http_client.h"
 #include "core/state/app_state.h"
+#include "support/app_state_internals.h"
 #include "support/await.h"
 #include "support/loopback_http_server.h"
 #include "support/state_fixture.h"
@@ -13,6 +14,7 @@
 using namespace mp;
 using test::LoopbackHttpServer;
 using test::StateFixture;
+using test::internals;
 using test::TaskProbe;
 
 namespace {
@@ -107,7 +109,7 @@ TEST_F(CalendarSync, FreshIsAskedOnlyOfBridgeFeedsOnAFullRefresh) {
   EXPECT_EQ(server.requestsFor("/calendar/feed/tok").last().target, "/calendar/feed/tok?tz=UTC");
   bridge->lastSync.reset();
   const Time armed = now();
-  state->_armSync(bridge);
+  internals(*state).armSync(bridge);
   f.time.advance(seconds(10));
   ASSERT_TRUE(waitForFetchOf(bridge, armed));
   EXPECT_EQ(server.requestsFor("/calendar/feed/tok").size(), 3);
@@ -226,7 +228,7 @@ TEST_F(CalendarSync, FirstFetchesAreStaggeredAndRefreshesFollowTheirPeriod) {
 
 TEST_F(CalendarSync, DisabledOrDeletedSourcesKeepNoTimers) {
   const CalendarSourcePtr source = addSource("Team", server.url("/a.ics").toString());
-  state->_armSync(source);
+  internals(*state).armSync(source);
   EXPECT_TRUE(state->sourceTimers.contains(source->id));
   source->enabled = false;
   state->upsertSource(source);

@@ -274,7 +274,7 @@ TEST(EventOperations, DeletingAnEventClearsItsAlerts) {
   // Not due yet, so the re-plan after the delete leaves its snoozed copy waiting.
   const PlannedAlert other{.key = "r:x:0", .fireAt = now() + hours(1), .refId = "x", .title = "Other"};
   QList<QString> withdrawn;
-  state.hooks.cancelAlert = [&](PlannedAlert a) -> QCoro::Task<> {
+  f.desktop.toasts.onWithdraw = [&](PlannedAlert a) -> QCoro::Task<> {
     withdrawn.append(a.key);
     co_return;
   };

@@ -63,7 +63,7 @@ TEST(QtAudioPlayback, PlaysAToneOnTheAudioOutput) {
   // The position going back while still playing shows the file started again.
   qint64 last = 0;
   bool looped = false;
-  QObject::connect(player.mediaPlayer(), &QMediaPlayer::positionChanged, [&](qint64 position) {
+  QObject::connect(player.mediaPlayer(), &QMediaPlayer::positionChanged, player.mediaPlayer(), [&](qint64 position) {
     looped = looped || (position < last && player.isPlaying());
     last = position;
   });

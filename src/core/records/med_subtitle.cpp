@@ -1,4 +1,4 @@
-#include "core/state/med_subtitle.h"
+#include "core/records/med_subtitle.h"
 
 #include <QStringList>
 
