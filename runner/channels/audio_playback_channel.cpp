@@ -38,6 +38,13 @@ QVariant call(AudioPlayback& playback, const QString& method, const QVariantMap&
     player.stop();
     return true;
   }
+  if (method == QLatin1String("setPlaybackRate")) {
+    bool ok = false;
+    const double rate = args.value(QStringLiteral("rate")).toDouble(&ok);
+    if (!ok) throw ChannelError(QStringLiteral("no rate"));
+    player.setPlaybackRate(rate);
+    return true;
+  }
   throw ChannelError(QStringLiteral("unknown method ") + method);
 }
 
@@ -48,6 +55,16 @@ AudioPlaybackChannel::AudioPlaybackChannel(std::unique_ptr<AudioPlayback> playba
 AudioPlaybackChannel::~AudioPlaybackChannel() = default;
 
 QCoro::Task<QVariant> AudioPlaybackChannel::invoke(QString method, QVariant args) {
+  // Answers when the file ended (true) or was stopped or replaced (false).
+  if (method == QLatin1String("playToEnd")) {
+    const QVariantMap map = args.toMap();
+    const QString id = map.value(QStringLiteral("player")).toString();
+    const QString path = map.value(QStringLiteral("path")).toString();
+    if (id.isEmpty() || path.isEmpty()) throw ChannelError(QStringLiteral("no player or path"));
+    auto playing = _playback->player(id).playToEnd(path);
+    const bool ended = co_await std::move(playing);
+    co_return ended;
+  }
   try {
     co_return call(*_playback, method, args.toMap());
   } catch (const ChannelError&) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#ifndef Q_MOC_RUN  // moc cannot read the standard coroutine header
 #include <coroutine>
+#endif
 #include <exception>
 #include <memory>
 #include <vector>

@@ -61,7 +61,7 @@ QString GoogleCalendarsApi::_address(const Json& reply) {
   const QUrl url(text, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   const bool usable = url.isValid() && !url.host().isEmpty() &&
-                      (scheme == u"https" || (scheme == u"http" && isLoopbackHost(url)));
+                      (scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host())));
   if (!usable) throw GoogleCalendarsException(QStringLiteral("The sync service sent an address that can't be used."));
   return text;
 }

@@ -20,6 +20,8 @@ class SilentPlayer final : public AudioPlayer {
   void setVolume(double) override {}
   void play(const QString&) override {}
   void stop() override {}
+  void setPlaybackRate(double) override {}
+  QCoro::Task<bool> playToEnd(QString) override { co_return false; }
 
  private:
   QString _id;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/async/completion.h"
-#include "core/change_notifier.h"
 #include "core/ports/neural_voice_engine.h"
 #include "core/voice/local_voice_status.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QCoroTask>
 #include <QString>
 #include <QUrl>
@@ -23,7 +23,9 @@ class VoiceWorker;
 // reports its state to the views and turns texts into WAV audio on the voice
 // worker thread. Listeners hear of every status change, of progress in steps
 // of at least 1 %, and of the end of every download and removal.
-class LocalVoice : public ChangeNotifier {
+class LocalVoice : public QObject {
+  Q_OBJECT
+
  public:
   static constexpr const char* kPack = "kokoro-multi-lang-v1_0";
   static constexpr int kPackMb = 333;
@@ -56,11 +58,15 @@ class LocalVoice : public ChangeNotifier {
   QUrl packUrl() const;
   QString packDir() const;
 
+ signals:
+  // Every status change, progress of at least 1 %, the end of a download or removal.
+  void changed();
+
  private:
   QCoro::Task<> fetchAndUnpack(std::uint64_t generation);
   QCoro::Task<> unpackInBackground(QString archive);
   void onProgress(qint64 received, qint64 total);
-  void notify() { notifyListeners(); }
+  void notify() { emit changed(); }
 
   HttpClient& _http;
   const QUrl _packBase;

@@ -23,6 +23,14 @@ class RunnerChannels::Player final : public AudioPlayer {
   void setVolume(double volume) override { _call(QStringLiteral("setVolume"), {{QStringLiteral("volume"), volume}}); }
   void play(const QString& path) override { _call(QStringLiteral("play"), {{QStringLiteral("path"), path}}); }
   void stop() override { _call(QStringLiteral("stop"), {}); }
+  void setPlaybackRate(double rate) override { _call(QStringLiteral("setPlaybackRate"), {{QStringLiteral("rate"), rate}}); }
+  QCoro::Task<bool> playToEnd(QString path) override {
+    const QString method = QStringLiteral("playToEnd");
+    const QVariantMap args{{QStringLiteral("player"), _id}, {QStringLiteral("path"), path}};
+    auto call = _channels.invoke(QString::fromLatin1(channels::kAudioPlayback), method, args);
+    const QVariant answer = co_await std::move(call);
+    co_return answer.toBool();
+  }
 
  private:
   void _call(const QString& method, QVariantMap args) {

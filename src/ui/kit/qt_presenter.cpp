@@ -45,11 +45,11 @@ template <typename T, typename Read>
 QCoro::Task<std::optional<T>> openDialog(QDialog* dialog, Read read) {
   auto pending = std::make_shared<Pending<T>>();
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(dialog, &QDialog::finished, [pending, read](int result) {
+  QObject::connect(dialog, &QDialog::finished, dialog, [pending, read](int result) {
     pending->value = read(result);
     pending->settleLater();
   });
-  QObject::connect(dialog, &QObject::destroyed, [pending] { pending->settleLater(); });
+  QObject::connect(dialog, &QObject::destroyed, dialog, [pending] { pending->settleLater(); });
   dialog->open();
   co_await pending->done;
   co_return pending->value;
@@ -74,12 +74,12 @@ QCoro::Task<std::optional<QString>> QtPresenter::menu(QWidget* anchor, QList<Men
     const Argb color = e.destructive ? _theme.colors.error : _theme.colors.muted;
     if (!e.icon.isEmpty()) action->setIcon(materialIcon(e.icon, qcolor(color), 20));
   }
-  QObject::connect(menu, &QMenu::triggered, [pending](QAction* action) {
+  QObject::connect(menu, &QMenu::triggered, menu, [pending](QAction* action) {
     pending->value = action->data().toString();
     pending->settleLater();
   });
-  QObject::connect(menu, &QMenu::aboutToHide, [pending] { pending->settleLater(); });
-  QObject::connect(menu, &QObject::destroyed, [pending] { pending->settleLater(); });
+  QObject::connect(menu, &QMenu::aboutToHide, menu, [pending] { pending->settleLater(); });
+  QObject::connect(menu, &QObject::destroyed, menu, [pending] { pending->settleLater(); });
   menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
   co_await pending->done;
   co_return pending->value;
@@ -139,12 +139,12 @@ QCoro::Task<std::optional<QString>> QtPresenter::sheet(QWidget* parent, SheetReq
     sheet->setContent(request.content([guard](const QString& key) {
       if (guard) guard->choose(key);
     }));
-  QObject::connect(sheet, &BottomSheet::chosen, [pending](const QString& key) {
+  QObject::connect(sheet, &BottomSheet::chosen, sheet, [pending](const QString& key) {
     pending->value = key;
     pending->settleLater();
   });
-  QObject::connect(sheet, &BottomSheet::dismissed, [pending] { pending->settleLater(); });
-  QObject::connect(sheet, &QObject::destroyed, [pending] { pending->settleLater(); });
+  QObject::connect(sheet, &BottomSheet::dismissed, sheet, [pending] { pending->settleLater(); });
+  QObject::connect(sheet, &QObject::destroyed, sheet, [pending] { pending->settleLater(); });
   sheet->show();
   sheet->raise();
   sheet->setFocus();

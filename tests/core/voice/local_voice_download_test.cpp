@@ -56,7 +56,7 @@ class LocalVoiceDownloadTest : public ::testing::Test {
  protected:
   LocalVoiceDownloadTest() {
     client.trustCertificates(LoopbackHttpServer::testCa());
-    voice.addListener([this] {
+    QObject::connect(&voice, &LocalVoice::changed, &voice, [this] {
       statuses.push_back(voice.status());
       if (voice.status() == LocalVoiceStatus::downloading) progress.push_back(voice.progress());
     });
@@ -230,7 +230,7 @@ TEST_F(LocalVoiceDownloadTest, RemoveStopsADownloadAndANewOneWaitsForItsEnd) {
 TEST_F(LocalVoiceDownloadTest, RemoveWhileUnpackingWaitsForTheUnpackAndLeavesNoPack) {
   server.route(kPackPath, {.body = packArchive()});
   std::optional<TaskProbe<bool>> removal;
-  voice.addListener([&] {
+  QObject::connect(&voice, &LocalVoice::changed, &voice, [&] {
     if (voice.status() == S::unpacking && !removal)
       removal.emplace([](LocalVoice& v) -> QCoro::Task<bool> {
         co_await v.remove();

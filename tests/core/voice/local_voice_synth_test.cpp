@@ -197,7 +197,7 @@ TEST_F(LocalVoiceSynthTest, ALongJobLeavesTheUiThreadRunning) {
   engines.workFor(std::chrono::milliseconds(500));
   int ticks = 0;
   QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  QObject::connect(&timer, &QTimer::timeout, &timer, [&] { ++ticks; });
   timer.start(50);
   auto probe = say("a long sentence");
   ASSERT_TRUE(probe.wait());

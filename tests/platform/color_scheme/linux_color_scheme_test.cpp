@@ -55,7 +55,7 @@ TEST(LinuxColorScheme, ReadsThePortalAndFollowsItsChanges) {
   LinuxColorScheme scheme;
   EXPECT_FALSE(scheme.prefersDark().has_value());
   int changes = 0;
-  QObject::connect(&scheme, &SystemColorScheme::changed, [&] { ++changes; });
+  QObject::connect(&scheme, &SystemColorScheme::changed, &scheme, [&] { ++changes; });
   scheme.start();
   ASSERT_TRUE(waitFor([&] { return scheme.prefersDark().has_value(); }));
   EXPECT_EQ(scheme.prefersDark(), std::optional<bool>(true));

@@ -139,7 +139,7 @@ TEST_F(QtPresenterTest, SheetAnswersItsContentsChoiceOrDismissal) {
   SheetRequest request{.title = QStringLiteral("More"), .content = [](std::function<void(const QString&)> choose) {
                          auto* b = new QPushButton(QStringLiteral("Shopping"));
                          b->setObjectName(QStringLiteral("shopping"));
-                         QObject::connect(b, &QPushButton::clicked, [choose] { choose(QStringLiteral("shopping")); });
+                         QObject::connect(b, &QPushButton::clicked, b, [choose] { choose(QStringLiteral("shopping")); });
                          return b;
                        }};
   runGuarded(window, presenter.sheet(anchor, request), [&](std::optional<QString> k) { answer = k; }, "sheet");

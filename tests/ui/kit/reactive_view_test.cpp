@@ -151,7 +151,7 @@ TEST(KeyedChildren, LineEditKeepsTextCursorAndFocusAcrossRefreshes) {
 TEST(QuietSet, NoSignalsAndNoChangeWhenEqual) {
   QLineEdit edit;
   int edits = 0;
-  QObject::connect(&edit, &QLineEdit::textChanged, [&] { ++edits; });
+  QObject::connect(&edit, &QLineEdit::textChanged, &edit, [&] { ++edits; });
   setQuietly(&edit, QStringLiteral("hello"));
   edit.setCursorPosition(2);
   setQuietly(&edit, QStringLiteral("hello"));
