@@ -22,6 +22,9 @@ namespace {
 // An all-day item's alert falls on its date at a fixed hour: within this of
 // the stored time whatever that time of day is (with a daylight-saving hour to spare).
 constexpr Duration kAllDaySpread = hours(26);
+// Events are looked ahead for at most this long, whatever the largest event
+// offset: each day more is expanded on every re-plan.
+constexpr std::int64_t kLongestEventLeadMinutes = 366LL * 24 * 60;
 
 using Offsets = std::vector<std::int64_t>;
 
@@ -165,6 +168,7 @@ class Planner {
       if (alerting.contains(e->sourceId)) events.append(e);
     std::int64_t lead = 0;
     for (const std::int64_t m : offsets) lead = std::max(lead, m);
+    lead = std::min(lead, kLongestEventLeadMinutes);
 
     static const Offsets kAtStart{0};
     for (const EventOccurrence& o : expandEvents(events, _from - kEventLookBehind, _to + minutes(lead))) {

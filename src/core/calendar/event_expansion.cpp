@@ -1,6 +1,7 @@
 #include "core/calendar/event_expansion.h"
 
 #include "core/calendar/recurrence.h"
+#include "core/time/zone_wall_time.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,20 +33,30 @@ class Exclusions {
 // into the result once, in order.
 struct Found {
   Time start;
-  Duration length;
+  Time end;
   const CalendarEvent* event;
 };
+
+// A repeating event longer than this is one span, not a series: every step
+// of an hourly rule would overlap any window.
+constexpr Duration kLongestRepeated = days(366);
+// Bounds what any one event adds to a window, whatever its feed says.
+constexpr std::size_t kMostPerEvent = 10'000;
 
 void expandOne(const CalendarEvent& e, Time from, Time to, std::vector<Found>& out) {
   if (e.deleted) return;
   const Duration duration = e.end - e.start;
-  if (e.repeat.freq == RepeatFreq::none) {
-    if (e.start < to && (e.end > from || e.start == from)) out.push_back({e.start, duration, &e});
+  if (e.repeat.freq == RepeatFreq::none || duration > kLongestRepeated) {
+    if (e.start < to && (e.end > from || e.start == from)) out.push_back({e.start, e.end, &e});
     return;
   }
   const Exclusions excluded(e.exdates);
-  for (Time o : occurrencesBetween(e.repeat, e.start, from, to, duration)) {
-    if (!excluded.contains(o.ms())) out.push_back({o, duration, &e});
+  std::size_t listed = 0;
+  const QTimeZone zone = e.tz.isEmpty() ? QTimeZone() : zoneNamed(e.tz);
+  for (Time o : occurrencesBetween(e.repeat, e.start, from, to, duration, zone)) {
+    if (excluded.contains(o.ms())) continue;
+    out.push_back({o, o + duration, &e});
+    if (++listed == kMostPerEvent) break;
   }
 }
 
@@ -53,7 +64,7 @@ QList<EventOccurrence> sortedByStart(std::vector<Found>& found) {
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.start < b.start; });
   QList<EventOccurrence> out;
   out.reserve(static_cast<qsizetype>(found.size()));
-  for (const Found& f : found) out.append(EventOccurrence{*f.event, f.start, f.start + f.length});
+  for (const Found& f : found) out.append(EventOccurrence{*f.event, f.start, f.end});
   return out;
 }
 

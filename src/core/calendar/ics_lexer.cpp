@@ -1,5 +1,7 @@
 #include "core/calendar/ics_lexer.h"
 
+#include <QHash>
+
 namespace mp::ics {
 
 QString Property::param(QStringView key) const {
@@ -62,6 +64,9 @@ std::optional<Property> parseLine(QStringView line) {
 
   Property p;
   const QStringView head = line.first(colon);
+  // A repeated key keeps its first place and its last value; the index keeps
+  // a line with many parameters linear.
+  QHash<QString, qsizetype> slot;
   bool first = true;
   for (const QStringView piece : head.tokenize(u';')) {
     if (first) {
@@ -74,15 +79,13 @@ std::optional<Property> parseLine(QStringView line) {
     QString key = piece.first(eq).toString().toUpper();
     QString value = piece.mid(eq + 1).toString();
     value.remove(u'"');
-    bool replaced = false;
-    for (auto& kv : p.params) {
-      if (kv.first == key) {
-        kv.second = std::move(value);
-        replaced = true;
-        break;
-      }
+    const auto it = slot.constFind(key);
+    if (it == slot.constEnd()) {
+      slot.insert(key, p.params.size());
+      p.params.append({std::move(key), std::move(value)});
+    } else {
+      p.params[*it].second = std::move(value);
     }
-    if (!replaced) p.params.append({std::move(key), std::move(value)});
   }
   p.value = line.mid(colon + 1).toString();
   return p;

@@ -164,6 +164,16 @@ TEST_F(PlannerTest, EventsAreExpandedWideEnoughForTheLargestOffset) {
                                        "e:late@" + ms(start) + ":120"}));
 }
 
+TEST_F(PlannerTest, AHugeEventOffsetLooksAheadAtMostAYear) {
+  // A thousand years ahead expanded a daily event 365,000 times on every re-plan.
+  settings.eventOffsets = {1000LL * 365 * 24 * 60};
+  const Time start = now() + hours(1);
+  add({.id = u"daily"_s, .start = start, .end = start + minutes(30), .repeat = {.freq = RepeatFreq::daily}});
+  const auto alerts = plan(now(), days(1));
+  EXPECT_GE(alerts.size(), 360);
+  EXPECT_LE(alerts.size(), 370);
+}
+
 TEST_F(PlannerTest, DailyBriefingsCoverEveryDayOfThePlan) {
   settings.morningBriefing = true;
   settings.morningBriefingAt = 450;
