@@ -3,25 +3,15 @@
 #include "core/channels/channel_registry.h"
 
 #include <QDesktopServices>
-#include <QHostAddress>
 
 namespace mp::runner {
-
-namespace {
-
-bool isLoopbackHost(const QString& host) {
-  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-  const QHostAddress address(host);
-  return !address.isNull() && address.isLoopback();
-}
-
-}  // namespace
 
 bool isAllowedAddress(const QUrl& url) {
   if (!url.isValid()) return false;
   const QString scheme = url.scheme().toLower();
-  if (scheme == QLatin1String("https")) return !url.host().isEmpty();
-  if (scheme == QLatin1String("http")) return isLoopbackHost(url.host());
+  // A web link in a note or mail opens like any other; every other scheme
+  // (file, javascript, custom handlers) is refused.
+  if (scheme == QLatin1String("https") || scheme == QLatin1String("http")) return !url.host().isEmpty();
   if (scheme == QLatin1String("mailto")) return true;
   return false;
 }
