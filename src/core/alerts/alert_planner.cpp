@@ -84,7 +84,10 @@ class Planner {
     planReminders();
     planEvents();
     if (_in.settings.morningBriefing) planBriefings();
-    for (const PlannedAlert& s : _in.snoozed) keep(PlannedAlert(s));
+    // Snoozed copies are all planned, however far ahead: the alert timer's
+    // cap brings a late one back in time.
+    for (const PlannedAlert& s : _in.snoozed)
+      if (!_notBefore || s.fireAt >= *_notBefore) _out.push_back(s);
     // Sorted through an index: moving whole alerts around is the slow part.
     std::vector<std::uint32_t> order(_out.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;

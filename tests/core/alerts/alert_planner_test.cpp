@@ -208,6 +208,16 @@ TEST_F(PlannerTest, SnoozedCopiesAreMergedInTimeOrder) {
   EXPECT_EQ(alerts[1].refId, "r");
 }
 
+TEST_F(PlannerTest, EverySnoozedCopyIsPlannedHoweverFarAhead) {
+  const PlannedAlert later{.key = u"r:x:1:0|z9d"_s, .fireAt = now() + days(9), .refId = u"x"_s};
+  const PlannedAlert past{.key = u"r:y:1:0|z5"_s, .fireAt = now() - hours(1), .refId = u"y"_s};
+  snoozed.append(later);
+  snoozed.append(past);
+  EXPECT_EQ(plan(now(), days(8)), (QList<PlannedAlert>{past, later}));
+  // A lower bound still leaves out what fires before it.
+  EXPECT_EQ(plan(now(), days(8), now()), QList<PlannedAlert>{later});
+}
+
 TEST_F(PlannerTest, PlanHasNoLowerBoundUnlessAsked) {
   const Time due = now() - days(3);
   add({.id = u"old"_s, .due = due, .offsets = QList<int>{0}});
