@@ -3,6 +3,9 @@
 #include "core/calendar/recurrence.h"
 #include "core/time/zone_wall_time.h"
 
+#include <QHash>
+#include <QTimeZone>
+
 #include <algorithm>
 #include <vector>
 
@@ -43,7 +46,24 @@ constexpr Duration kLongestRepeated = days(366);
 // Bounds what any one event adds to a window, whatever its feed says.
 constexpr std::size_t kMostPerEvent = 10'000;
 
-void expandOne(const CalendarEvent& e, Time from, Time to, std::vector<Found>& out) {
+// The zones series recur in, looked up once per expansion. A series in this
+// computer's own zone takes the local path, the C library's, which is faster.
+class SeriesZones {
+ public:
+  SeriesZones() : _system(QString::fromLatin1(QTimeZone::systemTimeZoneId())) {}
+  QTimeZone of(const QString& id) {
+    if (id.isEmpty() || id == _system) return {};
+    auto it = _zones.constFind(id);
+    if (it == _zones.constEnd()) it = _zones.insert(id, zoneNamed(id));
+    return *it;
+  }
+
+ private:
+  QString _system;
+  QHash<QString, QTimeZone> _zones;
+};
+
+void expandOne(const CalendarEvent& e, Time from, Time to, SeriesZones& zones, std::vector<Found>& out) {
   if (e.deleted) return;
   const Duration duration = e.end - e.start;
   if (e.repeat.freq == RepeatFreq::none || duration > kLongestRepeated) {
@@ -52,8 +72,7 @@ void expandOne(const CalendarEvent& e, Time from, Time to, std::vector<Found>& o
   }
   const Exclusions excluded(e.exdates);
   std::size_t listed = 0;
-  const QTimeZone zone = e.tz.isEmpty() ? QTimeZone() : zoneNamed(e.tz);
-  for (Time o : occurrencesBetween(e.repeat, e.start, from, to, duration, zone)) {
+  for (Time o : occurrencesBetween(e.repeat, e.start, from, to, duration, zones.of(e.tz))) {
     if (excluded.contains(o.ms())) continue;
     out.push_back({o, o + duration, &e});
     if (++listed == kMostPerEvent) break;
@@ -72,14 +91,16 @@ QList<EventOccurrence> sortedByStart(std::vector<Found>& found) {
 
 QList<EventOccurrence> expandEvents(const QList<CalendarEvent>& events, Time from, Time to) {
   std::vector<Found> found;
-  for (const CalendarEvent& e : events) expandOne(e, from, to, found);
+  SeriesZones zones;
+  for (const CalendarEvent& e : events) expandOne(e, from, to, zones, found);
   return sortedByStart(found);
 }
 
 QList<EventOccurrence> expandEvents(const QList<std::shared_ptr<CalendarEvent>>& events, Time from, Time to) {
   std::vector<Found> found;
+  SeriesZones zones;
   for (const auto& e : events) {
-    if (e) expandOne(*e, from, to, found);
+    if (e) expandOne(*e, from, to, zones, found);
   }
   return sortedByStart(found);
 }
