@@ -64,8 +64,9 @@ std::optional<Property> parseLine(QStringView line) {
 
   Property p;
   const QStringView head = line.first(colon);
-  // A repeated key keeps its first place and its last value; the index keeps
-  // a line with many parameters linear.
+  // A repeated key keeps its first place and its last value. Past a few
+  // parameters an index finds it, so a line with very many stays linear.
+  constexpr qsizetype kScanned = 8;
   QHash<QString, qsizetype> slot;
   bool first = true;
   for (const QStringView piece : head.tokenize(u';')) {
@@ -79,12 +80,20 @@ std::optional<Property> parseLine(QStringView line) {
     QString key = piece.first(eq).toString().toUpper();
     QString value = piece.mid(eq + 1).toString();
     value.remove(u'"');
-    const auto it = slot.constFind(key);
-    if (it == slot.constEnd()) {
-      slot.insert(key, p.params.size());
+    qsizetype at = -1;
+    if (p.params.size() <= kScanned) {
+      for (qsizetype i = 0; i < p.params.size() && at < 0; ++i)
+        if (p.params[i].first == key) at = i;
+    } else {
+      if (slot.isEmpty())
+        for (qsizetype i = 0; i < p.params.size(); ++i) slot.insert(p.params[i].first, i);
+      at = slot.value(key, -1);
+      if (at < 0) slot.insert(key, p.params.size());
+    }
+    if (at < 0) {
       p.params.append({std::move(key), std::move(value)});
     } else {
-      p.params[*it].second = std::move(value);
+      p.params[at].second = std::move(value);
     }
   }
   p.value = line.mid(colon + 1).toString();
