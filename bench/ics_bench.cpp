@@ -1,6 +1,8 @@
 // Reading and expanding a large calendar feed: about 10,000 events (5 MB),
-// a third of them repeating with excluded dates and moved instances.
+// a third of them repeating with excluded dates and moved instances; and
+// what hostile feeds cost.
 #include "core/calendar/event_expansion.h"
+#include "core/calendar/ics_lexer.h"
 #include "core/calendar/ics_reader.h"
 
 #include <QDate>
@@ -97,6 +99,41 @@ void BM_ExpandFeed(benchmark::State& state) {
   state.counters["occurrences"] = static_cast<double>(n);
 }
 BENCHMARK(BM_ExpandFeed)->Arg(8)->Arg(42)->Unit(benchmark::kMillisecond);
+
+// Hostile feeds: a line with many parameters, and series whose every
+// occurrence spans centuries.
+void BM_ManyParameters(benchmark::State& state) {
+  QString line = QStringLiteral("X-MANY");
+  for (std::int64_t i = 0; i < state.range(0); ++i) line += QStringLiteral(";K") + QString::number(i) + QStringLiteral("=v");
+  line += QStringLiteral(":value");
+  for (auto _ : state) {
+    const auto p = ics::parseLine(line);
+    benchmark::DoNotOptimize(p->params.data());
+  }
+  state.counters["MB"] = static_cast<double>(line.size()) / 1e6;
+}
+BENCHMARK(BM_ManyParameters)->Arg(40'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Five hourly events from 1900 to 9999 (a 617-byte feed), over the nine days
+// a re-plan expands.
+void BM_CenturiesLongSeries(benchmark::State& state) {
+  QString feed = QStringLiteral("BEGIN:VCALENDAR\r\n");
+  for (int i = 0; i < 5; ++i)
+    feed += QStringLiteral("BEGIN:VEVENT\r\nUID:%1\r\nDTSTART:19000101T000000Z\r\nDTEND:99991231T000000Z\r\n"
+                           "RRULE:FREQ=HOURLY\r\nEND:VEVENT\r\n")
+                .arg(i);
+  feed += QStringLiteral("END:VCALENDAR\r\n");
+  const QList<CalendarEvent> events = parseIcs(feed, QStringLiteral("s")).events;
+  const Time from = Time::fromLocal(2026, 5, 1);
+  qsizetype n = 0;
+  for (auto _ : state) {
+    const auto occ = expandEvents(events, from, from + days(9));
+    n = occ.size();
+    benchmark::DoNotOptimize(occ.data());
+  }
+  state.counters["occurrences"] = static_cast<double>(n);
+}
+BENCHMARK(BM_CenturiesLongSeries)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

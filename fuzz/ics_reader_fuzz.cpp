@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the iCalendar reader, then expands and exports
-// what it read: none of it may crash, hang or touch memory it does not own.
+// Feeds arbitrary bytes to the iCalendar reader, then expands what it read
+// over a window near its first event and over a planning window in 2026, and
+// exports it: none of it may crash, hang or touch memory it does not own.
 #include "core/calendar/event_expansion.h"
 #include "core/calendar/ics_export.h"
 #include "core/calendar/ics_reader.h"
@@ -24,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto occurrences = mp::expandEvents(r.events, from, from + mp::days(42));
     (void)occurrences;
   }
+  // A planning window far from the events' own dates: what a long-lived or
+  // ancient series costs there must follow the window, not its history.
+  const mp::Time planned = mp::Time::fromMs(1'777'593'600'000);  // 2026-05-01
+  const auto window = mp::expandEvents(r.events, planned, planned + mp::days(9));
+  (void)window;
   (void)mp::exportIcs(r.events, {});
   return 0;
 }

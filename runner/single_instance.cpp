@@ -1,13 +1,14 @@
 #include "runner/single_instance.h"
 
+#include "runner/wake_listener.h"
+
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -44,46 +45,79 @@ bool isPrivateFolder(const QByteArray& path) {
          (st.st_mode & 077) == 0;
 }
 
-bool peerIsThisUser(const QLocalSocket* socket) {
-  struct ucred cred {};
-  socklen_t length = sizeof cred;
-  return ::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 &&
-         cred.uid == ::getuid();
+// A folder of ours made (with any missing parents) 0700, or none when what
+// is there is not ours alone.
+std::optional<QString> privateFolderAt(const QByteArray& path) {
+  if (path.isEmpty()) return std::nullopt;
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash > 0 && ::access(path.left(slash).constData(), F_OK) != 0) {
+    if (!QDir().mkpath(QFile::decodeName(path.left(slash)))) return std::nullopt;
+    ::chmod(path.left(slash).constData(), 0700);
+  }
+  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+  if (!isPrivateFolder(path)) return std::nullopt;
+  return QFile::decodeName(path);
+}
+
+QString instanceBase(const QString& folder) {
+  return folder + QStringLiteral("/MirelPindle.SingleInstance-") + sessionKey();
 }
 
 }  // namespace
 
 SingleInstance::SingleInstance(QString folder, QObject* parent) : QObject(parent) {
-  if (folder.isEmpty()) folder = sessionFolder();
-  if (folder.isEmpty()) return;
-  const QString base = folder + QStringLiteral("/MirelPindle.SingleInstance-") + sessionKey();
-  _lockPath = base + QStringLiteral(".lock");
-  _socketPath = base + QStringLiteral(".socket");
+  _folders = folder.isEmpty() ? sessionCandidates() : QStringList{folder};
+  if (!_folders.isEmpty()) _socketPath = instanceBase(_folders.front()) + QStringLiteral(".socket");
 }
 
 SingleInstance::~SingleInstance() {
   if (_lockFd >= 0) ::close(_lockFd);
 }
 
-QString SingleInstance::sessionFolder() {
+QStringList SingleInstance::sessionCandidates() {
+  QStringList candidates;
   const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists()) return QString::fromLocal8Bit(runtime);
-  const QByteArray fallback = QFile::encodeName(QDir::tempPath()) + "/mirelpindle-" + QByteArray::number(::getuid());
-  if (::mkdir(fallback.constData(), 0700) != 0 && errno != EEXIST) return {};
-  // Someone else's folder under that name must not take our lock or socket.
-  return isPrivateFolder(fallback) ? QFile::decodeName(fallback) : QString();
+  if (!runtime.isEmpty()) candidates.append(QFile::decodeName(runtime));
+  const QString uid = QString::number(::getuid());
+  candidates.append(QDir::tempPath() + QStringLiteral("/mirelpindle-") + uid);
+  QByteArray cache = qgetenv("XDG_CACHE_HOME");
+  if (cache.isEmpty() && !qgetenv("HOME").isEmpty()) cache = qgetenv("HOME") + "/.cache";
+  if (!cache.isEmpty()) candidates.append(QFile::decodeName(cache) + QStringLiteral("/mirelpindle-session-") + uid);
+  return candidates;
+}
+
+QString SingleInstance::sessionFolder() {
+  for (const QString& candidate : sessionCandidates()) {
+    if (const auto folder = privateFolderAt(QFile::encodeName(candidate))) return *folder;
+  }
+  return {};
 }
 
 SingleInstance::Start SingleInstance::acquire() {
-  if (_lockPath.isEmpty()) return Start::First;
-  const QByteArray path = QFile::encodeName(_lockPath);
-  _lockFd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (_lockFd < 0) return Start::First;
-  if (::flock(_lockFd, LOCK_EX | LOCK_NB) == 0) return Start::First;
-  const bool held = errno == EWOULDBLOCK;
-  ::close(_lockFd);
-  _lockFd = -1;
-  return held ? Start::Another : Start::First;
+  for (const QString& candidate : std::as_const(_folders)) {
+    // Someone else's folder, or one others can reach, must not take our lock or socket.
+    const auto folder = privateFolderAt(QFile::encodeName(candidate));
+    if (!folder) continue;
+    const QString base = instanceBase(*folder);
+    const QByteArray path = QFile::encodeName(base + QStringLiteral(".lock"));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    struct stat st {};
+    // Only a plain file of ours can be the lock every start agrees on.
+    if (fd < 0) continue;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+      ::close(fd);
+      continue;
+    }
+    _socketPath = base + QStringLiteral(".socket");
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      _lockFd = fd;
+      return Start::First;
+    }
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    if (held) return Start::Another;
+  }
+  return Start::First;
 }
 
 void SingleInstance::wakeRunningInstance() const {
@@ -102,31 +136,16 @@ void SingleInstance::wakeRunningInstance() const {
 
 void SingleInstance::listen() {
   if (_lockFd < 0 || _server) return;
-  _server = new QLocalServer(this);
-  _server->setSocketOptions(QLocalServer::UserAccessOption);
+  _server = new WakeListener(this);
   // We hold the lock, so a socket left at the path is from an instance that died.
-  QLocalServer::removeServer(_socketPath);
-  if (!_server->listen(_socketPath)) {
-    std::fprintf(stderr, "single instance: cannot listen: %s\n", qPrintable(_server->errorString()));
+  QString error;
+  if (!_server->listen(_socketPath, &error)) {
+    std::fprintf(stderr, "single instance: cannot listen: %s\n", qPrintable(error));
     return;
   }
-  connect(_server, &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* socket = _server->nextPendingConnection()) {
-      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readWake(socket); });
-      if (socket->bytesAvailable() > 0) readWake(socket);
-    }
+  connect(_server, &WakeListener::received, this, [this](char byte) {
+    if (byte == kWakeByte) emit wakeRequested();
   });
-}
-
-void SingleInstance::readWake(QLocalSocket* socket) {
-  char byte = 0;
-  const bool woken = socket->getChar(&byte) && byte == kWakeByte && peerIsThisUser(socket);
-  // One byte is the whole message; anything more is not read.
-  socket->disconnect(this);
-  socket->abort();
-  socket->deleteLater();
-  if (woken) emit wakeRequested();
 }
 
 }  // namespace mp::runner

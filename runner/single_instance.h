@@ -2,11 +2,11 @@
 
 #include <QObject>
 #include <QString>
-
-class QLocalServer;
-class QLocalSocket;
+#include <QStringList>
 
 namespace mp::runner {
+
+class WakeListener;
 
 // One running instance per user and desktop session: the first start holds an
 // flock on a lock file and listens on a local socket beside it; a later start
@@ -17,13 +17,15 @@ class SingleInstance : public QObject {
  public:
   enum class Start { First, Another };
 
-  // `folder` holds the lock file and the socket; empty picks sessionFolder().
+  // `folder` holds the lock file and the socket; empty tries the folders
+  // sessionFolder() looks at in turn.
   explicit SingleInstance(QString folder = {}, QObject* parent = nullptr);
   ~SingleInstance() override;
 
   // Takes the lock; needs no QApplication. Another when a running instance
-  // holds it. When no lock file can be made this start counts as the first,
-  // without a lock (and without listening).
+  // holds it. A folder whose lock file cannot be made (the path is a folder or
+  // a link, the folder is read-only) passes to the next; when none is left
+  // this start counts as the first, without a lock (and without listening).
   Start acquire();
 
   // Asks the running instance to show its window. Never blocks or fails loudly.
@@ -32,7 +34,10 @@ class SingleInstance : public QObject {
   // Listens for later starts; only while the lock is held.
   void listen();
 
-  // $XDG_RUNTIME_DIR, else a 0700 folder of this user's in the temporary folder.
+  // The first folder of this user's alone (a real folder, owned by the user,
+  // 0700) among $XDG_RUNTIME_DIR, "mirelpindle-<uid>" in the temporary folder
+  // and "mirelpindle-session-<uid>" in the user's cache folder (both created
+  // 0700 when missing); empty when there is none.
   static QString sessionFolder();
 
  signals:
@@ -40,12 +45,12 @@ class SingleInstance : public QObject {
   void wakeRequested();
 
  private:
-  void readWake(QLocalSocket* socket);
+  static QStringList sessionCandidates();
 
-  QString _lockPath;
+  QStringList _folders;
   QString _socketPath;
   int _lockFd = -1;
-  QLocalServer* _server = nullptr;
+  WakeListener* _server = nullptr;
 };
 
 }  // namespace mp::runner

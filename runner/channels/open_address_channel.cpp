@@ -10,8 +10,9 @@ namespace mp::runner {
 bool isAllowedAddress(const QUrl& url) {
   if (!url.isValid()) return false;
   const QString scheme = url.scheme().toLower();
-  if (scheme == QLatin1String("https")) return !url.host().isEmpty();
-  if (scheme == QLatin1String("http")) return isLoopbackHost(url.host());
+  // A web link in a note or mail opens like any other; every other scheme
+  // (file, javascript, custom handlers) is refused.
+  if (scheme == QLatin1String("https") || scheme == QLatin1String("http")) return !url.host().isEmpty();
   if (scheme == QLatin1String("mailto")) return true;
   return false;
 }

@@ -8,8 +8,7 @@
 
 namespace mp::runner {
 
-// Whether an address may go to the desktop: https, http only to a loopback
-// host, or mailto.
+// Whether an address may go to the desktop: http or https with a host, or mailto.
 bool isAllowedAddress(const QUrl& url);
 
 // "open" {url}: hands an allowed address to the desktop's default handler.

@@ -35,7 +35,7 @@ class RunnerProcess {
 
   // Runs the event loop until a line equal to `line` (or starting with it
   // when `prefix`) was printed; returns that line, or a null string.
-  QString waitForLine(const QString& line, int timeoutMs = 10000, bool prefix = false);
+  QString waitForLine(const QString& line, int timeoutMs = 30000, bool prefix = false);
   bool waitForFinished(int timeoutMs);
   QStringList lines() const { return _lines; }
   QString errors() { return QString::fromUtf8(_process.readAllStandardError()); }

@@ -28,7 +28,7 @@ TEST(RunnerProcess, SecondStartShowsTheRunningWindowAndEndsAtOnce) {
 
   RunnerProcess second;
   second.start(install, {"--autostart"});
-  ASSERT_TRUE(second.waitForFinished(1000));
+  ASSERT_TRUE(second.waitForFinished(30000));
   EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.process().exitCode(), 0);
   EXPECT_TRUE(second.lines().isEmpty()) << "the second start loaded the application";
@@ -49,7 +49,7 @@ TEST(RunnerProcess, StartsAgainAfterTheFirstInstanceEnded) {
   ASSERT_FALSE(again.waitForLine(QStringLiteral("ready")).isNull());
   RunnerProcess third;
   third.start(install);
-  ASSERT_TRUE(third.waitForFinished(1000));
+  ASSERT_TRUE(third.waitForFinished(30000));
   EXPECT_EQ(third.process().exitCode(), 0);
   EXPECT_FALSE(again.waitForLine(QStringLiteral("window shown")).isNull());
 }

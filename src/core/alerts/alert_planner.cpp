@@ -22,6 +22,9 @@ namespace {
 // An all-day item's alert falls on its date at a fixed hour: within this of
 // the stored time whatever that time of day is (with a daylight-saving hour to spare).
 constexpr Duration kAllDaySpread = hours(26);
+// Events are looked ahead for at most this long, whatever the largest event
+// offset: each day more is expanded on every re-plan.
+constexpr std::int64_t kLongestEventLeadMinutes = 366LL * 24 * 60;
 
 using Offsets = std::vector<std::int64_t>;
 
@@ -81,7 +84,10 @@ class Planner {
     planReminders();
     planEvents();
     if (_in.settings.morningBriefing) planBriefings();
-    for (const PlannedAlert& s : _in.snoozed) keep(PlannedAlert(s));
+    // Snoozed copies are all planned, however far ahead: the alert timer's
+    // cap brings a late one back in time.
+    for (const PlannedAlert& s : _in.snoozed)
+      if (!_notBefore || s.fireAt >= *_notBefore) _out.push_back(s);
     // Sorted through an index: moving whole alerts around is the slow part.
     std::vector<std::uint32_t> order(_out.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -165,6 +171,7 @@ class Planner {
       if (alerting.contains(e->sourceId)) events.append(e);
     std::int64_t lead = 0;
     for (const std::int64_t m : offsets) lead = std::max(lead, m);
+    lead = std::min(lead, kLongestEventLeadMinutes);
 
     static const Offsets kAtStart{0};
     for (const EventOccurrence& o : expandEvents(events, _from - kEventLookBehind, _to + minutes(lead))) {

@@ -57,7 +57,10 @@ QCoro::Task<IcsParseResult> fetchCalendar(QString url, bool fresh, QString sourc
   if (response.status != 200) throw std::runtime_error("HTTP " + std::to_string(response.status));
   // Malformed UTF-8 becomes U+FFFD.
   const QString text = QString::fromUtf8(response.body);
-  if (!text.contains(u"BEGIN:VCALENDAR")) throw std::runtime_error("Not an iCalendar (.ics) feed");
+  // Without its end the text was cut off: reading it would replace the
+  // calendar's events with part of them, or none.
+  if (!text.contains(u"BEGIN:VCALENDAR") || !text.contains(u"END:VCALENDAR"))
+    throw std::runtime_error("Not an iCalendar (.ics) feed");
   co_return parseIcs(text, sourceId);
 }
 

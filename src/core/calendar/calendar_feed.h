@@ -16,7 +16,8 @@ bool isGoogleFeed(const QString& url);
 // "fresh" set to "1" (the other parameters kept as written).
 QUrl calendarFetchUrl(const QString& url, bool fresh);
 
-// Fetches a calendar address and reads it as events of `sourceId`. Throws
+// Fetches a calendar address and reads it as events of `sourceId`; a text
+// without both "BEGIN:VCALENDAR" and "END:VCALENDAR" is not a feed. Throws
 // std::exception with a plain sentence ("HTTP 404", "Not an iCalendar (.ics)
 // feed", or the network's) that never holds the address: feed addresses carry
 // secret tokens and the sentence is stored and synced.

@@ -1,6 +1,7 @@
 #include "core/calendar/ics_date.h"
 
 #include "core/calendar/windows_zones.h"
+#include "core/time/zone_wall_time.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,13 +12,7 @@ namespace mp::ics {
 const QTimeZone& ZoneLookup::zone(const QString& name) {
   auto it = _zones.constFind(name);
   if (it == _zones.constEnd()) {
-    const QString id = zoneIdForName(name);
-    // Only plain zone ids reach the database lookup.
-    QTimeZone tz;
-    if (!id.isEmpty() && !id.contains(QLatin1String("..")) && QTimeZone::isTimeZoneIdAvailable(id.toLatin1())) {
-      tz = QTimeZone(id.toLatin1());
-    }
-    it = _zones.insert(name, tz);
+    it = _zones.insert(name, zoneNamed(zoneIdForName(name)));
   }
   return *it;
 }
@@ -68,8 +63,8 @@ std::optional<ParsedDate> parseDate(const Property& line, const QString& calTz, 
     ZoneLookup local;
     const QTimeZone& tz = (zones ? *zones : local).zone(zoneName);
     if (tz.isValid()) {
-      const QDateTime zoned(date, time, tz);
-      if (zoned.isValid()) return ParsedDate{Time::fromDateTime(zoned), false};
+      const QDateTime zoned = zonedWallTime(date, time, tz);
+      if (zoned.isValid()) return ParsedDate{Time::fromDateTime(zoned), false, tz};
     }
   }
   return ParsedDate{Time::fromLocal(date, time), false};

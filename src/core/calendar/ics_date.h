@@ -15,6 +15,8 @@ namespace mp::ics {
 struct ParsedDate {
   Time time;
   bool allDay = false;
+  // The zone the wall time was read in; invalid for dates, UTC and floating times.
+  QTimeZone zone;
 };
 
 // Resolves zone names (Windows names through the fixed table) against the

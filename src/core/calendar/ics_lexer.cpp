@@ -1,5 +1,7 @@
 #include "core/calendar/ics_lexer.h"
 
+#include <QHash>
+
 namespace mp::ics {
 
 QString Property::param(QStringView key) const {
@@ -62,6 +64,10 @@ std::optional<Property> parseLine(QStringView line) {
 
   Property p;
   const QStringView head = line.first(colon);
+  // A repeated key keeps its first place and its last value. Past a few
+  // parameters an index finds it, so a line with very many stays linear.
+  constexpr qsizetype kScanned = 8;
+  QHash<QString, qsizetype> slot;
   bool first = true;
   for (const QStringView piece : head.tokenize(u';')) {
     if (first) {
@@ -74,15 +80,21 @@ std::optional<Property> parseLine(QStringView line) {
     QString key = piece.first(eq).toString().toUpper();
     QString value = piece.mid(eq + 1).toString();
     value.remove(u'"');
-    bool replaced = false;
-    for (auto& kv : p.params) {
-      if (kv.first == key) {
-        kv.second = std::move(value);
-        replaced = true;
-        break;
-      }
+    qsizetype at = -1;
+    if (p.params.size() <= kScanned) {
+      for (qsizetype i = 0; i < p.params.size() && at < 0; ++i)
+        if (p.params[i].first == key) at = i;
+    } else {
+      if (slot.isEmpty())
+        for (qsizetype i = 0; i < p.params.size(); ++i) slot.insert(p.params[i].first, i);
+      at = slot.value(key, -1);
+      if (at < 0) slot.insert(key, p.params.size());
     }
-    if (!replaced) p.params.append({std::move(key), std::move(value)});
+    if (at < 0) {
+      p.params.append({std::move(key), std::move(value)});
+    } else {
+      p.params[at].second = std::move(value);
+    }
   }
   p.value = line.mid(colon + 1).toString();
   return p;

@@ -152,6 +152,8 @@ void Reader::endEvent() {
   if (!recurrenceId) {
     if (const Property* rrule = prop(u"RRULE")) e.repeat = ics::parseRRule(rrule->value);
   }
+  // A series recurs on the wall clock of its start's zone.
+  if (e.repeat.freq != RepeatFreq::none && start->zone.isValid()) e.tz = QString::fromLatin1(start->zone.id());
   e.updatedAt = _now;
   e.deleted = false;
   _events.append(std::move(e));

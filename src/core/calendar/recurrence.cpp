@@ -1,5 +1,7 @@
 #include "core/calendar/recurrence.h"
 
+#include "core/time/zone_wall_time.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -49,31 +51,43 @@ bool readLocal(std::int64_t utcSeconds, std::int64_t& wall, long& offset) {
   return true;
 }
 
-// The instant of a local wall-clock time when it is certain: it exists, and
-// the offset is the same a day either side, so it is not in a gap or in the
+}  // namespace
+
+bool RepeatSeries::readWall(std::int64_t utcSeconds, std::int64_t& wall, long& offset) const {
+  if (!_zone.isValid()) return readLocal(utcSeconds, wall, offset);
+  offset = _zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::UTC));
+  wall = utcSeconds + offset;
+  return true;
+}
+
+QDateTime RepeatSeries::wallClock(Time t) const {
+  return _zone.isValid() ? QDateTime::fromMSecsSinceEpoch(t.ms(), _zone) : t.local();
+}
+
+// The instant of a wall-clock time when it is certain: it exists, and the
+// offset is the same a day either side, so it is not in a gap or in the
 // repeated hour (which are left to QDateTime's own resolution).
-std::optional<std::int64_t> plainLocalToUtc(std::int64_t wall, long offsetGuess) {
+std::optional<std::int64_t> RepeatSeries::plainWallToUtc(std::int64_t wall, long offsetGuess) const {
   std::int64_t seen = 0;
   long offset = 0;
   std::int64_t utc = wall - offsetGuess;
-  if (!readLocal(utc, seen, offset)) return std::nullopt;
+  if (!readWall(utc, seen, offset)) return std::nullopt;
   if (offset != offsetGuess) {
     utc = wall - offset;
-    if (!readLocal(utc, seen, offset)) return std::nullopt;
+    if (!readWall(utc, seen, offset)) return std::nullopt;
   }
   if (seen != wall) return std::nullopt;
   long before = 0, after = 0;
   std::int64_t ignored = 0;
-  if (!readLocal(utc - 90000, ignored, before) || !readLocal(utc + 90000, ignored, after)) return std::nullopt;
+  if (!readWall(utc - 90000, ignored, before) || !readWall(utc + 90000, ignored, after)) return std::nullopt;
   if (before != offset || after != offset) return std::nullopt;
   return utc;
 }
 
-}  // namespace
-
-RepeatSeries::RepeatSeries(const RepeatRule& rule, Time start) : _rule(rule), _start(start) {
+RepeatSeries::RepeatSeries(const RepeatRule& rule, Time start, const QTimeZone& zone)
+    : _rule(rule), _start(start), _zone(zone) {
   _k = std::max(1, rule.interval);
-  const QDateTime l = start.local();
+  const QDateTime l = wallClock(start);
   const QDate d = l.date();
   const QTime t = l.time();
   _hour = t.hour();
@@ -100,16 +114,17 @@ std::int64_t RepeatSeries::dayOf(Time t) const {
   if (t == _start) return _startDay;
   std::int64_t wall = 0;
   long offset = 0;
-  if (readLocal(floorDiv(t.ms(), 1000), wall, offset)) return floorDiv(wall, 86400);
-  return dayNumber(t.date());
+  if (readWall(floorDiv(t.ms(), 1000), wall, offset)) return floorDiv(wall, 86400);
+  return dayNumber(wallClock(t).date());
 }
 
 std::optional<Time> RepeatSeries::makeLocal(std::int64_t day, int hour, int minute, int second) const {
   if (day > kLastDay || day < -kJulianDayOfEpoch) return std::nullopt;
-  // Most wall times are far from any clock change: read them through the C
-  // library directly, a few times faster than a QDateTime round trip.
+  // Most wall times are far from any clock change: read them from the zone's
+  // offsets directly (the C library's for this computer's zone), a few times
+  // faster than a QDateTime round trip.
   const std::int64_t wall = wallSeconds(day, hour, minute, second);
-  if (const auto utc = plainLocalToUtc(wall, _lastOffset)) {
+  if (const auto utc = plainWallToUtc(wall, _lastOffset)) {
     _lastOffset = static_cast<long>(wall - *utc);
     _madeAt = Time::fromMs(*utc * 1000);
     _madeDay = day;
@@ -119,9 +134,10 @@ std::optional<Time> RepeatSeries::makeLocal(std::int64_t day, int hour, int minu
   // A wall time in a daylight-saving gap moves forward, possibly onto
   // another date; the built date-time knows its own.
   const QTime wallTime(hour, minute, second);
-  const QDateTime dt(QDate::fromJulianDay(day + kJulianDayOfEpoch), wallTime, Qt::LocalTime);
+  const QDate date = QDate::fromJulianDay(day + kJulianDayOfEpoch);
+  const QDateTime dt = _zone.isValid() ? zonedWallTime(date, wallTime, _zone) : QDateTime(date, wallTime, Qt::LocalTime);
   _madeAt = Time::fromDateTime(dt);
-  _madeDay = dt.time() == wallTime ? day : dayNumber(_madeAt.date());
+  _madeDay = dt.time() == wallTime ? day : dayNumber(dt.date());
   _lastOffset = dt.offsetFromUtc();
   _made = true;
   return _madeAt;
@@ -223,7 +239,7 @@ std::optional<RepeatSeries::Jump> RepeatSeries::skipTowards(Time target) const {
     case RepeatFreq::monthly:
     case RepeatFreq::yearly: {
       const std::int64_t p = _rule.freq == RepeatFreq::monthly ? _k : 12 * _k;
-      const QDate t = target.date();
+      const QDate t = wallClock(target).date();
       const std::int64_t months = (static_cast<std::int64_t>(t.year()) - _startYear) * 12 + t.month() - _startMonth;
       const std::int64_t b = (months - 1) / p;
       if (b < 1) return std::nullopt;
@@ -250,7 +266,7 @@ std::optional<RepeatSeries::Jump> RepeatSeries::skipTowards(Time target) const {
         c = _dayCount;
       }
       const std::int64_t fDay = dayOf(*f);
-      const std::int64_t j = (dayNumber(target.date()) - fDay - 1) / p;
+      const std::int64_t j = (dayNumber(wallClock(target).date()) - fDay - 1) / p;
       if (j < 1) return std::nullopt;
       const auto at = makeLocal(fDay + p * j, _hour, _minute, 0);
       if (!at) return std::nullopt;
@@ -260,17 +276,19 @@ std::optional<RepeatSeries::Jump> RepeatSeries::skipTowards(Time target) const {
   return std::nullopt;
 }
 
-std::optional<Time> nextOccurrence(const RepeatRule& rule, Time start, Time after, std::int64_t occurrencesSoFar) {
+std::optional<Time> nextOccurrence(const RepeatRule& rule, Time start, Time after, std::int64_t occurrencesSoFar,
+                                   const QTimeZone& zone) {
   if (rule.freq == RepeatFreq::none) return std::nullopt;
-  return RepeatSeries(rule, start).next(after, occurrencesSoFar);
+  return RepeatSeries(rule, start, zone).next(after, occurrencesSoFar);
 }
 
-Occurrences::Occurrences(const RepeatRule& rule, Time start, Time from, Time to, Duration duration)
+Occurrences::Occurrences(const RepeatRule& rule, Time start, Time from, Time to, Duration duration,
+                         const QTimeZone& zone)
     : _from(from), _to(to), _duration(duration) {
   // A series that starts at or after the window's end lists nothing; it
   // costs no zone conversion.
   if (!(start < to)) return;
-  _series.emplace(rule, start);
+  _series.emplace(rule, start, zone);
   if (duration >= Duration(0) && rule.until && *rule.until + duration < from) {
     // Every later occurrence ends before the window; only the start may overlap.
     _current = start;

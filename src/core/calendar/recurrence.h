@@ -3,6 +3,8 @@
 #include "core/records/repeat_rule.h"
 #include "core/time/time.h"
 
+#include <QTimeZone>
+
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -10,12 +12,13 @@
 namespace mp {
 
 // The constants of one series (rule and start) that every step needs, worked
-// out once. Daily, weekly, monthly and yearly steps move on local calendar
-// fields so a series keeps its wall-clock time across daylight-saving
-// changes; hourly steps are exact elapsed hours.
+// out once. Daily, weekly, monthly and yearly steps move on the calendar
+// fields of the series' zone (this computer's when none is given) so a
+// series keeps its wall-clock time across daylight-saving changes; hourly
+// steps are exact elapsed hours.
 class RepeatSeries {
  public:
-  RepeatSeries(const RepeatRule& rule, Time start);
+  RepeatSeries(const RepeatRule& rule, Time start, const QTimeZone& zone = QTimeZone());
 
   // The first occurrence strictly after `after`, an occurrence of the series
   // with index occurrencesSoFar. None when the rule does not repeat, `count`
@@ -41,9 +44,13 @@ class RepeatSeries {
   std::optional<std::int64_t> nextWeeklyDay(std::int64_t afterDay) const;
   std::int64_t dayOf(Time t) const;
   std::optional<Time> makeLocal(std::int64_t day, int hour, int minute, int second) const;
+  bool readWall(std::int64_t utcSeconds, std::int64_t& wall, long& offset) const;
+  std::optional<std::int64_t> plainWallToUtc(std::int64_t wall, long offsetGuess) const;
+  QDateTime wallClock(Time t) const;
 
   RepeatRule _rule;
   Time _start;
+  QTimeZone _zone;             // invalid: this computer's zone
   std::int64_t _k = 1;         // interval, at least 1
   int _hour = 0, _minute = 0, _second = 0;
   int _startYear = 0, _startMonth = 0, _startDayOfMonth = 0;
@@ -60,7 +67,8 @@ class RepeatSeries {
 };
 
 // See RepeatSeries::next.
-std::optional<Time> nextOccurrence(const RepeatRule& rule, Time start, Time after, std::int64_t occurrencesSoFar = 0);
+std::optional<Time> nextOccurrence(const RepeatRule& rule, Time start, Time after, std::int64_t occurrencesSoFar = 0,
+                                   const QTimeZone& zone = QTimeZone());
 
 // The occurrence starts o of a series, in increasing order, whose span
 // [o, o + duration) overlaps [from, to) (or that start exactly at from), and
@@ -68,7 +76,8 @@ std::optional<Time> nextOccurrence(const RepeatRule& rule, Time start, Time afte
 // listed even when count or until would exclude it.
 class Occurrences {
  public:
-  Occurrences(const RepeatRule& rule, Time start, Time from, Time to, Duration duration);
+  Occurrences(const RepeatRule& rule, Time start, Time from, Time to, Duration duration,
+              const QTimeZone& zone = QTimeZone());
 
   std::optional<Time> next();
 
@@ -111,8 +120,9 @@ class Occurrences {
   bool _startOnly = false;  // the series ends before anything after its start can reach the window
 };
 
-inline Occurrences occurrencesBetween(const RepeatRule& rule, Time start, Time from, Time to, Duration duration) {
-  return Occurrences(rule, start, from, to, duration);
+inline Occurrences occurrencesBetween(const RepeatRule& rule, Time start, Time from, Time to, Duration duration,
+                                      const QTimeZone& zone = QTimeZone()) {
+  return Occurrences(rule, start, from, to, duration, zone);
 }
 
 }  // namespace mp

@@ -16,10 +16,26 @@ namespace mp {
 namespace {
 
 constexpr int kMaxRedirects = 10;
+// What Qt may hold of a body the program has not taken yet: without a limit
+// its network thread reads on as fast as the server sends, past any cap.
+constexpr qint64 kReadBuffer = 256 * 1024;
 
 bool isWebScheme(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   return scheme == u"http" || scheme == u"https";
+}
+
+// Addresses no feed or service lives at: "this host" (0.0.0.0, ::), link-local
+// (169.254.0.0/16 holds cloud metadata services; fe80::/10) and multicast.
+// Loopback and private ranges stay allowed: people host calendars at home.
+bool isUnreachableHost(const QUrl& url) {
+  QHostAddress address(url.host());
+  if (address.isNull()) return false;
+  bool mapped = false;
+  const quint32 v4 = address.toIPv4Address(&mapped);
+  if (mapped) address = QHostAddress(v4);
+  return address.isEqual(QHostAddress::AnyIPv4) || address.isEqual(QHostAddress::AnyIPv6) ||
+         address.isLinkLocal() || address.isMulticast();
 }
 
 bool credentialExposed(const QUrl& url) {
@@ -27,6 +43,8 @@ bool credentialExposed(const QUrl& url) {
 }
 
 const char* const kNotWeb = "Only web addresses (http or https) can be fetched.";
+const char* const kUnreachable = "That address cannot be fetched.";
+const char* const kIncomplete = "The answer arrived incomplete.";
 const char* const kCredentialInClear = "A password or key is never sent over an unencrypted connection.";
 
 // Qt reports an answered HTTP status as an error too; those are answers.
@@ -144,6 +162,7 @@ const char* const kRedirectNotWeb = "The server redirected to an address that ca
 void checkAddress(const QUrl& url, bool credential) {
   if (!url.isValid() || !isWebScheme(url) || url.host().isEmpty())
     throw HttpError(HttpError::Kind::refusedAddress, kNotWeb);
+  if (isUnreachableHost(url)) throw HttpError(HttpError::Kind::refusedAddress, kUnreachable);
   if (credential && credentialExposed(url))
     throw HttpError(HttpError::Kind::refusedAddress, kCredentialInClear);
 }
@@ -157,10 +176,30 @@ std::optional<QUrl> redirectTarget(QNetworkReply* reply) {
   return reply->url().resolved(QUrl::fromEncoded(location));
 }
 
+// Whether the body matches its Content-Length. A length that cannot be read
+// leaves Qt reading to the end of the connection, so a cut-off answer would
+// pass as whole. A decoded (compressed) body is measured after decoding and
+// has no declared length to meet.
+bool declaredLengthMet(QNetworkReply* reply, const QByteArray& method, qint64 received) {
+  if (!reply->hasRawHeader("Content-Length")) return true;
+  const QByteArray declared = reply->rawHeader("Content-Length").trimmed();
+  if (declared.isEmpty()) return false;
+  for (const char c : declared)
+    if (c < '0' || c > '9') return false;
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+  if (method == "HEAD" || status == 204 || status == 304 || !(encoding.isEmpty() || encoding == "identity"))
+    return true;
+  bool ok = false;
+  const qint64 length = declared.toLongLong(&ok);
+  return ok && length == received;
+}
+
 void checkRedirect(const QUrl& from, const QUrl& to, bool credential, int redirects) {
   using K = HttpError::Kind;
   if (redirects > kMaxRedirects) throw HttpError(K::refusedRedirect, "The server redirected too many times.");
   if (!to.isValid() || !isWebScheme(to) || to.host().isEmpty()) throw HttpError(K::refusedRedirect, kRedirectNotWeb);
+  if (isUnreachableHost(to)) throw HttpError(K::refusedRedirect, kRedirectNotWeb);
   if (from.scheme().compare(u"https", Qt::CaseInsensitive) == 0 && to.scheme().compare(u"https", Qt::CaseInsensitive) != 0)
     throw HttpError(K::refusedRedirect, "The server redirected to a less safe address.");
   if (credential && credentialExposed(to)) throw HttpError(K::refusedRedirect, kCredentialInClear);
@@ -232,6 +271,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
                                                            ? _nam->get(qreq)
                                                            : _nam->sendCustomRequest(qreq, method, body));
     QNetworkReply* const reply = owned.get();
+    reply->setReadBufferSize(kReadBuffer);
     current = reply;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
       armIdle();
@@ -279,6 +319,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 
     transfer.take(reply);
     if (transfer.failure) throw failWith(*transfer.failure);
+    if (!declaredLengthMet(reply, method, transfer.size)) throw failWith({HttpError::Kind::network, kIncomplete});
     if (transfer.file && !transfer.file->flush())
       throw failWith({HttpError::Kind::file, "The download could not be saved."});
 

@@ -58,7 +58,10 @@ struct HttpResponse {
 // The one way the program speaks HTTP. Every status is an answer (a 404 too);
 // everything else that goes wrong throws HttpError with a plain sentence.
 // Only http and https are fetched; redirects are followed only to http/https,
-// never from https to http, at most 10 times.
+// never from https to http, at most 10 times. Neither a request nor a redirect
+// goes to "this host" (0.0.0.0), link-local or multicast addresses. A body
+// that falls short of its declared length, or whose length cannot be read,
+// is a failure.
 class HttpClient {
  public:
   HttpClient();

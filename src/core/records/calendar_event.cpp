@@ -23,6 +23,7 @@ CalendarEvent CalendarEvent::fromJson(const Json& json) {
       .deleted = readFlag(json, "deleted", false),
       .updatedAt = readOptionalTime(json, "updatedAt").value_or(readAt),
       .exdates = {},
+      .tz = readText(json, "tz"),
   };
   const QList<std::int64_t> ex = readIntegerList<std::int64_t>(json, "ex");
   event.exdates.reserve(ex.size());
@@ -45,11 +46,12 @@ void CalendarEvent::writeFields(Fields& fields) const {
       .field("repeat", repeat)
       .field("deleted", deleted)
       .field("updatedAt", updatedAt);
+  if (!tz.isEmpty()) fields.field("tz", tz);
 }
 
 template void CalendarEvent::writeFields(JsonObjectWriter&) const;
 template void CalendarEvent::writeFields(CompactObjectWriter&) const;
 
-Json CalendarEvent::toJson() const { return jsonObjectOf(*this, 12); }
+Json CalendarEvent::toJson() const { return jsonObjectOf(*this, 13); }
 
 }  // namespace mp

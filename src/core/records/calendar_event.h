@@ -33,10 +33,13 @@ struct CalendarEvent {
   Time updatedAt = now();
   // Starts (ms since the epoch) of occurrences left out; insertion order, no duplicates. JSON key "ex".
   QList<std::int64_t> exdates;
+  // The zone (IANA id) on whose wall clock a series recurs; empty: this
+  // computer's. Written only when set. JSON key "tz".
+  QString tz;
 
   static CalendarEvent fromJson(const Json& json);
   // Keys in the order id, sourceId, ex, title, start, end, allDay, location,
-  // description, repeat, deleted, updatedAt.
+  // description, repeat, deleted, updatedAt, then tz when set.
   // Lists the stored fields in order, for both the JSON tree and its compact text.
   template <class Fields>
   void writeFields(Fields& fields) const;

@@ -30,9 +30,10 @@ const QRegularExpression& countFirst() {
   return re;
 }
 
-// A count after the name: "eggs x 12".
+// A count after the name: "eggs x 12", "eggs x12", "eggs ×6". An "x" is a
+// word of its own: "Tissue box 2" is a name, not "Tissue bo" twice.
 const QRegularExpression& countLast() {
-  static const QRegularExpression re(QStringLiteral("^(.+?)\\s*(?:x|×)\\s?(\\d+)$"), kCaseless);
+  static const QRegularExpression re(QStringLiteral("^(.+?)(?:\\s+x|\\s*×)\\s?(\\d+)$"), kCaseless);
   return re;
 }
 

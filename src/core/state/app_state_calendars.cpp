@@ -53,6 +53,9 @@ QCoro::Task<std::optional<QString>> AppState::syncSource(CalendarSourcePtr sourc
   if (source->kind != CalendarKind::ics) co_return std::nullopt;
   const QString id = source->id;
   const QString url = source->url.trimmed();
+  // Only a listed source can be deleted or re-addressed meanwhile; one not in
+  // the list (an address checked before it is saved) keeps its answer.
+  const bool listed = sourceById(id) != nullptr;
 
   std::optional<IcsParseResult> read;
   QString failure;
@@ -65,11 +68,11 @@ QCoro::Task<std::optional<QString>> AppState::syncSource(CalendarSourcePtr sourc
   // The source may have been deleted or given another address while the
   // answer was on its way: then the answer belongs to nothing.
   const CalendarSourcePtr stored = sourceById(id);
-  if (!stored || stored->url.trimmed() != url) co_return std::nullopt;
+  if (listed && (!stored || stored->url.trimmed() != url)) co_return std::nullopt;
   // The object the fetch was asked for, and the one in the collection if a
   // later upsert replaced it.
   QList<CalendarSourcePtr> targets{source};
-  if (stored != source) targets.append(stored);
+  if (stored && stored != source && stored->url.trimmed() == url) targets.append(stored);
 
   if (!read) {
     for (const CalendarSourcePtr& s : targets) s->lastError = failure;

@@ -9,9 +9,10 @@ void AppState::_clearAlertsFor(const QString& id) {
   const auto about = [&](const ActiveAlertPtr& a) { return a->alert.refId == id; };
   for (const ActiveAlertPtr& a : active)
     if (about(a)) _cancelToasts(a->alert);
-  active.removeIf(about);
+  const qsizetype removed = active.removeIf(about);
   snoozed.removeIf([&](const PlannedAlert& p) { return p.refId == id; });
-  if (active.isEmpty()) sound().stop();
+  // Only an alert's own sound stops: a summary chime or a preview plays on.
+  if (removed > 0 && active.isEmpty()) sound().stop();
   _saveAlertState();
   _afterAck(false);
 }

@@ -67,14 +67,16 @@ QList<SpokenItem> AppState::_spokenItems(Time from, Time to, QStringList& nowLis
     }
   }
   if (s.narrationReminders) {
+    // A later day of the week is said as that day, not as today.
+    const QString dueOnFromDay = _sameDay(now(), fromDate) ? u", due today"_s : u", due that day"_s;
     for (const ReminderPtr& r : remindersBetween(from, to)) {
       if (!r->allDay) items.append({*r->due, r->title});
-      else if (_sameDay(*r->due, fromDate)) nowList.append(r->title + u", due today"_s);
+      else if (_sameDay(*r->due, fromDate)) nowList.append(r->title + dueOnFromDay);
       else items.append({*r->due, r->title + u", due that day"_s});
     }
     for (const ReminderPtr& r : reminders) {
       if (!r->deleted && !r->done && r->allDay && r->due && *r->due < from && _sameDay(*r->due, fromDate))
-        nowList.append(r->title + u", due today"_s);
+        nowList.append(r->title + dueOnFromDay);
     }
   }
   std::stable_sort(items.begin(), items.end(), [](const SpokenItem& a, const SpokenItem& b) { return a.at < b.at; });

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <compare>
 #include <cstdint>
+#include <limits>
 
 namespace mp {
 
@@ -56,15 +57,27 @@ class Time {
   // Whole-unit truncations of the local time (seconds and below zeroed).
   Time floorToMinute() const;
 
-  constexpr Time operator+(Duration d) const { return Time(_us + d.count()); }
-  constexpr Time operator-(Duration d) const { return Time(_us - d.count()); }
-  constexpr Duration operator-(Time o) const { return Duration(_us - o._us); }
-  Time& operator+=(Duration d) { _us += d.count(); return *this; }
-  Time& operator-=(Duration d) { _us -= d.count(); return *this; }
+  // Saturating: times from outside data (a feed's year 1 to 9999 and beyond)
+  // must not wrap around when moved or measured.
+  constexpr Time operator+(Duration d) const { return Time(saturatingAdd(_us, d.count())); }
+  constexpr Time operator-(Duration d) const { return Time(saturatingSub(_us, d.count())); }
+  constexpr Duration operator-(Time o) const { return Duration(saturatingSub(_us, o._us)); }
+  Time& operator+=(Duration d) { return *this = *this + d; }
+  Time& operator-=(Duration d) { return *this = *this - d; }
   constexpr auto operator<=>(const Time&) const = default;
 
  private:
   constexpr explicit Time(std::int64_t us) : _us(us) {}
+  static constexpr std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return r;
+  }
+  static constexpr std::int64_t saturatingSub(std::int64_t a, std::int64_t b) {
+    std::int64_t r = 0;
+    if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return r;
+  }
   std::int64_t _us = 0;
 };
 

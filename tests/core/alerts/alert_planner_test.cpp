@@ -164,6 +164,16 @@ TEST_F(PlannerTest, EventsAreExpandedWideEnoughForTheLargestOffset) {
                                        "e:late@" + ms(start) + ":120"}));
 }
 
+TEST_F(PlannerTest, AHugeEventOffsetLooksAheadAtMostAYear) {
+  // A thousand years ahead expanded a daily event 365,000 times on every re-plan.
+  settings.eventOffsets = {1000LL * 365 * 24 * 60};
+  const Time start = now() + hours(1);
+  add({.id = u"daily"_s, .start = start, .end = start + minutes(30), .repeat = {.freq = RepeatFreq::daily}});
+  const auto alerts = plan(now(), days(1));
+  EXPECT_GE(alerts.size(), 360);
+  EXPECT_LE(alerts.size(), 370);
+}
+
 TEST_F(PlannerTest, DailyBriefingsCoverEveryDayOfThePlan) {
   settings.morningBriefing = true;
   settings.morningBriefingAt = 450;
@@ -196,6 +206,16 @@ TEST_F(PlannerTest, SnoozedCopiesAreMergedInTimeOrder) {
   ASSERT_EQ(alerts.size(), 2);
   EXPECT_EQ(alerts[0], copy);
   EXPECT_EQ(alerts[1].refId, "r");
+}
+
+TEST_F(PlannerTest, EverySnoozedCopyIsPlannedHoweverFarAhead) {
+  const PlannedAlert later{.key = u"r:x:1:0|z9d"_s, .fireAt = now() + days(9), .refId = u"x"_s};
+  const PlannedAlert past{.key = u"r:y:1:0|z5"_s, .fireAt = now() - hours(1), .refId = u"y"_s};
+  snoozed.append(later);
+  snoozed.append(past);
+  EXPECT_EQ(plan(now(), days(8)), (QList<PlannedAlert>{past, later}));
+  // A lower bound still leaves out what fires before it.
+  EXPECT_EQ(plan(now(), days(8), now()), QList<PlannedAlert>{later});
 }
 
 TEST_F(PlannerTest, PlanHasNoLowerBoundUnlessAsked) {

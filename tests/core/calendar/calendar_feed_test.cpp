@@ -1,8 +1,18 @@
 #include "core/calendar/calendar_feed.h"
+#include "core/calendar/event_expansion.h"
+#include "support/loopback_http_server.h"
+#include "support/task_probe.h"
+
+#include <QElapsedTimer>
+
+#include <string>
+#include <variant>
 
 #include <gtest/gtest.h>
 
 using namespace mp;
+using mp::test::LoopbackHttpServer;
+using mp::test::TaskProbe;
 
 namespace {
 
@@ -42,3 +52,63 @@ TEST(GoogleFeed, IsRecognisedByItsPath) {
 }
 
 }  // namespace
+
+namespace {
+
+const QByteArray kWholeFeed =
+    "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTART:20260501T090000Z\r\nSUMMARY:Kept\r\n"
+    "END:VEVENT\r\nEND:VCALENDAR\r\n";
+
+class FeedFetch : public ::testing::Test {
+ protected:
+  // The events read, or the failure's sentence.
+  std::variant<IcsParseResult, std::string> fetch(const QString& path) {
+    TaskProbe<IcsParseResult> probe(fetchCalendar(server.url(path).toString(), false, QStringLiteral("s")));
+    EXPECT_TRUE(probe.wait(60'000));
+    if (probe.value()) return *probe.value();
+    return probe.error().value_or("");
+  }
+
+  LoopbackHttpServer server;
+};
+
+}  // namespace
+
+TEST_F(FeedFetch, ACutOffFeedIsAFailureNotAnEmptyCalendar) {
+  server.route("/whole.ics", {.body = kWholeFeed});
+  const auto whole = fetch("/whole.ics");
+  ASSERT_TRUE(std::holds_alternative<IcsParseResult>(whole));
+  EXPECT_EQ(std::get<IcsParseResult>(whole).events.size(), 1);
+
+  // A length that cannot be read, and the connection closed after the first line.
+  server.route("/cut.ics", {.headers = {{"Content-Length", "lots"}}, .body = "BEGIN:VCALENDAR\r\n"});
+  const auto cut = fetch("/cut.ics");
+  ASSERT_TRUE(std::holds_alternative<std::string>(cut));
+  EXPECT_EQ(std::get<std::string>(cut), "The answer arrived incomplete.");
+
+  // Complete as sent, but without its end.
+  server.route("/open.ics", {.body = kWholeFeed.left(kWholeFeed.indexOf("END:VCALENDAR"))});
+  const auto open = fetch("/open.ics");
+  ASSERT_TRUE(std::holds_alternative<std::string>(open));
+  EXPECT_EQ(std::get<std::string>(open), "Not an iCalendar (.ics) feed");
+}
+
+TEST_F(FeedFetch, HostileFeedsStayCheapToReadAndPlan) {
+  // One line with 200,000 parameters, and an hourly event lasting from 1900
+  // to 9999 that overlapped every window about a million times.
+  QByteArray many = "X-PARAMS";
+  for (int i = 0; i < 200'000; ++i) many += ";P" + QByteArray::number(i) + "=v";
+  const QByteArray feed = "BEGIN:VCALENDAR\r\n" + many +
+                          ":x\r\nBEGIN:VEVENT\r\nUID:forever\r\nDTSTART:19000101T000000Z\r\n"
+                          "DTEND:99991231T000000Z\r\nRRULE:FREQ=HOURLY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  server.route("/hostile.ics", {.body = feed});
+  QElapsedTimer timer;
+  timer.start();
+  const auto read = fetch("/hostile.ics");
+  ASSERT_TRUE(std::holds_alternative<IcsParseResult>(read));
+  const auto& events = std::get<IcsParseResult>(read).events;
+  ASSERT_EQ(events.size(), 1);
+  const Time from = Time::fromLocal(2026, 5, 1);
+  EXPECT_EQ(expandEvents(events, from, from + days(9)).size(), 1);
+  EXPECT_LT(timer.elapsed(), 20'000);  // a bound far above the normal cost, not a speed check
+}

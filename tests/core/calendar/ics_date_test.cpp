@@ -40,6 +40,18 @@ TEST(IcsDate, Forms) {
       // An unknown TZID falls back to floating time, not to the calendar zone.
       {"DTSTART;TZID=Nowhere/Zone:20250310T090000", "Asia/Tokyo", Time::fromLocal(2025, 3, 10, 9, 0), false},
       {"DTSTART;TZID=../../etc/passwd:20250310T090000", nullptr, Time::fromLocal(2025, 3, 10, 9, 0), false},
+      {"DTSTART;TZID=/etc/localtime:20250310T090000", nullptr, Time::fromLocal(2025, 3, 10, 9, 0), false},
+      // Names the zone database holds as links are zones too.
+      {"DTSTART;TZID=US/Eastern:20250710T090000", nullptr, inZone("America/New_York", 2025, 7, 10, 9, 0), false},
+      {"DTSTART;TZID=US/Pacific:20250110T090000", nullptr, inZone("America/Los_Angeles", 2025, 1, 10, 9, 0), false},
+      {"DTSTART;TZID=Canada/Mountain:20250110T090000", nullptr, inZone("America/Edmonton", 2025, 1, 10, 9, 0), false},
+      {"DTSTART;TZID=Asia/Calcutta:20250110T090000", nullptr, inZone("Asia/Kolkata", 2025, 1, 10, 9, 0), false},
+      {"DTSTART;TZID=Etc/GMT:20250710T090000", nullptr, inZone("UTC", 2025, 7, 10, 9, 0), false},
+      {"DTSTART;TZID=Etc/GMT+5:20250710T090000", nullptr, inZone("UTC", 2025, 7, 10, 14, 0), false},
+      {"DTSTART:20250710T090000", "US/Pacific", inZone("America/Los_Angeles", 2025, 7, 10, 9, 0), false},
+      // A wall time in the zone's own spring-forward gap moves on by the gap.
+      {"DTSTART;TZID=America/New_York:20250309T023000", nullptr, inZone("America/New_York", 2025, 3, 9, 3, 30), false},
+      {"DTSTART;TZID=Europe/London:20250330T011500", nullptr, inZone("Europe/London", 2025, 3, 30, 2, 15), false},
       {"DTSTART:20250310T090000", "Europe/London", inZone("Europe/London", 2025, 3, 10, 9, 0), false},
       {"DTSTART:20250310T090000", "UTC", inZone("UTC", 2025, 3, 10, 9, 0), false},
       {"DTSTART:20250310T090000", nullptr, Time::fromLocal(2025, 3, 10, 9, 0), false},

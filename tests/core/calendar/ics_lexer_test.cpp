@@ -1,5 +1,7 @@
 #include "core/calendar/ics_lexer.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using namespace mp::ics;
@@ -57,4 +59,22 @@ TEST(IcsUnescape, ReplacementsInOrder) {
   EXPECT_EQ(unescapeText(u"C:\\\\new\\\\\\n"), "C:\\new\\\n");
   EXPECT_EQ(unescapeText(u"a\\xb\\"), "a\\xb\\");
   EXPECT_EQ(unescapeText(u"plain"), "plain");
+}
+
+TEST(IcsParseLine, ManyParametersStayLinear) {
+  // 200,000 distinct keys: comparing each with all before it took minutes.
+  constexpr int kParams = 200'000;
+  QString line = QStringLiteral("X-MANY");
+  line.reserve(kParams * 12);
+  for (int i = 0; i < kParams; ++i) line += QStringLiteral(";K") + QString::number(i) + QStringLiteral("=v");
+  line += u";K7=last:value";
+  QElapsedTimer timer;
+  timer.start();
+  const auto p = parseLine(line);
+  const qint64 elapsed = timer.elapsed();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->params.size(), kParams);
+  EXPECT_EQ(p->params[7].second, "last");
+  EXPECT_EQ(p->value, "value");
+  EXPECT_LT(elapsed, 10'000);  // a bound far above the linear cost, not a speed check
 }

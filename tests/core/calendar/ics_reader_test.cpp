@@ -254,3 +254,32 @@ TEST(EventExpansion, AllDayAcrossDaylightSavingKeepsItsLength) {
   for (const CalendarEvent& e : r.events) oneEndsOffMidnight |= e.end.timeOfDay() != QTime(0, 0);
   EXPECT_TRUE(oneEndsOffMidnight);
 }
+
+TEST(EventExpansion, ASeriesRecursOnItsOwnZonesWallClock) {
+  // New York moves its clocks on 9 March, Berlin on 30 March: in between a
+  // series read on Berlin's wall clock came an hour late and missed its
+  // excluded date and moved instance.
+  const auto r = parseIcs(
+      calendar(event("UID:s\r\nDTSTART;TZID=America/New_York:20250303T100000\r\n"
+                     "DTEND;TZID=America/New_York:20250303T110000\r\nRRULE:FREQ=WEEKLY;COUNT=6\r\n"
+                     "EXDATE;TZID=America/New_York:20250317T100000\r\n") +
+               event("UID:s\r\nRECURRENCE-ID;TZID=America/New_York:20250324T100000\r\n"
+                     "DTSTART;TZID=America/New_York:20250324T150000\r\nDTEND;TZID=America/New_York:20250324T160000\r\n")),
+      "s");
+  const CalendarEvent* series = byId(r, "s:s");
+  ASSERT_TRUE(series);
+  EXPECT_EQ(series->tz, "America/New_York");
+  QList<Time> starts;
+  for (const EventOccurrence& o : expandEvents(r.events, inZone("UTC", 2025, 3, 1, 0, 0), inZone("UTC", 2025, 4, 15, 0, 0)))
+    starts.append(o.start);
+  EXPECT_EQ(starts, (QList<Time>{inZone("America/New_York", 2025, 3, 3, 10, 0), inZone("America/New_York", 2025, 3, 10, 10, 0),
+                                 inZone("America/New_York", 2025, 3, 24, 15, 0), inZone("America/New_York", 2025, 3, 31, 10, 0),
+                                 inZone("America/New_York", 2025, 4, 7, 10, 0)}));
+
+  // The zone is kept through storage; events without one are stored as before.
+  EXPECT_EQ(CalendarEvent::fromJson(series->toJson()).tz, "America/New_York");
+  const CalendarEvent* moved = byId(r, "s:s:20250324T100000");
+  ASSERT_TRUE(moved);
+  EXPECT_TRUE(moved->tz.isEmpty());
+  EXPECT_FALSE(moved->toJson().contains("tz"));
+}

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace mp;
 
 namespace {
@@ -34,6 +36,13 @@ TEST(NarrationSlots, Table) {
       {23, 30, 60, 0, 1439, 1, 0, 0},
       {12, 0, 60, 1200, 600, -1, 0, 0},   // From after To: never
       {12, 0, 60, 1440, 1440, -1, 0, 0},  // no slot before midnight
+      // Values near the 64-bit limits (from sync, a restore or the assistant):
+      // the first slot lies past midnight, or is midnight itself.
+      {12, 0, INT64_MAX - 1, 480, 1260, -1, 0, 0},
+      {12, 0, INT64_MAX, 2, INT64_MAX, -1, 0, 0},
+      {12, 0, 60, INT64_MAX - 10, INT64_MAX, -1, 0, 0},
+      {12, 0, INT64_MAX, 0, 1439, 1, 0, 0},
+      {12, 0, 60, INT64_MIN, 1260, 0, 13, 0},
   };
   for (const SlotCase& c : cases) {
     Settings s;

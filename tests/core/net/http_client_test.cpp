@@ -11,6 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace mp;
 using mp::test::LoopbackHttpServer;
 using mp::test::TaskProbe;
@@ -208,6 +219,107 @@ TEST_F(HttpClientTest, ABodyWithoutDeclaredLengthIsCappedWhileItArrives) {
 TEST_F(HttpClientTest, ABodyCutShortIsAFailureNotAnAnswer) {
   server.route("/cut", {.headers = {{"Content-Length", "100"}}, .body = "only ten.."});
   EXPECT_EQ(failure({.url = server.url("/cut")}), "The server closed the connection before answering.");
+}
+
+TEST_F(HttpClientTest, ALengthThatCannotBeReadIsAFailure) {
+  // Qt reads such an answer to the end of the connection: cut off, it would pass as whole.
+  for (const QByteArray length : {QByteArray("abc"), QByteArray("12x"), QByteArray("-5")}) {
+    SCOPED_TRACE(length.toStdString());
+    server.route("/odd", {.headers = {{"Content-Length", length}}, .body = "BEGIN:VCALENDAR\r\n"});
+    EXPECT_EQ(failure({.url = server.url("/odd")}), "The answer arrived incomplete.");
+  }
+  server.route("/fine", {.headers = {{"Content-Length", " 4 "}}, .body = "four"});
+  EXPECT_EQ(fetch({.url = server.url("/fine")}).body, "four");
+}
+
+// A server on a thread of its own, as fast as a real one: it answers one
+// request with a chunked body that never ends, counting what the client's
+// side took, until the client goes away.
+class EndlessServer {
+ public:
+  EndlessServer() {
+    _listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(_listen, 1) != 0 ||
+        ::getsockname(_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      throw std::runtime_error("endless server could not listen");
+    _port = ntohs(address.sin_port);
+    _thread = std::thread([this] { run(); });
+  }
+  ~EndlessServer() {
+    _stop = true;
+    ::shutdown(_listen, SHUT_RDWR);
+    _thread.join();
+    ::close(_listen);
+  }
+  QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/endless").arg(_port)); }
+  qint64 sent() const { return _sent; }
+
+ private:
+  void run() {
+    const int c = ::accept(_listen, nullptr, nullptr);
+    if (c < 0) return;
+    const timeval wake{0, 200'000};  // a blocked send looks at _stop now and then
+    ::setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &wake, sizeof wake);
+    std::string head;
+    char buffer[4096];
+    while (head.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+      if (n <= 0) return (void)::close(c);
+      head.append(buffer, size_t(n));
+    }
+    const std::string start = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::string chunk = "10000\r\n" + std::string(0x10000, 'z') + "\r\n";
+    bool open = sendAll(c, start);
+    while (open && !_stop) open = sendAll(c, chunk);
+    ::close(c);
+  }
+  bool sendAll(int c, const std::string& data) {
+    for (size_t at = 0; at < data.size() && !_stop;) {
+      const ssize_t n = ::send(c, data.data() + at, data.size() - at, MSG_NOSIGNAL);
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      if (n <= 0) return false;
+      at += size_t(n);
+      _sent += n;
+    }
+    return true;
+  }
+
+  int _listen = -1;
+  quint16 _port = 0;
+  std::thread _thread;
+  std::atomic<bool> _stop = false;
+  std::atomic<qint64> _sent = 0;
+};
+
+TEST_F(HttpClientTest, AnEndlessBodyStopsAtTheCapNotAtTheDeadline) {
+  // Qt's network thread read on into memory while the answer waited to be
+  // taken: an endless body reached a gigabyte before anything stopped it.
+  constexpr qint64 kCap = 8 * 1024 * 1024;
+  EndlessServer endless;
+  auto probe = start({.url = endless.url(), .deadline = seconds(120), .maxBodyBytes = kCap});
+  ASSERT_TRUE(probe.wait(60'000));
+  EXPECT_EQ(probe.error(), "The answer is too large.");
+  // Whatever the socket buffers held besides; far below what an unthrottled reader takes in.
+  EXPECT_LT(endless.sent(), kCap + 64 * 1024 * 1024);
+}
+
+TEST_F(HttpClientTest, RefusesUnspecifiedLinkLocalAndMulticastAddresses) {
+  for (const char* address : {"http://0.0.0.0:1/feed", "http://0/feed", "http://169.254.169.254/latest/meta-data",
+                              "http://2852039166/", "http://[fe80::1]/x", "http://[::]/x", "http://[::ffff:169.254.1.1]/x",
+                              "http://224.0.0.1/x", "http://[ff02::1]/x"}) {
+    SCOPED_TRACE(address);
+    EXPECT_EQ(failure({.url = QUrl(QString::fromLatin1(address))}), "That address cannot be fetched.");
+    server.route("/hop", {.status = 302, .headers = {{"Location", address}}});
+    EXPECT_EQ(failure({.url = server.url("/hop")}), "The server redirected to an address that cannot be fetched.");
+  }
+  // Loopback stays reachable, directly and by redirect.
+  server.route("/home", {.body = "at home"});
+  server.route("/hop", {.status = 302, .headers = {{"Location", server.url("/home").toEncoded()}}});
+  EXPECT_EQ(fetch({.url = server.url("/hop")}).body, "at home");
 }
 
 TEST_F(HttpClientTest, StreamsTheBodyToAFileWithItsDigest) {

@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(Examples, ShopEntryTable,
                                          EntryCase{"  - 500G   flour ", "Flour", "500 g"},   // spaces, bullet, unit case
                                          EntryCase{"2,5 kg rice", "Rice", "2,5 kg"},         // decimal comma in one piece
                                          EntryCase{"eggs ×6", "Eggs", "6"},                  // multiplication sign last
+                                         EntryCase{"eggs x12", "Eggs", "12"},                // x against the count
+                                         EntryCase{"Tissue box 2", "Tissue box 2", ""},      // a name ending in x
+                                         EntryCase{"Tissue box x 2", "Tissue box", "2"},     // ...before a real x
+                                         EntryCase{"Fax3", "Fax3", ""},                      // x inside a word
                                          EntryCase{"4 x ", "X", "4"},                        // trimmed before matching
                                          EntryCase{"éclairs", "Éclairs", ""}));              // non-ASCII first letter
 

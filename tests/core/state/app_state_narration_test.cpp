@@ -275,11 +275,11 @@ TEST_F(Narration, WeekFirstThingsAndToday) {
   addReminder(u"Later"_s, at(17, 0));
   addReminder(u"Late"_s, at(9, 0));
   EXPECT_EQ(text(u"week"_s),
-            u"It's 2:20 PM. This week you have 3 things coming up. Today: Later at 5 PM. Tomorrow: Bins, due today. "
+            u"It's 2:20 PM. This week you have 3 things coming up. Today: Later at 5 PM. Tomorrow: Bins, due that day. "
             u"Saturday: Fair, all day. One overdue: Late."_s);
   settings().narrationMaxItems = 1;
   EXPECT_EQ(text(u"week"_s),
-            u"It's 2:20 PM. This week you have 3 things coming up. Today: Later at 5 PM. Tomorrow: Bins, due today. "
+            u"It's 2:20 PM. This week you have 3 things coming up. Today: Later at 5 PM. Tomorrow: Bins, due that day. "
             u"Saturday: Fair, all day. One overdue: Late."_s);
   state().reminders.clear();
   state().events.clear();

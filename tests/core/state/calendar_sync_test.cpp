@@ -314,3 +314,19 @@ TEST_F(CalendarSync, SourcesOfOtherKindsAreLeftAlone) {
 }
 
 }  // namespace
+
+TEST_F(CalendarSync, ASourceNotInTheListKeepsItsAnswer) {
+  // An address checked before it is saved: its failure is reported, its events kept.
+  auto unsaved = std::make_shared<CalendarSource>(
+      CalendarSource{.name = "New calendar", .kind = CalendarKind::ics, .url = server.url("/missing.ics").toString()});
+  EXPECT_EQ(sync(unsaved), QString("HTTP 404"));
+  EXPECT_EQ(unsaved->lastError, QString("HTTP 404"));
+
+  server.route("/club.ics", {.body = feed("Club", "c", "Meeting")});
+  unsaved->url = server.url("/club.ics").toString();
+  EXPECT_EQ(sync(unsaved), std::nullopt);
+  EXPECT_EQ(unsaved->lastError, std::nullopt);
+  EXPECT_EQ(unsaved->lastSync, now());
+  EXPECT_EQ(unsaved->name, "Club");
+  EXPECT_EQ(titlesOf(unsaved), QStringList{"Meeting"});
+}

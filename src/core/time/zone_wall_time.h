@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringView>
+#include <QTime>
+#include <QTimeZone>
+
+namespace mp {
+
+// The zone of an IANA id (links such as "US/Eastern" too), or an invalid zone
+// when the database has none by that name. Ids that are not plain
+// ("../x", "/etc/localtime", spaces) are never looked up: they come from feeds.
+QTimeZone zoneNamed(QStringView id);
+
+// A wall-clock time in `tz`. One inside a daylight-saving gap moves forward
+// by the gap, as the zone's rules read it (02:30 on a spring-forward night
+// is 03:30), where QDateTime alone gives an invalid date-time.
+QDateTime zonedWallTime(const QDate& date, const QTime& time, const QTimeZone& tz);
+
+}  // namespace mp
