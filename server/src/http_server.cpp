@@ -56,6 +56,8 @@ unsigned short HttpServer::start() {
   return acceptor_.local_endpoint().port();
 }
 
+int HttpServer::active() const { return active_; }
+
 void HttpServer::stop() {
   stopping_ = true;
   asio::post(io_, [this] {
@@ -94,10 +96,22 @@ asio::awaitable<void> HttpServer::session(tcp::socket socket) {
   auto remote = socket.remote_endpoint(ec);
   if (ec) co_return;
   std::string peer = remote.address().to_string();
+  ++active_;
+  struct Count {
+    std::atomic<int>& n;
+    ~Count() { --n; }
+  } count{active_};
   if (!tls_) {
     beast::tcp_stream stream(std::move(socket));
     co_await exchange(stream, peer);
+    // Read what the client still sends for a moment, so closing doesn't reset the answer away.
     stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+    stream.expires_after(std::chrono::seconds(1));
+    std::size_t drained = 0;
+    char sink[4096];
+    while (!ec && drained < 1024 * 1024) {
+      drained += co_await stream.async_read_some(asio::buffer(sink), asio::redirect_error(asio::use_awaitable, ec));
+    }
     co_return;
   }
   beast::ssl_stream<beast::tcp_stream> stream(std::move(socket), *tls_);
@@ -126,6 +140,7 @@ asio::awaitable<void> HttpServer::exchange(Stream& stream, const std::string& pe
     lowest(stream).expires_after(idleTime);
     http::request_parser<http::empty_body> head;
     head.header_limit(headerLimit);
+    head.body_limit(std::numeric_limits<std::uint64_t>::max());  // the route's limit is applied below, once the path is known
     co_await http::async_read_header(stream, buffer, head, asio::redirect_error(asio::use_awaitable, ec));
     if (ec == http::error::header_limit) {
       Response res = headerTooLarge();

@@ -16,6 +16,8 @@ public:
   unsigned short start();
   // Stops accepting; sessions end after their current answer.
   void stop();
+  // Connections open now.
+  int active() const;
 
 private:
   asio::awaitable<void> acceptLoop();
@@ -33,6 +35,7 @@ private:
   asio::ip::tcp::acceptor acceptor_;
   std::optional<asio::ssl::context> tls_;
   std::atomic<bool> stopping_{false};
+  std::atomic<int> active_{0};
 };
 
 // True for 127.0.0.0/8, ::1 and "localhost".

@@ -8,6 +8,7 @@
 #include "secrets.h"
 
 #include <csignal>
+#include <functional>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -69,13 +70,20 @@ int serve(const ServerConfig& config) {
 
   asio::signal_set signals(io, SIGINT, SIGTERM);
   asio::steady_timer grace(io);
+  std::chrono::steady_clock::time_point stopAt;
+  // Stops once the answered polls have gone out and their connections closed, at most 2 s on.
+  std::function<void()> waitForQuiet = [&] {
+    if (server.active() == 0 || std::chrono::steady_clock::now() >= stopAt) return io.stop();
+    grace.expires_after(std::chrono::milliseconds(20));
+    grace.async_wait([&](boost::system::error_code) { waitForQuiet(); });
+  };
   signals.async_wait([&](boost::system::error_code ec, int) {
     if (ec) return;
     std::cout << "mirelpindle-server stopping" << std::endl;
     server.stop();
     hub.shutdown();  // held polls answer now
-    grace.expires_after(std::chrono::seconds(2));
-    grace.async_wait([&](boost::system::error_code) { io.stop(); });
+    stopAt = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    waitForQuiet();
   });
 
   std::vector<std::thread> threads;
