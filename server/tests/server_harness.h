@@ -54,6 +54,7 @@ public:
   ServerProcess(const std::filesystem::path& dataDir, const std::string& database, std::vector<std::string> extra = {});
   ~ServerProcess();
   int port() const { return port_; }
+  int pid() const { return pid_; }
   bool tls() const { return tls_; }
   // SIGTERM; gives the exit status.
   int terminate();
