@@ -231,7 +231,8 @@ asio::awaitable<Response> Api::startSubmit(Call& call) {
     co_return htmlResponse(http::status::bad_request,
                            signInOutcome("This link can't be used", "Start the sign-in again from Mirel Pindle."));
   for (auto& c : email) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (!signInByAddress_.allow(call.peer) || !signInByAccount_.allow(email))
+  // Only wrong passwords count, so a household can link its devices one after another.
+  if (signInByAddress_.exhausted(call.peer) || signInByAccount_.exhausted(email))
     co_return htmlResponse(http::status::too_many_requests,
                            signInForm(state, device, "Too many attempts. Wait a few minutes and try again."));
   std::string pw = password;
@@ -246,6 +247,10 @@ asio::awaitable<Response> Api::startSubmit(Call& call) {
     return login->account;
   };
   auto account = co_await onPool(pool_, std::move(check));
+  if (!account) {
+    signInByAddress_.record(call.peer);
+    signInByAccount_.record(email);
+  }
   if (!account)
     co_return htmlResponse(http::status::unauthorized,
                            signInForm(state, device, "That e-mail address and password don't match an account."));

@@ -14,15 +14,17 @@ public:
 
   // Counts one request; false when the key has used up its window.
   bool allow(const std::string& key) {
-    auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(mutex_);
-    if (windows_.size() > 100'000) {
-      for (auto it = windows_.begin(); it != windows_.end();)
-        it = now - it->second.start >= window_ ? windows_.erase(it) : std::next(it);
-    }
-    auto& w = windows_[key];
-    if (now - w.start >= window_) w = {now, 0};
-    return ++w.count <= limit_;
+    return ++current(key).count <= limit_;
+  }
+  // True when the key has used up its window, without counting.
+  bool exhausted(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    return current(key).count >= limit_;
+  }
+  void record(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    ++current(key).count;
   }
 
 private:
@@ -30,6 +32,16 @@ private:
     std::chrono::steady_clock::time_point start{};
     int count = 0;
   };
+  Window& current(const std::string& key) {
+    auto now = std::chrono::steady_clock::now();
+    if (windows_.size() > 100'000) {
+      for (auto it = windows_.begin(); it != windows_.end();)
+        it = now - it->second.start >= window_ ? windows_.erase(it) : std::next(it);
+    }
+    auto& w = windows_[key];
+    if (now - w.start >= window_) w = {now, 0};
+    return w;
+  }
   int limit_;
   std::chrono::seconds window_;
   std::mutex mutex_;

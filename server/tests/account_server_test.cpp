@@ -330,6 +330,7 @@ TEST_P(AccountServer, LimitsAnswerBeforeTheBodyIsRead) {
   auto header = rawExchange(server->port(), "GET /me HTTP/1.1\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n");
   EXPECT_EQ(header.rfind("HTTP/1.1 431", 0), 0u);
 
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(signIn(annMail, "Desk").empty()) << "right passwords don't use up tries";
   for (int i = 0; i < 3; ++i)
     client->request("POST", "/auth/google/start", "state=zz&email=bob%40example.org&password=wrong", "",
                     "application/x-www-form-urlencoded");
