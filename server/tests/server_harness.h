@@ -1,0 +1,91 @@
+#pragma once
+// Starts the real account server (and, where it can, a private PostgreSQL) and talks to it.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mpt {
+
+using Json = nlohmann::json;
+
+struct Reply {
+  int status = 0;
+  std::string body;
+  std::map<std::string, std::string> headers;
+  Json json() const { return Json::parse(body, nullptr, false); }
+};
+
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+private:
+  std::filesystem::path path_;
+};
+
+// A private PostgreSQL cluster for the test run; unavailable (with a reason) where it can't start.
+class Postgres {
+public:
+  static Postgres& shared();
+  bool available() const { return !url_.empty(); }
+  const std::string& reason() const { return reason_; }
+  // A fresh, empty database of the cluster.
+  std::string newDatabase();
+  ~Postgres();
+
+private:
+  Postgres();
+  std::filesystem::path dir_;
+  std::string url_, reason_, ctl_;
+  int port_ = 0;
+  int databases_ = 0;
+};
+
+class ServerProcess {
+public:
+  // `database` is "sqlite" or a postgresql:// address; `extra` are further flags.
+  ServerProcess(const std::filesystem::path& dataDir, const std::string& database, std::vector<std::string> extra = {});
+  ~ServerProcess();
+  int port() const { return port_; }
+  int pid() const { return pid_; }
+  bool tls() const { return tls_; }
+  // SIGTERM; gives the exit status.
+  int terminate();
+
+private:
+  int pid_ = -1;
+  int port_ = 0;
+  bool tls_ = false;
+};
+
+int addAccount(const std::filesystem::path& dataDir, const std::string& database, const std::string& email,
+               const std::string& name, const std::string& password);
+
+class Client {
+public:
+  explicit Client(int port, bool tls = false) : port_(port), tls_(tls) {}
+  Reply request(const std::string& method, const std::string& target, const std::string& body = "",
+                const std::string& token = "", const std::string& contentType = "application/json") const;
+  Reply get(const std::string& target, const std::string& token) const { return request("GET", target, "", token); }
+  Reply post(const std::string& target, const Json& body, const std::string& token) const {
+    return request("POST", target, body.dump(), token);
+  }
+  // Signs in through the start page and the poll, as a browser and the program would.
+  std::string signIn(const std::string& email, const std::string& password, const std::string& label) const;
+
+private:
+  int port_;
+  bool tls_;
+};
+
+// Sends raw bytes and reads what comes back until the server closes or a second passes.
+std::string rawExchange(int port, const std::string& bytes);
+
+}  // namespace mpt
