@@ -173,6 +173,9 @@ class AppState : public ChangeNotifier {
   // Saved as "alertstate"; its save reads it when the disk write runs, so it is
   // shared with the pending write rather than copied.
   const std::shared_ptr<AlertState> _alertState = std::make_shared<AlertState>();
+  // Per stored list, the records that could not be read, as they were: written
+  // back on every save, never shown nor synced.
+  std::map<QString, Json> _unreadable;
 
  public:
   std::map<QString, std::int64_t>& fired = _alertState->fired;

@@ -24,10 +24,12 @@ void freeOnWorker(Json&& document) {
   spawn(FileWorker::instance().run<void>([holder] { *holder = Json(); }), QStringLiteral("state: freeing a document"));
 }
 
-// Reads a stored list, then lets the worker free the document.
+// Reads a stored list, then lets the worker free the document. Records that
+// cannot be read are kept in `unreadable`, to be written back as they were.
 template <class R, class Ptr = std::shared_ptr<R>>
-QList<Ptr> takeRecords(Json&& document, const char* what) {
-  QList<Ptr> records = readStoredRecords<R, Ptr>(document, what);
+QList<Ptr> takeRecords(Json&& document, const char* what, Json& unreadable) {
+  unreadable = Json::array();
+  QList<Ptr> records = readStoredRecords<R, Ptr>(document, what, &unreadable);
   freeOnWorker(std::move(document));
   return records;
 }
@@ -53,15 +55,15 @@ QCoro::Task<> AppState::_load() {
   // many small entries take longest to turn into records, is read early, so
   // the wait after the last parse is short. The collections do not depend on
   // each other and nothing is notified until the end, so the order is free.
-  auto settingsRead = store->read(StateKeys::settings);
-  auto profilesRead = store->read(StateKeys::profiles);
-  auto listsRead = store->read(StateKeys::lists);
-  auto historyRead = store->read(StateKeys::history);
-  auto remindersRead = store->read(StateKeys::reminders);
-  auto notesRead = store->read(StateKeys::notes);
-  auto sourcesRead = store->read(StateKeys::sources);
-  auto eventsRead = store->read(StateKeys::events);
-  auto alertStateRead = store->read(StateKeys::alertState);
+  auto settingsRead = store->read(StateKeys::settings, Store::Shape::Object);
+  auto profilesRead = store->read(StateKeys::profiles, Store::Shape::List);
+  auto listsRead = store->read(StateKeys::lists, Store::Shape::List);
+  auto historyRead = store->read(StateKeys::history, Store::Shape::List);
+  auto remindersRead = store->read(StateKeys::reminders, Store::Shape::List);
+  auto notesRead = store->read(StateKeys::notes, Store::Shape::List);
+  auto sourcesRead = store->read(StateKeys::sources, Store::Shape::List);
+  auto eventsRead = store->read(StateKeys::events, Store::Shape::List);
+  auto alertStateRead = store->read(StateKeys::alertState, Store::Shape::Object);
 
   // Each task is awaited in a statement of its own: GCC 12 mishandles
   // temporaries inside a co_await expression.
@@ -70,31 +72,31 @@ QCoro::Task<> AppState::_load() {
   if (migrateReadOuts(*settings)) _saveSettings();
 
   document = co_await std::move(profilesRead);
-  profiles = takeRecords<AlertProfile>(std::move(document), "alert profile");
+  profiles = takeRecords<AlertProfile>(std::move(document), "alert profile", _unreadable[StateKeys::profiles]);
   addMissing(profiles, AlertProfile::defaults());
 
   document = co_await std::move(listsRead);
-  lists = takeRecords<ReminderList>(std::move(document), "list");
+  lists = takeRecords<ReminderList>(std::move(document), "list", _unreadable[StateKeys::lists]);
   if (lists.isEmpty())
     for (ReminderList& list : ReminderList::defaults()) lists.append(std::make_shared<ReminderList>(std::move(list)));
   addMissing(lists, ReminderList::extras());
 
   document = co_await std::move(historyRead);
-  history = takeRecords<HistoryEntry, HistoryEntryPtr>(std::move(document), "history entry");
+  history = takeRecords<HistoryEntry, HistoryEntryPtr>(std::move(document), "history entry", _unreadable[StateKeys::history]);
   std::stable_sort(history.begin(), history.end(),
                    [](const HistoryEntryPtr& a, const HistoryEntryPtr& b) { return a->at > b->at; });
 
   document = co_await std::move(remindersRead);
-  reminders = takeRecords<Reminder>(std::move(document), "reminder");
+  reminders = takeRecords<Reminder>(std::move(document), "reminder", _unreadable[StateKeys::reminders]);
   document = co_await std::move(notesRead);
-  notes = takeRecords<Note>(std::move(document), "note");
+  notes = takeRecords<Note>(std::move(document), "note", _unreadable[StateKeys::notes]);
 
   document = co_await std::move(sourcesRead);
-  sources = takeRecords<CalendarSource>(std::move(document), "calendar source");
+  sources = takeRecords<CalendarSource>(std::move(document), "calendar source", _unreadable[StateKeys::sources]);
   if (sources.isEmpty()) sources.append(std::make_shared<CalendarSource>(localCalendar()));
 
   document = co_await std::move(eventsRead);
-  events = takeRecords<CalendarEvent>(std::move(document), "event");
+  events = takeRecords<CalendarEvent>(std::move(document), "event", _unreadable[StateKeys::events]);
 
   document = co_await std::move(alertStateRead);
   const bool alertStateEmpty = !document.is_object() || document.empty();

@@ -14,17 +14,19 @@ constexpr Duration kHistorySaveDelay = seconds(2);
 }  // namespace
 
 void AppState::_saveSettings() { store->write(StateKeys::settings, settings->toJson(), kSaveDelay); }
-void AppState::_saveProfiles() { store->write(StateKeys::profiles, jsonArrayOf(profiles), kSaveDelay); }
-void AppState::_saveLists() { store->write(StateKeys::lists, jsonArrayOf(lists), kSaveDelay); }
-void AppState::_saveReminders() { store->write(StateKeys::reminders, jsonArrayOf(reminders), kSaveDelay); }
-void AppState::_saveNotes() { store->write(StateKeys::notes, jsonArrayOf(notes), kSaveDelay); }
-void AppState::_saveSources() { store->write(StateKeys::sources, jsonArrayOf(sources), kSaveDelay); }
-void AppState::_saveEvents() { store->write(StateKeys::events, jsonArrayOf(events), kSaveDelay); }
+void AppState::_saveProfiles() { store->write(StateKeys::profiles, jsonArrayOf(profiles, _unreadable[StateKeys::profiles]), kSaveDelay); }
+void AppState::_saveLists() { store->write(StateKeys::lists, jsonArrayOf(lists, _unreadable[StateKeys::lists]), kSaveDelay); }
+void AppState::_saveReminders() { store->write(StateKeys::reminders, jsonArrayOf(reminders, _unreadable[StateKeys::reminders]), kSaveDelay); }
+void AppState::_saveNotes() { store->write(StateKeys::notes, jsonArrayOf(notes, _unreadable[StateKeys::notes]), kSaveDelay); }
+void AppState::_saveSources() { store->write(StateKeys::sources, jsonArrayOf(sources, _unreadable[StateKeys::sources]), kSaveDelay); }
+void AppState::_saveEvents() { store->write(StateKeys::events, jsonArrayOf(events, _unreadable[StateKeys::events]), kSaveDelay); }
 
 void AppState::_saveHistory() {
   // Entries never change once made, so the list as it is now can be converted
   // when the write runs: one conversion per burst of log calls, not one each.
-  store->write(StateKeys::history, Store::Producer([entries = history] { return jsonArrayOf(entries); }),
+  store->write(StateKeys::history, Store::Producer([entries = history, unreadable = _unreadable[StateKeys::history]] {
+                 return jsonArrayOf(entries, unreadable);
+               }),
                kHistorySaveDelay);
 }
 
