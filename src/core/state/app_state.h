@@ -8,6 +8,7 @@
 #include "core/narration/spoken_item.h"
 #include "core/quickadd/quick_parse.h"
 #include "core/settings/settings.h"
+#include "core/state/live_reminders.h"
 #include "core/state/platform_hooks.h"
 #include "core/records/event_occurrence.h"
 #include "core/state/record_ptrs.h"
@@ -320,9 +321,7 @@ class AppState : public ChangeNotifier {
   void purgeDeletedReminders();
 
   // The reminders not in the bin, in list order, filtered as they are read.
-  auto liveReminders() const {
-    return std::views::filter(reminders, [](const ReminderPtr& r) { return !r->deleted; });
-  }
+  LiveReminders liveReminders() const { return LiveReminders(reminders); }
   // Live dated reminders due in [from, to), by due time.
   QList<ReminderPtr> remindersBetween(Time from, Time to, const DueRangeOptions& options = {}) const;
   // Live, open, undated reminders of kinds without their own section; pinned
