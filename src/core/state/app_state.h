@@ -450,9 +450,11 @@ class AppState : public ChangeNotifier {
   // connected services' data.
   Json exportAll() const;
   // Replaces the data with a backup document's. Reads every part first and
-  // throws JsonFormatError, changing nothing, when one cannot be read. Keeps
-  // this computer's `syncServer` and adds back missing built-in lists and profiles.
-  void importAll(const Json& document);
+  // throws JsonFormatError, changing nothing, when one is of the wrong type.
+  // Keeps this computer's `syncServer` and adds back missing built-in lists and
+  // profiles. Returns how many records did not read: they are kept as they
+  // were and written back with their document, not shown.
+  int importAll(const Json& document);
 
   // ─── Saving (one writer per document) ──────────────────────────────────────
 
