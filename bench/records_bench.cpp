@@ -1,6 +1,7 @@
 // Start-up reading of the two largest stored collections: 10,000 reminders and
 // 30,000 history entries, from their stored text.
 #include "core/json/json.h"
+#include "core/records/calendar_event.h"
 #include "core/records/history_entry.h"
 #include "core/records/reminder.h"
 
@@ -80,6 +81,15 @@ void BM_WriteReminders(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteReminders)->Unit(benchmark::kMillisecond);
+
+// An event of a large feed with 600,000 exception dates (about 10 MB of text).
+void BM_ReadEventWithManyExceptionDates(benchmark::State& state) {
+  Json ex = Json::array();
+  for (std::int64_t i = 0; i < 600'000; ++i) ex.push_back(1'700'000'000'000 + i * 60'000);
+  const Json event{{"id", "e"}, {"title", "Standup"}, {"ex", ex}};
+  for (auto _ : state) benchmark::DoNotOptimize(CalendarEvent::fromJson(event));
+}
+BENCHMARK(BM_ReadEventWithManyExceptionDates)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include "core/json/json_time.h"
 #include "core/json/json_values.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace mp {
@@ -153,13 +155,19 @@ HabitData HabitData::fromJson(const Json& json) {
   }
   if (const Json* no = member(json, "no")) {
     if (!no->is_object()) throw JsonFormatError("habit \"no\" is not an object");
-    for (const auto& [tip, ms] : no->items()) d.setNo(fromUtf8(tip), ms.is_null() ? 0 : wholeNumber(ms, "decline"));
+    // Keys of an object are distinct, so each is added without a search.
+    d.no.reserve(no->size());
+    for (const auto& [tip, ms] : no->items()) d.no.emplace_back(fromUtf8(tip), ms.is_null() ? 0 : wholeNumber(ms, "decline"));
   }
   if (const Json* announced = member(json, "announced")) {
     if (!announced->is_array()) throw JsonFormatError("habit \"announced\" is not a list");
+    QSet<QString> seen;
     for (const Json& tip : *announced) {
-      const QString id = jsonTextForm(tip);
-      if (!d.announced.contains(id)) d.announced.append(id);
+      QString id = jsonTextForm(tip);
+      if (!seen.contains(id)) {
+        seen.insert(id);
+        d.announced.append(std::move(id));
+      }
     }
   }
   d.lastAnnounced = numberMember(json, "lastAnnounced");

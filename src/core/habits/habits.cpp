@@ -9,7 +9,7 @@ namespace mp {
 Habits::Habits(std::shared_ptr<Store> store) : _store(std::move(store)) {}
 
 QCoro::Task<> Habits::load() {
-  const Json document = co_await _store->read(kStoreKey);
+  const Json document = co_await _store->read(kStoreKey, Store::Shape::Object);
   HabitData data;
   try {
     if (document.is_object()) data = HabitData::fromJson(document);

@@ -3,8 +3,87 @@
 #include "core/json/compact_json_writer.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstddef>
 
 namespace mp {
+
+namespace {
+
+// Builds the tree like the library's own reader, but a container nested
+// deeper than kMaxJsonDepth becomes null: copying, writing and reading values
+// recurse per level, so a deep value from a damaged or hostile file must never
+// reach them. The rest of the document is kept.
+class DepthLimitedBuilder {
+ public:
+  using Inner = nlohmann::detail::json_sax_dom_parser<Json>;
+
+  explicit DepthLimitedBuilder(Json& result) : _inner(result, /*allow_exceptions=*/false) {}
+
+  bool null() { return _skipping > 0 || _inner.null(); }
+  bool boolean(bool v) { return _skipping > 0 || _inner.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return _skipping > 0 || _inner.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return _skipping > 0 || _inner.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) {
+    return _skipping > 0 || _inner.number_float(v, s);
+  }
+  bool string(Json::string_t& v) { return _skipping > 0 || _inner.string(v); }
+  bool binary(Json::binary_t& v) { return _skipping > 0 || _inner.binary(v); }
+  bool key(Json::string_t& v) { return _skipping > 0 || _inner.key(v); }
+  bool start_object(std::size_t n) { return _open() || _inner.start_object(n); }
+  bool end_object() { return _close() || _inner.end_object(); }
+  bool start_array(std::size_t n) { return _open() || _inner.start_array(n); }
+  bool end_array() { return _close() || _inner.end_array(); }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+    return _inner.parse_error(position, token, e);
+  }
+  bool errored() const { return _inner.is_errored(); }
+
+ private:
+  // True when the container is skipped; the first skipped level leaves a null.
+  bool _open() {
+    if (_skipping == 0 && _depth < kMaxJsonDepth) {
+      ++_depth;
+      return false;
+    }
+    if (_skipping++ == 0) _inner.null();
+    return true;
+  }
+  bool _close() {
+    if (_skipping > 0) {
+      --_skipping;
+      return true;
+    }
+    --_depth;
+    return false;
+  }
+
+  Inner _inner;
+  std::size_t _depth = 0;
+  std::size_t _skipping = 0;
+};
+
+// Invalid UTF-8 in a text must not cost the whole document: it reads as U+FFFD.
+// Returns the repaired bytes when a repair was needed, and points the range at them.
+QByteArray repairUtf8(const char*& first, const char*& last) {
+  if (QByteArrayView(first, last - first).isValidUtf8()) return {};
+  QByteArray repaired = QString::fromUtf8(first, last - first).toUtf8();
+  first = repaired.constData();
+  last = first + repaired.size();
+  return repaired;
+}
+
+Json parseBytes(const char* first, const char* last) {
+  const QByteArray repaired = repairUtf8(first, last);
+  Json result;
+  DepthLimitedBuilder builder(result);
+  const bool ok = Json::sax_parse(first, last, &builder);
+  if (!ok || builder.errored()) return Json(Json::value_t::discarded);
+  return result;
+}
+
+}  // namespace
 
 std::string toUtf8(const QString& s) {
   // Most stored texts are ASCII: copied straight, without the intermediate byte array.
@@ -30,12 +109,15 @@ std::string dumpPretty(const Json& value, int indent) {
   return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
-Json parseJson(const std::string& text) {
-  return Json::parse(text, nullptr, /*allow_exceptions=*/false);
-}
+Json parseJson(const std::string& text) { return parseBytes(text.data(), text.data() + text.size()); }
 
-Json parseJson(const QByteArray& text) {
-  return Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+Json parseJson(const QByteArray& text) { return parseBytes(text.constData(), text.constData() + text.size()); }
+
+bool isReadableJson(const QByteArray& text) {
+  const char* first = text.constData();
+  const char* last = first + text.size();
+  const QByteArray repaired = repairUtf8(first, last);
+  return Json::accept(first, last);
 }
 
 }  // namespace mp

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -24,9 +25,15 @@ std::string dumpCompact(const Json& value);
 void dumpCompactTo(const Json& value, std::string& out);
 // Indented text for files people read (exports); same replacement rule.
 std::string dumpPretty(const Json& value, int indent = 2);
-// Parses text; returns a discarded value (is_discarded()) on any error.
+// Containers nested deeper than this are read as null.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
+// Parses text; returns a discarded value (is_discarded()) on any error. Invalid
+// UTF-8 reads as U+FFFD; containers deeper than kMaxJsonDepth read as null.
 Json parseJson(const std::string& text);
 Json parseJson(const QByteArray& text);
+// Whether parseJson reads `text` as a value, without building it.
+bool isReadableJson(const QByteArray& text);
 
 // The one pair of QString <-> UTF-8 conversions at the JSON boundary.
 inline QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }

@@ -29,6 +29,8 @@ QString textValue(const Json& value, const char* what);
 bool flagValue(const Json& value, const char* what);
 // An integer; a real with a fraction, or one out of range, is a format error.
 std::int64_t int64Value(const Json& value, const char* what);
+// An integer of a narrower type: one beyond its range is clamped to it, so an
+// odd stored value never costs the record.
 template <std::integral T>
 T integerValue(const Json& value, const char* what);
 // A number, integers read as reals.
@@ -80,11 +82,21 @@ QList<R> readRecordList(const Json& object, const char* key) {
 
 template <std::integral T>
 T integerValue(const Json& value, const char* what) {
+  if constexpr (!std::same_as<T, std::int64_t>) {
+    // Whole numbers beyond even 64 bits clamp the same way.
+    if (value.is_number_unsigned() && value.template get<std::uint64_t>() >
+                                           static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      return std::numeric_limits<T>::max();
+    if (value.is_number_float()) {
+      const double d = value.template get<double>();
+      if (d >= 9223372036854775808.0) return std::numeric_limits<T>::max();
+      if (d < -9223372036854775808.0) return std::numeric_limits<T>::min();
+    }
+  }
   const std::int64_t n = int64Value(value, what);
   if constexpr (!std::same_as<T, std::int64_t>) {
-    if (n < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-        n > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
-      throwOutOfRange(what);
+    if (n < static_cast<std::int64_t>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+    if (n > static_cast<std::int64_t>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
   }
   return static_cast<T>(n);
 }

@@ -16,35 +16,43 @@ void reportSkippedRecord(const char* what, const std::exception& failure);
 // Reads a stored list: when `document` is an array, each element that is an
 // object is read by R::fromJson and handed to `add`, in order; anything else
 // gives nothing. A record whose reader fails is left out with one line on
-// stderr; the rest of the list still loads.
+// stderr; the rest of the list still loads. With `unreadable`, every element
+// left out is appended to it as it was, so a save can write it back.
 template <class R, class Add>
-void readStoredList(const Json& document, const char* what, Add&& add) {
+void readStoredList(const Json& document, const char* what, Add&& add, Json* unreadable = nullptr) {
   if (!document.is_array()) return;
   for (const Json& element : document) {
-    if (!element.is_object()) continue;
     try {
-      add(R::fromJson(element));
+      if (element.is_object()) {
+        add(R::fromJson(element));
+        continue;
+      }
     } catch (const std::exception& e) {
       reportSkippedRecord(what, e);
     }
+    if (unreadable) unreadable->push_back(element);
   }
 }
 
 // The records of a stored list (see readStoredList), each in its own shared handle.
 template <class R, class Ptr = std::shared_ptr<R>>
-QList<Ptr> readStoredRecords(const Json& document, const char* what) {
+QList<Ptr> readStoredRecords(const Json& document, const char* what, Json* unreadable = nullptr) {
   QList<Ptr> records;
   if (document.is_array()) records.reserve(static_cast<qsizetype>(document.size()));
-  readStoredList<R>(document, what, [&](R record) { records.append(std::make_shared<R>(std::move(record))); });
+  readStoredList<R>(
+      document, what, [&](R record) { records.append(std::make_shared<R>(std::move(record))); }, unreadable);
   return records;
 }
 
-// A stored list the other way: each record through its own writer, in list order.
+// A stored list the other way: each record through its own writer, in list
+// order, then the elements in `unreadable` (when it is a list) as they were.
 template <class Ptr>
-Json jsonArrayOf(const QList<Ptr>& records) {
+Json jsonArrayOf(const QList<Ptr>& records, const Json& unreadable = Json()) {
   Json array = Json::array();
-  array.get_ref<Json::array_t&>().reserve(static_cast<std::size_t>(records.size()));
-  for (const Ptr& r : records) array.push_back(r->toJson());
+  auto& elements = array.get_ref<Json::array_t&>();
+  elements.reserve(static_cast<std::size_t>(records.size()) + (unreadable.is_array() ? unreadable.size() : 0));
+  for (const Ptr& r : records) elements.push_back(r->toJson());
+  if (unreadable.is_array()) elements.insert(elements.end(), unreadable.begin(), unreadable.end());
   return array;
 }
 

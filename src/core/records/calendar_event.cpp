@@ -4,6 +4,8 @@
 #include "core/json/json_write.h"
 #include "core/records/record_id.h"
 
+#include <unordered_set>
+
 namespace mp {
 
 CalendarEvent CalendarEvent::fromJson(const Json& json) {
@@ -27,8 +29,10 @@ CalendarEvent CalendarEvent::fromJson(const Json& json) {
   };
   const QList<std::int64_t> ex = readIntegerList<std::int64_t>(json, "ex");
   event.exdates.reserve(ex.size());
+  std::unordered_set<std::int64_t> seen;
+  seen.reserve(static_cast<std::size_t>(ex.size()));
   for (std::int64_t ms : ex)
-    if (!event.exdates.contains(ms)) event.exdates.append(ms);
+    if (seen.insert(ms).second) event.exdates.append(ms);
   return event;
 }
 

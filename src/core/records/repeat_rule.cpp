@@ -4,6 +4,7 @@
 #include "core/json/json_write.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace mp {
 
@@ -56,8 +57,9 @@ RepeatRule RepeatRule::fromJson(const Json& json) {
       .until = readOptionalTime(json, "until"),
       .count = readOptionalInteger<int>(json, "count"),
   };
+  std::unordered_set<int> seen;
   for (int day : readIntegerList<int>(json, "weekdays"))
-    if (!rule.weekdays.contains(day)) rule.weekdays.append(day);
+    if (seen.insert(day).second) rule.weekdays.append(day);
   return rule;
 }
 

@@ -4,6 +4,7 @@
 #include "core/shopping/shop_categories.h"
 #include "core/shopping/shop_category_guess.h"
 #include "core/shopping/shop_entry.h"
+#include "core/store/store.h"
 #include "core/time/clock.h"
 
 #include <QSet>
@@ -49,7 +50,7 @@ Shopping::Shopping(std::shared_ptr<Store> store, std::function<void()> onChanged
     : _store(std::move(store)), _onChanged(std::move(onChanged)) {}
 
 QCoro::Task<> Shopping::load() {
-  const Json document = co_await _store->read(kStoreKey);
+  const Json document = co_await _store->read(kStoreKey, Store::Shape::Object);
   if (!document.is_object()) co_return;
   _readDocument(memberOrNull(document, "items"), memberOrNull(document, "memory"));
   _memoryUpdated = jsonWholeNumber(memberOrNull(document, "memoryUpdated")).value_or(0);

@@ -9,6 +9,7 @@
 #include "core/quickadd/quick_parse.h"
 #include "core/settings/settings.h"
 #include "core/ports/desktop_ports.h"
+#include "core/state/live_reminders.h"
 #include "core/records/event_occurrence.h"
 #include "core/records/record_ptrs.h"
 #include "core/state/upcoming_item.h"
@@ -185,6 +186,9 @@ class AppState : public QObject {
   // Saved as "alertstate"; its save reads it when the disk write runs, so it is
   // shared with the pending write rather than copied.
   const std::shared_ptr<AlertState> _alertState = std::make_shared<AlertState>();
+  // Per stored list, the records that could not be read, as they were: written
+  // back on every save, never shown nor synced.
+  std::map<QString, Json> _unreadable;
 
  public:
   std::map<QString, std::int64_t>& fired = _alertState->fired;
@@ -339,9 +343,7 @@ class AppState : public QObject {
   void purgeDeletedReminders();
 
   // The reminders not in the bin, in list order, filtered as they are read.
-  auto liveReminders() const {
-    return std::views::filter(reminders, [](const ReminderPtr& r) { return !r->deleted; });
-  }
+  LiveReminders liveReminders() const { return LiveReminders(reminders); }
   // Live dated reminders due in [from, to), by due time.
   QList<ReminderPtr> remindersBetween(Time from, Time to, const DueRangeOptions& options = {}) const;
   // Live, open, undated reminders of kinds without their own section; pinned
@@ -479,9 +481,11 @@ class AppState : public QObject {
   // connected services' data.
   Json exportAll() const;
   // Replaces the data with a backup document's. Reads every part first and
-  // throws JsonFormatError, changing nothing, when one cannot be read. Keeps
-  // this computer's `syncServer` and adds back missing built-in lists and profiles.
-  void importAll(const Json& document);
+  // throws JsonFormatError, changing nothing, when one is of the wrong type.
+  // Keeps this computer's `syncServer` and adds back missing built-in lists and
+  // profiles. Returns how many records did not read: they are kept as they
+  // were and written back with their document, not shown.
+  int importAll(const Json& document);
 
   // ─── Saving (one writer per document) ──────────────────────────────────────
 

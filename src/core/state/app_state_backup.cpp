@@ -4,6 +4,7 @@
 #include "core/json/stored_list.h"
 #include "core/shopping/shopping.h"
 #include "core/state/built_in_records.h"
+#include "core/collections/collection.h"
 #include "core/time/clock.h"
 
 #include <QDateTime>
@@ -23,14 +24,15 @@ QString exportTimeText(Time at) {
   return text;
 }
 
-// The object elements of the list under `key` (absent or null: none), each read
-// by its record's reader; a part that is not a list, or a record that does not
-// read, fails the whole restore.
+// The records of the list under `key` (absent or null: none), each read by its
+// record's reader. A part that is not a list fails the whole restore; an
+// element that does not read is appended to `unreadable` as it was.
 template <class R>
-QList<std::shared_ptr<R>> readBackupList(const Json& document, const char* key) {
+QList<std::shared_ptr<R>> readBackupList(const Json& document, const char* key, Json& unreadable) {
   QList<std::shared_ptr<R>> records;
-  for (const Json& element : readList(document, key))
-    if (element.is_object()) records.append(std::make_shared<R>(R::fromJson(element)));
+  readStoredList<R>(
+      readList(document, key), key, [&](R record) { records.append(std::make_shared<R>(std::move(record))); },
+      &unreadable);
   return records;
 }
 
@@ -63,18 +65,19 @@ Json AppState::exportAll() const {
   return document;
 }
 
-void AppState::importAll(const Json& document) {
+int AppState::importAll(const Json& document) {
   requireObject(document, "backup");
 
   // Every part is read before anything changes.
   const Json* settingsPart = findField(document, "settings");
   Settings restored = settingsPart ? Settings::fromJson(requireObject(*settingsPart, "settings")) : Settings();
-  auto restoredProfiles = readBackupList<AlertProfile>(document, "profiles");
-  auto restoredLists = readBackupList<ReminderList>(document, "lists");
-  auto restoredReminders = readBackupList<Reminder>(document, "reminders");
-  auto restoredNotes = readBackupList<Note>(document, "notes");
-  auto restoredSources = readBackupList<CalendarSource>(document, "sources");
-  auto restoredEvents = readBackupList<CalendarEvent>(document, "events");
+  std::map<QString, Json> unreadable;
+  auto restoredProfiles = readBackupList<AlertProfile>(document, "profiles", unreadable[documentKey(Collection::profiles)]);
+  auto restoredLists = readBackupList<ReminderList>(document, "lists", unreadable[documentKey(Collection::lists)]);
+  auto restoredReminders = readBackupList<Reminder>(document, "reminders", unreadable[documentKey(Collection::reminders)]);
+  auto restoredNotes = readBackupList<Note>(document, "notes", unreadable[documentKey(Collection::notes)]);
+  auto restoredSources = readBackupList<CalendarSource>(document, "sources", unreadable[documentKey(Collection::sources)]);
+  auto restoredEvents = readBackupList<CalendarEvent>(document, "events", unreadable[documentKey(Collection::events)]);
   const Json* shoppingPart = findField(document, "shopping");
   if (shoppingPart) requireObject(*shoppingPart, "shopping");
 
@@ -85,6 +88,23 @@ void AppState::importAll(const Json& document) {
   // A backup file must not redirect where this computer sends its account token.
   restored.syncServer = settings->syncServer;
   settings = std::make_shared<Settings>(std::move(restored));
+  // Records of the backup that do not read are kept as they were, beside the
+  // ones of the collection they join (replaced ones go with their collection).
+  int keptAside = 0;
+  const auto keep = [&](const QString& key, bool replaced) {
+    Json& kept = _unreadable[key];
+    if (replaced || !kept.is_array()) kept = Json::array();
+    Json& aside = unreadable[key];
+    if (!aside.is_array()) return;
+    keptAside += static_cast<int>(aside.size());
+    for (Json& record : aside) kept.push_back(std::move(record));
+  };
+  keep(documentKey(Collection::profiles), !restoredProfiles.isEmpty());
+  keep(documentKey(Collection::lists), !restoredLists.isEmpty());
+  keep(documentKey(Collection::reminders), true);
+  keep(documentKey(Collection::notes), true);
+  keep(documentKey(Collection::sources), !restoredSources.isEmpty());
+  keep(documentKey(Collection::events), true);
   if (!restoredProfiles.isEmpty()) profiles = std::move(restoredProfiles);
   if (!restoredLists.isEmpty()) lists = std::move(restoredLists);
   // Planning and new reminders rely on these, as after loading.
@@ -108,6 +128,7 @@ void AppState::importAll(const Json& document) {
 
   emit changed(replaced);
   reschedule(false);
+  return keptAside;
 }
 
 }  // namespace mp

@@ -23,10 +23,12 @@ void freeOnWorker(Json&& document) {
   spawn(FileWorker::instance().run<void>([holder] { *holder = Json(); }), QStringLiteral("state: freeing a document"));
 }
 
-// Reads a stored list, then lets the worker free the document.
+// Reads a stored list, then lets the worker free the document. Records that
+// cannot be read are kept in `unreadable`, to be written back as they were.
 template <class R, class Ptr = std::shared_ptr<R>>
-QList<Ptr> takeRecords(Json&& document, const char* what) {
-  QList<Ptr> records = readStoredRecords<R, Ptr>(document, what);
+QList<Ptr> takeRecords(Json&& document, const char* what, Json& unreadable) {
+  unreadable = Json::array();
+  QList<Ptr> records = readStoredRecords<R, Ptr>(document, what, &unreadable);
   freeOnWorker(std::move(document));
   return records;
 }
@@ -52,46 +54,46 @@ QCoro::Task<> AppState::_load() {
   // many small entries take longest to turn into records, is read early, so
   // the wait after the last parse is short. The collections do not depend on
   // each other and nothing is notified until the end, so the order is free.
-  auto settingsRead = store->read(documentKey(Collection::settings));
-  auto profilesRead = store->read(documentKey(Collection::profiles));
-  auto listsRead = store->read(documentKey(Collection::lists));
-  auto historyRead = store->read(documentKey(Collection::history));
-  auto remindersRead = store->read(documentKey(Collection::reminders));
-  auto notesRead = store->read(documentKey(Collection::notes));
-  auto sourcesRead = store->read(documentKey(Collection::sources));
-  auto eventsRead = store->read(documentKey(Collection::events));
-  auto alertStateRead = store->read(documentKey(Collection::alertState));
+  auto settingsRead = store->read(documentKey(Collection::settings), Store::Shape::Object);
+  auto profilesRead = store->read(documentKey(Collection::profiles), Store::Shape::List);
+  auto listsRead = store->read(documentKey(Collection::lists), Store::Shape::List);
+  auto historyRead = store->read(documentKey(Collection::history), Store::Shape::List);
+  auto remindersRead = store->read(documentKey(Collection::reminders), Store::Shape::List);
+  auto notesRead = store->read(documentKey(Collection::notes), Store::Shape::List);
+  auto sourcesRead = store->read(documentKey(Collection::sources), Store::Shape::List);
+  auto eventsRead = store->read(documentKey(Collection::events), Store::Shape::List);
+  auto alertStateRead = store->read(documentKey(Collection::alertState), Store::Shape::Object);
 
   Json document = co_await std::move(settingsRead);
   settings = std::make_shared<Settings>(Settings::fromJson(document.is_object() ? document : Json()));
   if (migrateReadOuts(*settings)) _saveSettings();
 
   document = co_await std::move(profilesRead);
-  profiles = takeRecords<AlertProfile>(std::move(document), "alert profile");
+  profiles = takeRecords<AlertProfile>(std::move(document), "alert profile", _unreadable[documentKey(Collection::profiles)]);
   addMissing(profiles, AlertProfile::defaults());
 
   document = co_await std::move(listsRead);
-  lists = takeRecords<ReminderList>(std::move(document), "list");
+  lists = takeRecords<ReminderList>(std::move(document), "list", _unreadable[documentKey(Collection::lists)]);
   if (lists.isEmpty())
     for (ReminderList& list : ReminderList::defaults()) lists.append(std::make_shared<ReminderList>(std::move(list)));
   addMissing(lists, ReminderList::extras());
 
   document = co_await std::move(historyRead);
-  history = takeRecords<HistoryEntry, HistoryEntryPtr>(std::move(document), "history entry");
+  history = takeRecords<HistoryEntry, HistoryEntryPtr>(std::move(document), "history entry", _unreadable[documentKey(Collection::history)]);
   std::stable_sort(history.begin(), history.end(),
                    [](const HistoryEntryPtr& a, const HistoryEntryPtr& b) { return a->at > b->at; });
 
   document = co_await std::move(remindersRead);
-  reminders = takeRecords<Reminder>(std::move(document), "reminder");
+  reminders = takeRecords<Reminder>(std::move(document), "reminder", _unreadable[documentKey(Collection::reminders)]);
   document = co_await std::move(notesRead);
-  notes = takeRecords<Note>(std::move(document), "note");
+  notes = takeRecords<Note>(std::move(document), "note", _unreadable[documentKey(Collection::notes)]);
 
   document = co_await std::move(sourcesRead);
-  sources = takeRecords<CalendarSource>(std::move(document), "calendar source");
+  sources = takeRecords<CalendarSource>(std::move(document), "calendar source", _unreadable[documentKey(Collection::sources)]);
   if (sources.isEmpty()) sources.append(std::make_shared<CalendarSource>(localCalendar()));
 
   document = co_await std::move(eventsRead);
-  events = takeRecords<CalendarEvent>(std::move(document), "event");
+  events = takeRecords<CalendarEvent>(std::move(document), "event", _unreadable[documentKey(Collection::events)]);
 
   document = co_await std::move(alertStateRead);
   const bool alertStateEmpty = !document.is_object() || document.empty();

@@ -15,6 +15,9 @@ class Protector {
   virtual std::optional<QByteArray> protect(const QByteArray& plain) = 0;
   // The plain bytes, or nothing when `sealed` was not protected here or is damaged.
   virtual std::optional<QByteArray> unprotect(const QByteArray& sealed) = 0;
+  // Said before first use when values protected earlier are stored: a new key
+  // made now would leave them unreadable for good, so none may be made.
+  virtual void protectedValuesExist() {}
 };
 
 }  // namespace mp

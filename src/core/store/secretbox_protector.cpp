@@ -24,7 +24,7 @@ QByteArray SecretboxProtector::newKey() {
 bool SecretboxProtector::_ensureKey() {
   if (!_asked) {
     _asked = true;
-    if (auto key = _keySource ? _keySource() : std::nullopt; key && key->size() == kKeyBytes) _key = std::move(*key);
+    if (auto key = _keySource ? _keySource(_mayMakeKey) : std::nullopt; key && key->size() == kKeyBytes) _key = std::move(*key);
   }
   return _key.size() == kKeyBytes;
 }

@@ -11,13 +11,16 @@ namespace mp {
 // first use; without one nothing can be protected or unprotected.
 class SecretboxProtector final : public Protector {
  public:
-  using KeySource = std::function<std::optional<QByteArray>()>;
+  // The key; `mayMakeKey` is false when values sealed earlier exist, so only
+  // an existing key will do.
+  using KeySource = std::function<std::optional<QByteArray>(bool mayMakeKey)>;
 
   explicit SecretboxProtector(KeySource keySource);
   ~SecretboxProtector() override;
 
   std::optional<QByteArray> protect(const QByteArray& plain) override;
   std::optional<QByteArray> unprotect(const QByteArray& sealed) override;
+  void protectedValuesExist() override { _mayMakeKey = false; }
 
   static constexpr int kKeyBytes = 32;
   // A fresh random master key.
@@ -28,6 +31,7 @@ class SecretboxProtector final : public Protector {
 
   KeySource _keySource;
   bool _asked = false;
+  bool _mayMakeKey = true;
   QByteArray _key;
 };
 

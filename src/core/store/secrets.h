@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/json.h"
 #include "core/store/protector.h"
 
 #include <QCoroTask>
@@ -32,6 +33,18 @@ class Secrets {
 
   const QString& file() const { return _file; }
 
+  // What the file holds: the values read, and the members that could not be
+  // decoded here (another key, damage), kept as they were and written back.
+  struct Loaded {
+    std::vector<std::pair<QString, QString>> entries;
+    Json undecodable = Json::object();
+  };
+  // The content of a secrets document; anything but an object holds nothing.
+  static Loaded decode(Json document, Protector& protector);
+  // The document the other way: each value sealed (one that cannot be is left
+  // out, never written in the clear), then the undecodable members as they were.
+  static Json encode(const Loaded& secrets, Protector& protector);
+
  private:
   struct Passkey {};
 
@@ -39,11 +52,9 @@ class Secrets {
   Secrets(Passkey, QString file, std::shared_ptr<Protector> protector);
 
  private:
-  using Entries = std::vector<std::pair<QString, QString>>;
-
   QString _file;
   std::shared_ptr<Protector> _protector;
-  Entries _entries;
+  Loaded _stored;
 };
 
 // Opens the secrets on the folder at `path` (see Secrets::open).

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <string_view>
 
 namespace mp {
 
@@ -22,30 +23,73 @@ std::vector<Store*>& openStores() {
   return stores;
 }
 
+// The first character of JSON text after white space: '{' for an object, '[' for a list.
+char leadOf(std::string_view text) {
+  const auto at = text.find_first_not_of(" \t\r\n");
+  return at == std::string_view::npos ? '\0' : text[at];
+}
+
+// The document at `file`, when it is one that parseJson reads and of the same
+// shape as `replacement` (an object or a list), the one that will replace it.
+FileRead readStoredDocument(const QString& file, std::string_view replacement) {
+  FileRead read = readRegularFile(file);
+  if (read.status != FileRead::Status::Read) return read;
+  const std::string_view old(read.bytes.constData(), static_cast<std::size_t>(read.bytes.size()));
+  const char lead = leadOf(replacement);
+  if ((lead == '{' || lead == '[') && leadOf(old) != lead)
+    return FileRead{FileRead::Status::Refused, {}, QStringLiteral("it holds another kind of value")};
+  if (!isReadableJson(read.bytes))
+    return FileRead{FileRead::Status::Refused, {}, QStringLiteral("it is not readable JSON")};
+  return read;
+}
+
 // The disk part of a write; runs on the file worker.
-void writeDocument(const QString& file, Json value) {
+void writeDocument(const QString& file, Json value, const QString& stamp) {
   const std::string text = dumpCompact(value);
   value = Json();  // free the copy here, not on the UI thread
   const QString tmp = file + QStringLiteral(".tmp");
   writeFile(tmp, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), kDocumentMode);
-  if (const auto old = readWholeFile(file)) {
+  // Only a readable document becomes the backup: a damaged one would replace
+  // the last good copy. A damaged one is set aside instead of being replaced.
+  const FileRead old = readStoredDocument(file, text);
+  if (old.status == FileRead::Status::Read) {
     try {
+      const QString bak = file + QStringLiteral(".bak");
       // Only read when the document is damaged, so it need not reach the disk first.
-      writeFile(file + QStringLiteral(".bak"), *old, kDocumentMode, Flush::Later);
+      writeFile(bak + QStringLiteral(".tmp"), old.bytes, kDocumentMode, Flush::Later);
+      replaceFile(bak + QStringLiteral(".tmp"), bak);
     } catch (const FileError&) {
       // The backup is a convenience; the new document matters more.
     }
+  } else if (old.status == FileRead::Status::Refused) {
+    setAsideDamaged(file, stamp, old.problem, "store");
   }
   replaceFile(tmp, file);
 }
 
-// The disk part of a read; runs on the file worker.
-Json readDocument(const QString& file) {
-  for (const QString& path : {file, file + QStringLiteral(".bak")}) {
-    const auto bytes = readWholeFile(path);
-    if (!bytes) continue;
-    Json value = parseJson(*bytes);  // also rejects invalid UTF-8
-    if (!value.is_discarded()) return value;
+bool hasShape(const Json& value, Store::Shape shape) {
+  switch (shape) {
+    case Store::Shape::Object: return value.is_object();
+    case Store::Shape::List: return value.is_array();
+    case Store::Shape::Any: break;
+  }
+  return !value.is_discarded();
+}
+
+// The disk part of a read; runs on the file worker. A document that cannot be
+// read, or holds a value of another shape, is set aside and its backup read instead.
+Json readDocument(const QString& file, Store::Shape shape, const QString& stamp) {
+  FileRead read = readRegularFile(file);
+  if (read.status == FileRead::Status::Read) {
+    Json value = parseJson(read.bytes);
+    if (hasShape(value, shape)) return value;
+    read.problem = value.is_discarded() ? QStringLiteral("it is not readable JSON")
+                                        : QStringLiteral("it holds another kind of value");
+  }
+  if (read.status != FileRead::Status::Missing) setAsideDamaged(file, stamp, read.problem, "store");
+  if (const auto backup = readWholeFile(file + QStringLiteral(".bak"))) {
+    Json value = parseJson(*backup);
+    if (hasShape(value, shape)) return value;
   }
   return Json();
 }
@@ -79,9 +123,10 @@ QCoro::Task<std::shared_ptr<Store>> openStoreIn(QString path) {
 
 QString Store::_file(const QString& key) const { return _dir + QLatin1Char('/') + key + QStringLiteral(".json"); }
 
-QCoro::Task<Json> Store::read(QString key) {
+QCoro::Task<Json> Store::read(QString key, Shape shape) {
   const QString file = _file(key);
-  auto reading = FileWorker::instance().run<Json>([file] { return readDocument(file); });
+  auto reading = FileWorker::instance().run<Json>(
+      [file, shape, stamp = damageStamp()] { return readDocument(file, shape, stamp); });
   co_return co_await std::move(reading);
 }
 
@@ -140,13 +185,14 @@ QCoro::Task<> Store::_writeOne(QString key) {
   auto holder = std::make_shared<Json>(std::holds_alternative<Json>(value) ? std::move(std::get<Json>(value))
                                                                            : std::get<Producer>(value)());
   const QString file = _file(key);
-  auto writing = FileWorker::instance().run<void>([holder, file] { writeDocument(file, std::move(*holder)); });
+  auto writing = FileWorker::instance().run<void>(
+      [holder, file, stamp = damageStamp()] { writeDocument(file, std::move(*holder), stamp); });
   co_await std::move(writing);
 }
 
-QCoro::Task<> Store::flush() { return _flushAll(true); }
+QCoro::Task<> Store::flush() { return _flushAll(); }
 
-QCoro::Task<> Store::_flushAll(bool stopAtFailure) {
+QCoro::Task<> Store::_flushAll() {
   const auto self = shared_from_this();
   std::vector<QString> keys;
   keys.reserve(_pending.size());
@@ -158,7 +204,6 @@ QCoro::Task<> Store::_flushAll(bool stopAtFailure) {
       auto writing = _flushOne(key);
       co_await std::move(writing);
     } catch (...) {
-      if (stopAtFailure) throw;
       if (!firstFailure) firstFailure = std::current_exception();
     }
   }
@@ -183,7 +228,7 @@ QCoro::Task<> flushAllStores() {
   std::exception_ptr firstFailure;
   for (const auto& store : stores) {
     try {
-      auto flushing = store->_flushAll(false);
+      auto flushing = store->_flushAll();
       co_await std::move(flushing);
     } catch (...) {
       if (!firstFailure) firstFailure = std::current_exception();

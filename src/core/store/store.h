@@ -41,16 +41,20 @@ class Store : public std::enable_shared_from_this<Store> {
   // The folder, for callers that keep files of their own beside the documents.
   const QString& dir() const { return _dir; }
 
-  // The document of `key`, else its backup, else null. Pending values are not seen.
-  QCoro::Task<Json> read(QString key);
+  // What a document's top level must be, for read to take it.
+  enum class Shape { Any, Object, List };
+
+  // The document of `key`, else its backup, else null. Pending values are not
+  // seen. A document that cannot be read, or is not of `shape`, is renamed
+  // "K.json.damaged-<time>", with one line on stderr, and never becomes the backup.
+  QCoro::Task<Json> read(QString key, Shape shape = Shape::Any);
 
   // Makes `value` the pending value of `key` and (re)arms its timer; returns at once.
   void write(const QString& key, Json value, Duration delay = kDefaultDelay);
   void write(const QString& key, Producer producer, Duration delay = kDefaultDelay);
 
   // Writes every pending value now, key after key, then waits for the writes in
-  // flight. Ends with the failure of the first key that fails to write; the keys
-  // after it stay pending.
+  // flight. Every key is tried even when one fails; ends with the first failure.
   QCoro::Task<> flush();
 
  private:
@@ -71,9 +75,9 @@ class Store : public std::enable_shared_from_this<Store> {
   void _stopTimer(const QString& key);
   QCoro::Task<> _flushOne(QString key);
   QCoro::Task<> _writeOne(QString key);
-  // Flushes every pending key; with `stopAtFailure` false, goes on after a failure
-  // and ends with the first one once everything was tried.
-  QCoro::Task<> _flushAll(bool stopAtFailure);
+  // Flushes every pending key, going on after a failure; ends with the first
+  // one once everything was tried.
+  QCoro::Task<> _flushAll();
   QString _file(const QString& key) const;
 
   QString _dir;

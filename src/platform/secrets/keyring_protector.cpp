@@ -79,7 +79,14 @@ FileKey readKeyFile(const QString& path, QByteArray* key) {
   return FileKey::Found;
 }
 
-std::optional<QByteArray> keyFromFile(const QString& path) {
+// Values sealed under a key that cannot be found stay unreadable under a new
+// one: rather than making one and losing them, the old key is waited for.
+std::optional<QByteArray> noNewKey() {
+  std::fprintf(stderr, "secrets: the master key of the stored secrets is missing; none are read or kept until it is back\n");
+  return std::nullopt;
+}
+
+std::optional<QByteArray> keyFromFile(const QString& path, bool mayMakeKey) {
   QByteArray key;
   switch (readKeyFile(path, &key)) {
     case FileKey::Found:
@@ -90,6 +97,7 @@ std::optional<QByteArray> keyFromFile(const QString& path) {
     case FileKey::Absent:
       break;
   }
+  if (!mayMakeKey) return noNewKey();
   key = SecretboxProtector::newKey();
   if (key.isEmpty()) return std::nullopt;
   try {
@@ -110,7 +118,7 @@ QString defaultMasterKeyFile() {
   return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/master.key");
 }
 
-std::optional<QByteArray> loadMasterKey(const MasterKeyPlace& place) {
+std::optional<QByteArray> loadMasterKey(const MasterKeyPlace& place, bool mayMakeKey) {
   if (place.useSecretService) {
     QByteArray key;
     switch (lookupInService(&key)) {
@@ -119,6 +127,7 @@ std::optional<QByteArray> loadMasterKey(const MasterKeyPlace& place) {
       case Lookup::Absent: {
         // A key file from a session without a Secret Service keeps its secrets readable.
         if (readKeyFile(place.keyFile, &key) == FileKey::Found) return key;
+        if (!mayMakeKey) return noNewKey();
         key = SecretboxProtector::newKey();
         if (!key.isEmpty() && storeInService(key)) return key;
         break;
@@ -127,11 +136,11 @@ std::optional<QByteArray> loadMasterKey(const MasterKeyPlace& place) {
         break;
     }
   }
-  return keyFromFile(place.keyFile);
+  return keyFromFile(place.keyFile, mayMakeKey);
 }
 
 std::shared_ptr<Protector> makeKeyringProtector(MasterKeyPlace place) {
-  return std::make_shared<SecretboxProtector>([place] { return loadMasterKey(place); });
+  return std::make_shared<SecretboxProtector>([place](bool mayMakeKey) { return loadMasterKey(place, mayMakeKey); });
 }
 
 }  // namespace mp

@@ -22,8 +22,9 @@ QString defaultMasterKeyFile();
 
 // The master key: the one held by the Secret Service, else an existing key
 // file; a new random key goes to the Secret Service, or to the key file when no
-// Secret Service answers. Nothing when neither can be read or written.
-std::optional<QByteArray> loadMasterKey(const MasterKeyPlace& place);
+// Secret Service answers. Nothing when neither can be read or written, and,
+// without `mayMakeKey`, when no key exists (said in one line).
+std::optional<QByteArray> loadMasterKey(const MasterKeyPlace& place, bool mayMakeKey = true);
 
 // The desktop's protection of secret values: sealed with the master key, which
 // is fetched on first use.

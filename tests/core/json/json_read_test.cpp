@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace mp;
 
@@ -19,7 +20,6 @@ TEST(JsonRead, WrongTypesThrowFormatErrors) {
       {R"({"v":"1"})", [](const Json& j) { readInteger(j, "v", 0); }},
       {R"({"v":1.25})", [](const Json& j) { readInteger(j, "v", 0); }},
       {R"({"v":true})", [](const Json& j) { readInteger(j, "v", 0); }},
-      {R"({"v":3000000000})", [](const Json& j) { readInteger(j, "v", 0); }},
       {R"({"v":18446744073709551615})", [](const Json& j) { readInteger<std::int64_t>(j, "v", 0); }},
       {R"({"v":"0.5"})", [](const Json& j) { readReal(j, "v", 0.0); }},
       {R"({"v":{}})", [](const Json& j) { readTextList(j, "v"); }},
@@ -30,6 +30,18 @@ TEST(JsonRead, WrongTypesThrowFormatErrors) {
       {R"(["v"])", [](const Json& j) { requireObject(j, "thing"); }},
   };
   for (const auto& [text, read] : cases) EXPECT_THROW(read(obj(text)), JsonFormatError) << text;
+}
+
+// A stored number too large for its field must not cost the whole record.
+TEST(JsonRead, IntegersBeyondANarrowFieldAreClamped) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  EXPECT_EQ(readInteger(obj(R"({"v":4294967296})"), "v", 0), kMax);
+  EXPECT_EQ(readInteger(obj(R"({"v":-3000000000})"), "v", 0), kMin);
+  EXPECT_EQ(readInteger(obj(R"({"v":18446744073709551615})"), "v", 0), kMax);
+  EXPECT_EQ(readInteger(obj(R"({"v":1e300})"), "v", 0), kMax);
+  EXPECT_EQ(readOptionalInteger<int>(obj(R"({"v":-1e300})"), "v"), kMin);
+  EXPECT_EQ(readIntegerList<int>(obj(R"({"v":[99999999999,1]})"), "v"), (QList<int>{kMax, 1}));
 }
 
 TEST(JsonRead, AbsentAndNullGiveTheDefault) {

@@ -19,8 +19,37 @@ TEST(Json, CompactDumpKeepsOrderAndRealsAndNeverThrowsOnBadUtf8) {
 
 TEST(Json, ParseFailureIsDiscardedNotThrown) {
   EXPECT_TRUE(parseJson(std::string("{\"a\":")).is_discarded());
-  EXPECT_TRUE(parseJson(std::string("\"\xff\"")).is_discarded());
+
   EXPECT_EQ(parseJson(QByteArray("[1,2]")).size(), 2u);
+}
+
+TEST(Json, InvalidUtf8InATextReadsAsTheReplacementCharacter) {
+  const Json doc = parseJson(std::string("{\"t\":\"caf\xe9 \xff\",\"n\":1}"));
+  ASSERT_TRUE(doc.is_object());
+  EXPECT_EQ(fromUtf8(doc["t"].get<std::string>()), QStringLiteral("caf\uFFFD \uFFFD"));
+  EXPECT_EQ(doc["n"], 1);
+  EXPECT_TRUE(isReadableJson(QByteArray("[\"\xc3\"]")));
+  EXPECT_FALSE(isReadableJson(QByteArray("[NaN]")));
+}
+
+// Nesting 100,000 deep anywhere must not overflow the stack when the value is
+// copied, written or read: deep values are cut to null, the rest stays.
+TEST(Json, ValuesNestedTooDeepAreCutAndTheRestIsKept) {
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  const Json doc = parseJson("{\"a\":1,\"deep\":" + deep + ",\"b\":[2]}");
+  ASSERT_TRUE(doc.is_object());
+  EXPECT_EQ(doc["a"], 1);
+  EXPECT_EQ(doc["b"], Json::array({2}));
+  const Json copy = doc;  // the library copies recursively
+  const std::string text = dumpCompact(copy);
+  // The document is level 1, so the lists open at levels 2 to kMaxJsonDepth.
+  const std::string kept = std::string(kMaxJsonDepth - 1, '[') + "null" + std::string(kMaxJsonDepth - 1, ']');
+  EXPECT_EQ(text, "{\"a\":1,\"deep\":" + kept + ",\"b\":[2]}");
+  EXPECT_EQ(parseJson(text), copy) << "what was cut reads back the same";
+
+  const Json top = parseJson(deep);
+  ASSERT_TRUE(top.is_array());
+  EXPECT_EQ(dumpCompact(top), std::string(kMaxJsonDepth, '[') + "null" + std::string(kMaxJsonDepth, ']'));
 }
 
 TEST(Json, Utf8RoundTrip) {

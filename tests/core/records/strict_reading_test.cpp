@@ -57,7 +57,6 @@ TEST(StrictReading, WrongJsonTypesFailTheRecord) {
       {"reminder", reminder, R"({"offsets":0})"},
       {"reminder", reminder, R"({"profileId":3})"},
       {"reminder", reminder, R"({"occurrence":"3"})"},
-      {"reminder", reminder, R"({"occurrence":99999999999})"},
       {"reminder", reminder, R"({"meta":"x"})"},
       {"step", step, R"({"done":"true"})"},
       {"step", step, R"({"text":false})"},

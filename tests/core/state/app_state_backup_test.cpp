@@ -180,10 +180,8 @@ TEST(Backup, AnUnreadablePartRefusesTheWholeRestore) {
   const std::vector<Case> cases{
       {"notes not a list", "notes", "my notes"},
       {"notes an object", "notes", Json::object()},
-      {"a reminder that does not read", "reminders", Json::array({Json{{"title", 5}}})},
       {"settings not a map", "settings", Json::array()},
       {"profiles not a list", "profiles", 3},
-      {"an event that does not read", "events", Json::array({Json{{"start", "noon"}}})},
       {"shopping not a map", "shopping", "milk"},
       {"shopping items not a list", "shopping", Json{{"items", "milk"}}},
   };
@@ -209,6 +207,29 @@ TEST(Backup, AnUnreadablePartRefusesTheWholeRestore) {
     f.flush();
     EXPECT_EQ(f.documentKeys(), QStringList());
   }
+}
+
+// One record that does not read never refuses a restore: it is kept as it
+// was, written back with its document, and counted.
+TEST(Backup, RecordsThatDoNotReadAreKeptAsideAndTheRestIsRestored) {
+  StateFixture f(kStart);
+  AppState& state = loadQuiet(f);
+  fill(state);
+  Json backup = state.exportAll();
+  const Json odd = Json{{"title", 5}};
+  const Json oddEvent = Json{{"start", "noon"}};
+  backup["reminders"].push_back(odd);
+  backup["events"].push_back(oddEvent);
+  const std::size_t reminders = backup["reminders"].size() - 1;
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(state.importAll(backup), 2);
+  testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(static_cast<std::size_t>(state.reminders.size()), reminders);
+  f.flush();
+  EXPECT_EQ(f.document("reminders").back(), odd);
+  EXPECT_EQ(f.document("events").back(), oddEvent);
 }
 
 TEST(Backup, TheErrorNamesThePart) {

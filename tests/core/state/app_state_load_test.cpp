@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <set>
 
 using namespace mp;
 using test::StateFixture;
@@ -156,8 +158,43 @@ TEST(AppStateLoad, ARecordThatFailsToReadIsSkippedWithOneLineAndTheRestLoads) {
   EXPECT_EQ(titlesOf(state.reminders), (QStringList{"first", "last"}));
   EXPECT_EQ(titlesOf(state.notes), (QStringList{"kept"}));
   EXPECT_TRUE(state.events.isEmpty());
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  // One line for the record, one for the events document set aside.
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
   EXPECT_NE(err.find("reminder"), std::string::npos) << err;
+  EXPECT_NE(err.find("events.json"), std::string::npos) << err;
+}
+
+// No reader change or odd value ever deletes a user's record: numbers beyond
+// 32 bits are clamped, and a record that does not read is written back as it was.
+TEST(AppStateLoad, RecordsThatDoNotReadAreWrittenBackUnchanged) {
+  StateFixture f;
+  const Json odd = Json{{"id", "odd"}, {"title", 5}, {"future", Json::array({1, 2})}};
+  Json big = Reminder{.id = QStringLiteral("big"), .title = QStringLiteral("big numbers")}.toJson();
+  big["occurrence"] = 4294967296LL;
+  big["offsets"] = Json::array({99999999999LL});
+  big["repeat"] = Json{{"freq", "daily"}, {"interval", 1e12}, {"count", -5000000000LL}};
+  f.putDocument("reminders", Json::array({big, odd, Json("not an object")}));
+  f.putDocument("history", Json::array({Json{{"id", "h"}, {"at", "yesterday"}}}));
+
+  testing::internal::CaptureStderr();
+  AppState& state = f.load();
+  testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(idsOf(state.reminders), (QStringList{"big"}));
+  EXPECT_EQ(state.reminders[0]->occurrence, std::numeric_limits<int>::max());
+  state.upsertReminder(std::make_shared<Reminder>(Reminder{.id = QStringLiteral("new"), .title = QStringLiteral("n")}));
+  state.log(QStringLiteral("done"), QStringLiteral("n"));
+  f.flush();
+
+  const Json saved = f.document("reminders");
+  ASSERT_TRUE(saved.is_array());
+  ASSERT_EQ(saved.size(), 4u);
+  EXPECT_EQ((std::set<Json>{saved[0]["id"], saved[1]["id"]}), (std::set<Json>{"big", "new"}));
+  EXPECT_EQ(saved[2], odd);
+  EXPECT_EQ(saved[3], Json("not an object"));
+  const Json history = f.document("history");
+  ASSERT_TRUE(history.is_array());
+  EXPECT_EQ(history.back(), (Json{{"id", "h"}, {"at", "yesterday"}}));
 }
 
 TEST(AppStateLoad, HistoryIsSortedNewestFirst) {

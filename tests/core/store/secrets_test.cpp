@@ -4,6 +4,7 @@
 #include "core/store/durable_file.h"
 #include "core/store/secretbox_protector.h"
 #include "support/await.h"
+#include "support/hostile_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,12 +13,14 @@
 
 #include <sys/stat.h>
 
+#include <vector>
+
 using namespace mp;
 
 namespace {
 
 std::shared_ptr<Protector> protectorWith(QByteArray key) {
-  return std::make_shared<SecretboxProtector>([key] { return std::optional<QByteArray>(key); });
+  return std::make_shared<SecretboxProtector>([key](bool) { return std::optional<QByteArray>(key); });
 }
 
 // Protects nothing, as when no master key can be had.
@@ -97,6 +100,59 @@ TEST_F(SecretsTest, FileSealedUnderAnotherKeyReadsAsEmpty) {
   test::await(secrets->set("sync:token", QString("t")));
   auto elsewhere = open(protectorWith(SecretboxProtector::newKey()));
   EXPECT_FALSE(elsewhere->has("sync:token"));
+}
+
+// A session where the key is not at hand must not cost the values sealed under it.
+TEST_F(SecretsTest, ValuesThatCannotBeDecodedAreKeptWhenTheFileIsRewritten) {
+  auto secrets = open();
+  test::await(secrets->set("sync:token", QString("tok")));
+  test::await(secrets->set("ai:openai", QString("sk")));
+  const Json sealed = fileJson();
+
+  auto elsewhere = open(protectorWith(SecretboxProtector::newKey()));
+  EXPECT_FALSE(elsewhere->has("sync:token"));
+  test::await(elsewhere->set("mail:acc-1", QString("pw")));
+  test::await(elsewhere->set("ai:openai", QString("sk-new")));  // replaces the old value
+  EXPECT_EQ(fileJson()["sync:token"], sealed["sync:token"]) << "kept as it was";
+
+  auto back = open(protectorWith(_key));
+  EXPECT_EQ(back->get("sync:token"), QString("tok"));
+  EXPECT_FALSE(back->has("ai:openai")) << "sealed under the other key now";
+}
+
+TEST_F(SecretsTest, NoNewKeyIsAskedForWhileSealedValuesAreStored) {
+  std::vector<bool> asked;
+  const auto recording = [&] {
+    return std::make_shared<SecretboxProtector>([&asked, key = _key](bool mayMakeKey) {
+      asked.push_back(mayMakeKey);
+      return std::optional<QByteArray>(key);
+    });
+  };
+  test::await(open(recording())->set("a", QString("1")));
+  open(recording());
+  EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SecretsTest, HostileFilesNeitherHangNorLoseTheFileNorReachOutside) {
+  for (const test::HostileCase& c : test::hostileCases()) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/" + Secrets::kFileName;
+    const QString outside = dir.path() + "/victim";
+    QFile victim(outside);
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("victim");
+    victim.close();
+    const QByteArray good = R"({"MARK":"@@"})";
+    test::plantHostile(c.how, path, good, outside);
+
+    auto secrets = test::await(Secrets::open(dir.path(), _protector));
+    test::await(secrets->set("sync:token", QString("t")));
+
+    EXPECT_EQ(readWholeFile(outside), QByteArray("victim"));
+    EXPECT_EQ(test::setAsideCopiesOf(path).size(), c.setAside ? 1 : 0);
+    EXPECT_EQ(test::await(Secrets::open(dir.path(), _protector))->get("sync:token"), QString("t"));
+  }
 }
 
 TEST_F(SecretsTest, DamagedMembersAreSkippedAlone) {

@@ -102,7 +102,6 @@ TEST_F(StoreTest, DamagedDocumentReadsFromBackup) {
   } cases[] = {
       {"invalid JSON", "[1,2"},
       {"empty file", ""},
-      {"invalid UTF-8 in a string", "[\"a\xC3\x28\"]"},
       {"stray byte outside a string", "\xFF[1]"},
   };
   putFile(doc("events") + ".bak", "[\"from backup\"]");
@@ -115,6 +114,8 @@ TEST_F(StoreTest, DamagedDocumentReadsFromBackup) {
   EXPECT_EQ(read("events"), Json::array({"from backup"})) << "missing document";
   putFile(doc("events"), "null");
   EXPECT_TRUE(read("events").is_null()) << "a document holding null is a value";
+  putFile(doc("events"), "[\"a\xC3\x28\"]");
+  EXPECT_EQ(read("events"), Json::array({"a\xEF\xBF\xBD("})) << "invalid UTF-8 in a text reads as U+FFFD";
 }
 
 TEST_F(StoreTest, LeftoverTemporaryFileIsIgnoredAndReplaced) {
@@ -204,17 +205,55 @@ TEST_F(StoreTest, ReadOnlyFolderFailsTheWriteUntilItIsWritableAgain) {
   EXPECT_EQ(read("notes"), Json::array({2}));
 }
 
-TEST_F(StoreTest, FlushStopsAtTheFirstFailureAndLaterKeysStayPending) {
+// With one document unwritable, quitting still writes every other one.
+TEST_F(StoreTest, FlushTriesEveryKeyAndEndsWithTheFirstFailure) {
   auto unblock = blockWritesOf(doc("a"));
   store->write("a", Json::array({1}));
   store->write("b", Json::array({2}));
   EXPECT_THROW(flush(), FileError);
-  drainWorker();
-  EXPECT_FALSE(QFileInfo::exists(doc("b")));
-  ft.advance(milliseconds(600));  // its timer is still armed
-  drainWorker();
-  EXPECT_EQ(read("b"), Json::array({2}));
+  EXPECT_EQ(fileText(doc("b")), "[2]");
   unblock();
+}
+
+// A document that cannot be read is moved aside once, its backup is read, and
+// no later save rotates it (or anything) over that good backup.
+TEST_F(StoreTest, DamagedDocumentIsSetAsideOnceAndNeverRotatedOverTheBackup) {
+  store->write("notes", Json::array({"v1"}));
+  flush();
+  store->write("notes", Json::array({"v2"}));
+  flush();
+  ASSERT_EQ(fileText(doc("notes") + ".bak"), "[\"v1\"]");
+  putFile(doc("notes"), "[\"v2\", tru");
+
+  EXPECT_EQ(read("notes"), Json::array({"v1"}));
+  const QStringList aside = QDir(store->dir()).entryList({"notes.json.damaged-*"}, QDir::Files);
+  ASSERT_EQ(aside.size(), 1);
+  EXPECT_EQ(fileText(store->dir() + "/" + aside.front()), "[\"v2\", tru");
+  EXPECT_EQ(read("notes"), Json::array({"v1"})) << "read again without a second copy";
+
+  store->write("notes", Json::array({"v3"}));
+  flush();
+  EXPECT_EQ(fileText(doc("notes") + ".bak"), "[\"v1\"]");
+  EXPECT_EQ(QDir(store->dir()).entryList({"notes.json.damaged-*"}, QDir::Files), aside);
+}
+
+TEST_F(StoreTest, DamagedDocumentWrittenOverWithoutAReadIsSetAsideToo) {
+  store->write("lists", Json::array({"good"}));
+  flush();
+  putFile(doc("lists"), "[1, NaN]");
+  putFile(doc("lists") + ".bak", "[\"good\"]");
+  store->write("lists", Json::array({"new"}));
+  flush();
+  EXPECT_EQ(fileText(doc("lists")), "[\"new\"]");
+  EXPECT_EQ(fileText(doc("lists") + ".bak"), "[\"good\"]");
+  EXPECT_EQ(QDir(store->dir()).entryList({"lists.json.damaged-*"}, QDir::Files).size(), 1);
+}
+
+TEST_F(StoreTest, DocumentOfTheWrongShapeIsSetAsideAndItsBackupRead) {
+  putFile(doc("settings"), "[1]");
+  putFile(doc("settings") + ".bak", "{\"a\":1}");
+  EXPECT_EQ(test::await(store->read("settings", Store::Shape::Object)), Json::object({{"a", 1}}));
+  EXPECT_EQ(QDir(store->dir()).entryList({"settings.json.damaged-*"}, QDir::Files).size(), 1);
 }
 
 TEST_F(StoreTest, FlushAllStoresWritesEveryKeyOfEveryStoreDespiteFailures) {

@@ -65,6 +65,31 @@ TEST(KeyringProtector, SecretsSurviveARestartAndAreUselessUnderAnotherKey) {
   EXPECT_FALSE(elsewhere->has("sync:token"));
 }
 
+// A damaged key file is replaced only while nothing sealed under a key is stored.
+TEST(KeyringProtector, KeyIsNeverReplacedWhileSecretsSealedUnderItAreStored) {
+  QTemporaryDir tmp;
+  const QString keyFile = tmp.path() + "/master.key";
+  test::await(test::await(Secrets::open(tmp.path(), makeKeyringProtector({keyFile, true})))
+                  ->set("sync:token", QString("bearer-abc")));
+  const QByteArray key = readWholeFile(keyFile).value_or("");
+  QFile damaged(keyFile);
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  damaged.write("not a key");
+  damaged.close();
+
+  auto without = test::await(Secrets::open(tmp.path(), makeKeyringProtector({keyFile, true})));
+  EXPECT_FALSE(without->has("sync:token"));
+  test::await(without->set("ai:openai", QString("sk")));  // cannot be sealed: kept in memory only
+  EXPECT_EQ(readWholeFile(keyFile), QByteArray("not a key")) << "no new key was made";
+  EXPECT_FALSE(loadMasterKey({keyFile, false}, /*mayMakeKey=*/false).has_value());
+
+  damaged.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  damaged.write(key);
+  damaged.close();
+  auto back = test::await(Secrets::open(tmp.path(), makeKeyringProtector({keyFile, true})));
+  EXPECT_EQ(back->get("sync:token"), QString("bearer-abc"));
+}
+
 TEST(KeyringProtector, UnreadableKeyFileProtectsNothingAndIsKept) {
   QTemporaryDir tmp;
   const QString keyFile = tmp.path() + "/master.key";

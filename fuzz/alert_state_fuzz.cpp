@@ -1,0 +1,8 @@
+// Any alert state document, once read, is written and read back to the same
+// text; reading fails only with a format error.
+#include "core/alerts/alert_state.h"
+#include "record_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return mp::fuzz::checkRecordReader<mp::AlertState>(data, size);
+}
