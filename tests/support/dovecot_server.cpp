@@ -40,7 +40,8 @@ std::optional<QString> DovecotServer::missing() {
   return std::nullopt;
 }
 
-DovecotServer::DovecotServer(std::vector<std::pair<QString, QString>> users) {
+DovecotServer::DovecotServer(std::vector<std::pair<QString, QString>> users)
+    : _dir(QDir::tempPath() + QStringLiteral("/mp-dovecot-XXXXXX")) {
   const QString root = _dir.path();
   ::chmod(QFile::encodeName(root).constData(), 0755);  // the login processes run as another user
   const bool asRoot = ::getuid() == 0;
@@ -80,6 +81,7 @@ DovecotServer::DovecotServer(std::vector<std::pair<QString, QString>> users) {
                              "ssl_cert = <%2\n"
                              "ssl_key = <%3\n"
                              "disable_plaintext_auth = yes\n"
+                             "auth_failure_delay = 0\n"
                              "auth_mechanisms = plain login\n"
                              "default_internal_user = %4\n"
                              "default_internal_group = %5\n"
@@ -87,7 +89,7 @@ DovecotServer::DovecotServer(std::vector<std::pair<QString, QString>> users) {
                              "first_valid_uid = 0\n"
                              "mail_location = maildir:~/Maildir\n"
                              "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN %1/passwd\n}\n"
-                             "userdb {\n  driver = static\n  args = uid=%7 gid=%8 home=%1/mail/%%u\n}\n"
+                             "userdb {\n  driver = static\n  args = uid=%7 gid=%8 home=%1/mail/%u\n}\n"
                              "service imap-login {\n  chroot =\n"
                              "  inet_listener imap {\n    port = 0\n  }\n"
                              "  inet_listener imaps {\n    port = %9\n    ssl = yes\n  }\n}\n"

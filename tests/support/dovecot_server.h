@@ -38,7 +38,7 @@ class DovecotServer {
   QString _maildir(const QString& user) const;
   void _ownForMail(const QString& path) const;
 
-  QTemporaryDir _dir;
+  QTemporaryDir _dir;  // its path holds no space: Dovecot's settings split on them
   QProcess _process;
   int _port = 0;
   bool _running = false;

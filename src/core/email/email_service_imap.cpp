@@ -218,7 +218,8 @@ QCoro::Task<std::optional<QString>> EmailService::markAllRead(QList<EmailItemPtr
 }
 
 QCoro::Task<QString> EmailService::loadText(EmailItemPtr item) {
-  if (item->text) co_return *item->text;
+  // A copy: QCoro's co_return moves from what it is given.
+  if (item->text) co_return QString(*item->text);
   const std::optional<EmailAccount> owner = account(item->accountId);
   if (!owner) co_return QString();
   const QString key = item->key();

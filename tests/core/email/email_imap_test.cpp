@@ -180,7 +180,7 @@ TEST_F(EmailImapTest, DisabledAndFailingAccountsKeepTheirLists) {
   await(service->checkAll());
   ASSERT_EQ(service->messages().size(), 2);
   const Time firstCheck = ft.now();
-  ft.advance(minutes(1));
+  ft.jumpClock(minutes(1));  // the timers' checks stay out of the way
 
   EmailAccount ann = *service->account("ann");
   ann.enabled = false;
