@@ -1,10 +1,12 @@
 // Any byte stream, fed to the IMAP response parser in pieces of any size,
-// gives the same responses as when fed whole, and nothing but ImapError escapes.
+// gives the same responses (or the same failure) as when fed whole, and
+// nothing but ImapError escapes.
 #include "core/email/imap/imap_envelope.h"
 #include "core/email/imap/imap_error.h"
 #include "core/email/imap/imap_parser.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -43,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool splitFailed = false;
   const auto whole = parse(bytes, 0, wholeFailed);
   const auto split = parse(bytes, size + 1, splitFailed);
-  if (wholeFailed != splitFailed || whole.size() != split.size()) std::abort();
-  for (std::size_t i = 0; i < whole.size(); ++i) {
+  if (wholeFailed != splitFailed) std::abort();
+  // After a failure the responses framed in the failing call are lost, so only clean runs compare.
+  if (!wholeFailed && whole.size() != split.size()) std::abort();
+  for (std::size_t i = 0; i < std::min(whole.size(), split.size()); ++i) {
     if (whole[i].tag != split[i].tag || whole[i].text != split[i].text || whole[i].values.size() != split[i].values.size())
       std::abort();
     for (const auto& value : whole[i].values) touch(value);
