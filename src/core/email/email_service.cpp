@@ -7,6 +7,7 @@
 #include "core/json/json_read.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace mp {
 
@@ -48,8 +49,10 @@ QCoro::Task<> EmailService::load() {
   for (const EmailItem& item : recordsFrom<EmailItem>(memberOrNull(document, "messages")))
     _messages.append(std::make_shared<EmailItem>(item));
   const Json& every = memberOrNull(document, "every");
-  _every = every.is_number_integer() ? static_cast<int>(std::clamp<std::int64_t>(every.get<std::int64_t>(), -1, 1 << 20))
-                                     : kDefaultEvery;
+  _every = every.is_number_integer()
+               ? static_cast<int>(std::clamp<std::int64_t>(every.get<std::int64_t>(), std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()))
+               : kDefaultEvery;
   _hidden.clear();
   _hiddenSet.clear();
   if (const Json& hidden = memberOrNull(document, "hidden"); hidden.is_array()) {
