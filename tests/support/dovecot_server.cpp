@@ -7,8 +7,10 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <csignal>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +102,8 @@ DovecotServer::DovecotServer(std::vector<std::pair<QString, QString>> users)
   writeFile(root + QStringLiteral("/dovecot.conf"), config.toUtf8());
 
   _process.setProcessChannelMode(QProcess::MergedChannels);
+  // A test that crashes takes its server with it.
+  _process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
   _process.start(kDovecot, {QStringLiteral("-F"), QStringLiteral("-c"), root + QStringLiteral("/dovecot.conf")});
   if (!_process.waitForStarted(5000)) {
     _error = QStringLiteral("dovecot did not start: ") + _process.errorString();
