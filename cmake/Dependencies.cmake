@@ -5,6 +5,16 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+# Debian's pocketsphinx.pc names /usr/include/sphinxbase, which does not exist:
+# an imported target refuses it, so the folders that exist are kept by hand.
+pkg_check_modules(POCKETSPHINX REQUIRED pocketsphinx)
+add_library(mp_pocketsphinx INTERFACE)
+foreach(dir IN LISTS POCKETSPHINX_INCLUDE_DIRS)
+  if(EXISTS ${dir})
+    target_include_directories(mp_pocketsphinx SYSTEM INTERFACE ${dir})
+  endif()
+endforeach()
+target_link_libraries(mp_pocketsphinx INTERFACE ${POCKETSPHINX_LINK_LIBRARIES})
 
 set(CMAKE_AUTOMOC ON)
 qcoro_enable_coroutines()
