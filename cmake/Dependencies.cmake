@@ -8,6 +8,16 @@ pkg_check_modules(GMIME REQUIRED IMPORTED_TARGET gmime-3.0)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(XCB_RANDR REQUIRED IMPORTED_TARGET xcb-randr)
+# Debian's pocketsphinx.pc names /usr/include/sphinxbase, which does not exist:
+# an imported target refuses it, so the folders that exist are kept by hand.
+pkg_check_modules(POCKETSPHINX REQUIRED pocketsphinx)
+add_library(mp_pocketsphinx INTERFACE)
+foreach(dir IN LISTS POCKETSPHINX_INCLUDE_DIRS)
+  if(EXISTS ${dir})
+    target_include_directories(mp_pocketsphinx SYSTEM INTERFACE ${dir})
+  endif()
+endforeach()
+target_link_libraries(mp_pocketsphinx INTERFACE ${POCKETSPHINX_LINK_LIBRARIES})
 
 set(CMAKE_AUTOMOC ON)
 qcoro_enable_coroutines()
