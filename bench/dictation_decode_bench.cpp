@@ -75,7 +75,7 @@ void ListenWhileUiTimerRuns(benchmark::State& state) {
     clock.start();
     qint64 last = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
       longestGapMs = std::max(longestGapMs, double(clock.elapsed() - last));
       last = clock.elapsed();
       ++ticks;

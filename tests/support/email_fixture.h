@@ -23,12 +23,12 @@ class EmailFixture : public ::testing::Test {
 
   void reopen(ImapClient::Options imap = {}) {
     if (service) store.flush();
-    secrets = await(Secrets::open(_secretsDir.path(), std::make_shared<SecretboxProtector>([k = _key] {
+    secrets = await(Secrets::open(_secretsDir.path(), std::make_shared<SecretboxProtector>([k = _key](bool) {
                                     return std::optional<QByteArray>(k);
                                   })));
     service = std::make_unique<EmailService>(store.store, secrets, std::move(imap));
     await(service->load());
-    service->addListener([this] { ++notified; });
+    QObject::connect(service.get(), &EmailService::changed, service.get(), [this] { ++notified; });
     notified = 0;
   }
 

@@ -29,14 +29,14 @@ QCoro::Task<bool> Dictation::start(Settings settings, PhraseHandler onPhrase) {
   if (engineFor(_settings) == QStringLiteral("voiceTyping")) {
     // No panel would listen: reporting success would leave the user talking to nothing.
     _error = kNoVoiceTyping;
-    notifyListeners();
+    emit changed();
     co_return false;
   }
   auto initialising = init();
   const bool available = co_await std::move(initialising);
   if (!available) {
     if (!_error || _error->isEmpty()) _error = kNotAvailable;
-    notifyListeners();
+    emit changed();
     co_return false;
   }
   _relisten.stop();
@@ -44,7 +44,7 @@ QCoro::Task<bool> Dictation::start(Settings settings, PhraseHandler onPhrase) {
   _stopped = false;
   _listening = true;
   _partialText.clear();
-  notifyListeners();
+  emit changed();
   auto listening = listenOnce();
   co_return co_await std::move(listening);
 }
@@ -107,16 +107,16 @@ void Dictation::onResult(const RecognitionResult& result) {
   _partialText = result.words;
   if (result.final && !result.words.trimmed().isEmpty()) {
     _partialText.clear();
-    notifyListeners();
+    emit changed();
     if (_onPhrase) _onPhrase(applyCommands(result.words, _settings));
     return;
   }
-  notifyListeners();
+  emit changed();
 }
 
 void Dictation::onLevel(double level) {
   _soundLevel = level;
-  notifyListeners();
+  emit changed();
 }
 
 void Dictation::onError(const RecognitionError& error) {
@@ -124,7 +124,7 @@ void Dictation::onError(const RecognitionError& error) {
   if (error.permanent)
     finish();
   else
-    notifyListeners();
+    emit changed();
 }
 
 void Dictation::onStatus(const QString& status) {
@@ -143,7 +143,7 @@ void Dictation::finish() {
   _listening = false;
   _partialText.clear();
   _soundLevel = 0.0;
-  notifyListeners();
+  emit changed();
 }
 
 QCoro::Task<> Dictation::stop() {

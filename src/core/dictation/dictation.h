@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/change_notifier.h"
+#include <QObject>
 #include "core/ports/recogniser.h"
 #include "core/settings/settings.h"
 #include "core/time/scheduler.h"
@@ -17,7 +17,9 @@ namespace mp {
 
 // Speaking instead of typing into a note or the assistant's input. Listeners
 // are told whenever listening, partialText, soundLevel or error change.
-class Dictation : public ChangeNotifier {
+class Dictation : public QObject {
+  Q_OBJECT
+
  public:
   // Receives each finished phrase with the spoken commands applied; list
   // items are separated by U+2028.
@@ -46,6 +48,10 @@ class Dictation : public ChangeNotifier {
   const QString& partialText() const { return _partialText; }
   double soundLevel() const { return _soundLevel; }
   const std::optional<QString>& error() const { return _error; }
+
+ signals:
+  // After every change listeners may show.
+  void changed();
 
  private:
   QCoro::Task<bool> init();

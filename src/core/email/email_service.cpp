@@ -101,7 +101,7 @@ void EmailService::setInterval(int minutes) {
   _every = minutes;
   _save();
   start();
-  notifyListeners();
+  emit changed();
 }
 
 QCoro::Task<> EmailService::upsert(EmailAccount account, std::optional<QString> password) {
@@ -113,7 +113,7 @@ QCoro::Task<> EmailService::upsert(EmailAccount account, std::optional<QString> 
     _accounts.append(account);
   _save();
   start();
-  notifyListeners();
+  emit changed();
   if (password && !password->isEmpty()) co_await _secrets->set(secretKey, *password);
 }
 
@@ -123,7 +123,7 @@ QCoro::Task<> EmailService::remove(EmailAccount account) {
   _messages.removeIf([&id](const EmailItemPtr& m) { return m->accountId == id; });
   _save();
   start();
-  notifyListeners();
+  emit changed();
   co_await _secrets->set(account.secretKey(), std::nullopt);
 }
 
@@ -135,7 +135,7 @@ void EmailService::hide(const EmailItemPtr& item) {
   }
   _messages.removeIf([&key](const EmailItemPtr& m) { return m->key() == key; });
   _save();
-  notifyListeners();
+  emit changed();
 }
 
 void EmailService::unhide(const EmailItemPtr& item) {
@@ -146,7 +146,7 @@ void EmailService::unhide(const EmailItemPtr& item) {
     _sortMessages();
   }
   _save();
-  notifyListeners();
+  emit changed();
 }
 
 QList<EmailItemPtr> EmailService::unread() const {

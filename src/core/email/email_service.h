@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/change_notifier.h"
+#include <QObject>
 #include "core/email/email_account.h"
 #include "core/email/email_item.h"
 #include "core/email/imap/imap_client.h"
@@ -26,7 +26,9 @@ namespace mp {
 // inboxes: persistence under the store key "email", passwords in the secrets,
 // the check timers, hidden messages and read flags. Each network operation
 // opens one short IMAP session of its own. Listeners hear of every change.
-class EmailService : public ChangeNotifier {
+class EmailService : public QObject {
+  Q_OBJECT
+
  public:
   static inline const QString kStoreKey = QStringLiteral("email");
   static constexpr int kDefaultEvery = 30;
@@ -86,6 +88,10 @@ class EmailService : public ChangeNotifier {
   // The plain sentence for a failure.
   static QString _friendly(std::exception_ptr failure);
   static QString _friendlyText(const QString& text, bool network);
+
+ signals:
+  // After every change listeners may show.
+  void changed();
 
  private:
   void _save();

@@ -120,7 +120,7 @@ QCoro::Task<std::optional<QString>> EmailService::_checkAccount(QString id, QLis
 QCoro::Task<QList<EmailItemPtr>> EmailService::checkAll() {
   if (_checking) co_return QList<EmailItemPtr>{};
   _checking = true;
-  notifyListeners();
+  emit changed();
   QList<EmailItemPtr> found;
   QStringList ids;
   for (const auto& a : _accounts) ids.append(a.id);
@@ -152,7 +152,7 @@ QCoro::Task<QList<EmailItemPtr>> EmailService::checkAll() {
   _sortMessages();
   _checking = false;
   _save();
-  notifyListeners();
+  emit changed();
   if (!found.isEmpty() && onNew) onNew(found);
   co_return found;
 }
@@ -169,7 +169,7 @@ QCoro::Task<std::optional<QString>> EmailService::markRead(EmailItemPtr item, bo
   const QString key = item->key();
   const bool before = item->read;
   _setRead(key, item, read);
-  notifyListeners();
+  emit changed();
   Session session;
   std::optional<QString> result;
   try {
@@ -178,7 +178,7 @@ QCoro::Task<std::optional<QString>> EmailService::markRead(EmailItemPtr item, bo
     _save();
   } catch (...) {
     _setRead(key, item, before);
-    notifyListeners();
+    emit changed();
     result = _friendly(std::current_exception());
   }
   co_await _logout(session);
@@ -201,7 +201,7 @@ QCoro::Task<std::optional<QString>> EmailService::markAllRead(QList<EmailItemPtr
     const std::optional<EmailAccount> owner = account(id);
     if (!owner) continue;
     for (const auto& item : group) _setRead(item->key(), item, true);
-    notifyListeners();
+    emit changed();
     Session session;
     try {
       session = co_await _connect(*owner);
@@ -213,7 +213,7 @@ QCoro::Task<std::optional<QString>> EmailService::markAllRead(QList<EmailItemPtr
     co_await _logout(session);
   }
   _save();
-  notifyListeners();
+  emit changed();
   co_return result;
 }
 
@@ -237,7 +237,7 @@ QCoro::Task<QString> EmailService::loadText(EmailItemPtr item) {
     item->text = result;
     // A check may have listed a new object for this key meanwhile.
     if (const EmailItemPtr listed = _item(key)) listed->text = result;
-    notifyListeners();
+    emit changed();
   } catch (...) {
     result = QStringLiteral("Could not load this message: ") + _friendly(std::current_exception());
   }

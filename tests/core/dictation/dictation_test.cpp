@@ -83,7 +83,7 @@ TEST_F(DictationTest, AutoListensWithTheBuiltInRecogniser) {
 TEST_F(DictationTest, PartialsThenAFinalPhraseWithCommandsApplied) {
   ASSERT_TRUE(start(builtIn()));
   int told = 0;
-  dictation.addListener([&] { ++told; });
+  QObject::connect(&dictation, &Dictation::changed, &dictation, [&] { ++told; });
   recogniser.sendLevel(0.4);
   EXPECT_DOUBLE_EQ(dictation.soundLevel(), 0.4);
   recogniser.sendResult(QStringLiteral("buy milk"), false);

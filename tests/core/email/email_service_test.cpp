@@ -127,7 +127,7 @@ TEST_F(EmailServiceTest, SaveKeepsTheNewest300AndTheLatest2000HiddenAcrossRestar
 TEST_F(EmailServiceTest, TimersFollowAccountsAndInterval) {
   int checks = 0;
   // A check of an account without a password fails at once and is counted by its notification pair.
-  service->addListener([&] {
+  QObject::connect(service.get(), &EmailService::changed, service.get(), [&] {
     if (service->checking()) ++checks;
   });
   service->start();
@@ -159,7 +159,7 @@ TEST_F(EmailServiceTest, TimersFollowAccountsAndInterval) {
 
 TEST_F(EmailServiceTest, EveryStartAddsOneFirstCheck) {
   int checks = 0;
-  service->addListener([&] {
+  QObject::connect(service.get(), &EmailService::changed, service.get(), [&] {
     if (service->checking()) ++checks;
   });
   await(service->upsert(account("a")));
@@ -256,7 +256,7 @@ TEST_F(EmailServiceTest, FailedSecretsWritePassesOn) {
   // A secrets file that cannot be replaced: its folder is gone.
   QTemporaryDir gone;
   auto lost = await(Secrets::open(gone.path() + "/nowhere/deeper",
-                                  std::make_shared<SecretboxProtector>([] { return std::optional<QByteArray>(SecretboxProtector::newKey()); })));
+                                  std::make_shared<SecretboxProtector>([](bool) { return std::optional<QByteArray>(SecretboxProtector::newKey()); })));
   EmailService broken(store.store, lost);
   EXPECT_ANY_THROW(await(broken.upsert(account("a"), QStringLiteral("pw"))));
   EXPECT_ANY_THROW(await(broken.remove(account("a"))));

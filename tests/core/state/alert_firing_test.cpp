@@ -180,11 +180,11 @@ TEST_F(FiringTest, UrgentOrViolentBreaksThroughQuietHours) {
 TEST_F(FiringTest, ClearingAnItemWithoutAlertsLeavesOtherSoundsPlaying) {
   // A summary chime (or a profile preview) is playing; a reminder without a
   // raised alert is done meanwhile.
-  SoundEngine::instance().play(u"chime"_s, 5, 0.5);
-  ASSERT_TRUE(SoundEngine::instance().isPlaying());
+  state.sound().play(u"chime"_s, 5, 0.5);
+  ASSERT_TRUE(state.sound().isPlaying());
   const ReminderPtr r = addReminder(u"quiet"_s, now() + hours(2), {0});
   state.completeReminder(r, true);
-  EXPECT_TRUE(SoundEngine::instance().isPlaying());
+  EXPECT_TRUE(state.sound().isPlaying());
 
   // Clearing the item whose alert is ringing stops it.
   const ReminderPtr ringing = addReminder(u"loud"_s, now() + minutes(1), {0});
@@ -192,7 +192,7 @@ TEST_F(FiringTest, ClearingAnItemWithoutAlertsLeavesOtherSoundsPlaying) {
   advance(minutes(1));
   ASSERT_EQ(state.active.size(), 1);
   state.completeReminder(ringing, true);
-  EXPECT_FALSE(SoundEngine::instance().isPlaying());
+  EXPECT_FALSE(state.sound().isPlaying());
 }
 
 TEST_F(FiringTest, InAGameSoftRingsAShortCappedChimeAndMuteRingsNothing) {

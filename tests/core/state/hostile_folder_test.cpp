@@ -2,6 +2,7 @@
 #include "core/shopping/shopping.h"
 #include "core/state/app_state.h"
 #include "core/store/durable_file.h"
+#include "support/app_state_internals.h"
 #include "support/hostile_files.h"
 #include "support/state_fixture.h"
 
@@ -95,9 +96,9 @@ TEST(HostileFolder, EveryDamagedDocumentLoadsWhatCanBeReadAndLosesNothing) {
         EXPECT_TRUE(d.present(state)) << "the record of " << d.key.toStdString();
       }
 
-      state._save(AppState::Collection::settings | AppState::Collection::profiles | AppState::Collection::lists | AppState::Collection::reminders |
-                  AppState::Collection::notes | AppState::Collection::sources | AppState::Collection::events | AppState::Collection::history |
-                  AppState::Collection::alertState);
+      test::internals(state).save(Collection::settings | Collection::profiles | Collection::lists | Collection::reminders |
+                            Collection::notes | Collection::sources | Collection::events | Collection::history |
+                            Collection::alertState);
       state.shopping->add(QStringLiteral("tea"));
       f.flush();
 

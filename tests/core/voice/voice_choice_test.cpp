@@ -19,7 +19,7 @@ class VoiceChoiceTest : public ::testing::Test {
   void SetUp() override {
     const QByteArray key = SecretboxProtector::newKey();
     secrets = test::await(Secrets::open(
-        _dir.path(), std::make_shared<SecretboxProtector>([key] { return std::optional<QByteArray>(key); })));
+        _dir.path(), std::make_shared<SecretboxProtector>([key](bool) { return std::optional<QByteArray>(key); })));
   }
   void store(const QString& key, const QString& value) { test::await(secrets->set(key, value)); }
   VoiceChoice choice() { return VoiceChoice(secrets.get(), [this] { return packReady; }); }

@@ -21,7 +21,7 @@ class VoiceRouterTest : public ::testing::Test {
   void SetUp() override {
     const QByteArray key = SecretboxProtector::newKey();
     secrets = test::await(Secrets::open(
-        _dir.path(), std::make_shared<SecretboxProtector>([key] { return std::optional<QByteArray>(key); })));
+        _dir.path(), std::make_shared<SecretboxProtector>([key](bool) { return std::optional<QByteArray>(key); })));
     router = std::make_unique<VoiceRouter>(VoiceChoice(secrets.get(), [this] { return packReady; }), cloud, system);
     router->onSpoke = [this](const QString& source) { spokeSources.append(source); };
     router->onStopped = [this](const QString& source, Duration elapsed) { stopped.emplace_back(source, elapsed); };

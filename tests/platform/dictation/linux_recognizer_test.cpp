@@ -92,7 +92,7 @@ TEST(LinuxRecognizer, DictatesTheSampleAndEndsAtThePauseWhenNotContinuous) {
   Dictation dictation(recognizer);
   QStringList phrases;
   QStringList partials;
-  dictation.addListener([&] {
+  QObject::connect(&dictation, &Dictation::changed, &dictation, [&] {
     if (!dictation.partialText().isEmpty() && (partials.isEmpty() || partials.back() != dictation.partialText()))
       partials << dictation.partialText();
   });
