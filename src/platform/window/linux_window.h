@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/window/window_control.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace mp {
+
+// Window control over the runner's host window on X11: Qt window flags for
+// the title bar, keeping on top and click-through, EWMH through xcb for the
+// taskbar entry. Qt hides the window on every flag change (the native window
+// is re-created), so a visible window is shown again and its taskbar state
+// re-applied. On other platforms the taskbar entry stays as it is.
+class LinuxWindow final : public QObject, public WindowControl {
+  Q_OBJECT
+
+ public:
+  // Watches `window` for close, move and resize; not owned.
+  explicit LinuxWindow(QWidget& window);
+
+  void setListener(WindowListener* listener) override { _listener = listener; }
+  void setCloseIntercepted(bool on) override { _intercept = on; }
+  void prepareFirstShow() override;
+  void setPassThrough(bool on) override;
+  void setOpacity(double opacity) override;
+  void setAlwaysOnTop(bool on) override;
+  void setTitleBarHidden(bool hidden) override;
+  void setResizable(bool on) override;
+  void setMinimumSize(QSizeF size) override;
+  void setSkipTaskbar(bool skip) override;
+  void setShadow(bool on) override;
+  void setSize(QSizeF size) override;
+  void setPosition(QPointF topLeft) override;
+  void show(bool activate) override;
+  void focus() override;
+  void hide() override;
+  bool isVisible() const override;
+  bool isMinimized() const override;
+  bool isMaximized() const override;
+  void maximize() override;
+  void unmaximize() override;
+  void minimize() override;
+  QRectF bounds() const override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget& window() const { return *_window; }
+  void setFlag(Qt::WindowType flag, bool on);
+  void applySizeLimits();
+  // Writes `_NET_WM_STATE_SKIP_TASKBAR`: on the window before it is mapped, by
+  // a request to the window manager after.
+  void applySkipTaskbar();
+
+  QPointer<QWidget> _window;
+  WindowListener* _listener = nullptr;
+  bool _intercept = false;
+  bool _skipTaskbar = false;
+  bool _resizable = true;
+  QSize _minimum;
+};
+
+}  // namespace mp
