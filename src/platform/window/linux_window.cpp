@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -32,6 +33,18 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
 LinuxWindow::LinuxWindow(QWidget& window) : _window(&window) { window.installEventFilter(this); }
 
 bool LinuxWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _window && event->type() == QEvent::Paint && _reshapeInput) {
+    // Painting means the window is mapped, so the window manager now listens
+    // for shape changes of it: setting the empty input shape again makes a
+    // reparenting manager (openbox) copy it to its frame, else the frame takes the clicks.
+    _reshapeInput = false;
+    QTimer::singleShot(0, this, [this] {
+      QWindow* handle = _window ? _window->windowHandle() : nullptr;
+      if (!handle || !_window->windowFlags().testFlag(Qt::WindowTransparentForInput)) return;
+      handle->setFlag(Qt::WindowTransparentForInput, false);
+      handle->setFlag(Qt::WindowTransparentForInput, true);
+    });
+  }
   if (watched == _window && _listener) {
     switch (event->type()) {
       case QEvent::Close:
@@ -110,28 +123,34 @@ void LinuxWindow::setPosition(QPointF topLeft) { window().move(topLeft.toPoint()
 
 void LinuxWindow::setSkipTaskbar(bool skip) {
   _skipTaskbar = skip;
-  applySkipTaskbar();
+  applyWindowManagerState();
 }
 
-void LinuxWindow::applySkipTaskbar() {
+void LinuxWindow::applyWindowManagerState() {
   xcb_connection_t* c = x11Connection();
   if (!c) return;
-  const auto id = xcb_window_t(window().winId());
+  window().winId();  // makes sure there is a native window
+  // The widget's own id can name the window Qt replaced at the last flag change.
+  const auto id = xcb_window_t(window().windowHandle()->winId());
   const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
   const xcb_atom_t skip = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-  if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE) return;
+  const xcb_atom_t above = internAtom(c, "_NET_WM_STATE_ABOVE");
+  if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE || above == XCB_ATOM_NONE) return;
+  const bool onTop = window().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
   if (window().isVisible()) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = state;
-    event.data.data32[0] = _skipTaskbar ? 1 : 0;  // add or remove
-    event.data.data32[1] = skip;
-    event.data.data32[3] = 1;  // from a normal application
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    for (const auto& [atom, on] : {std::pair{skip, _skipTaskbar}, std::pair{above, onTop}}) {
+      xcb_client_message_event_t event{};
+      event.response_type = XCB_CLIENT_MESSAGE;
+      event.format = 32;
+      event.window = id;
+      event.type = state;
+      event.data.data32[0] = on ? 1 : 0;  // add or remove
+      event.data.data32[1] = atom;
+      event.data.data32[3] = 1;  // from a normal application
+      xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                     reinterpret_cast<const char*>(&event));
+    }
   } else {
     // Qt keeps atoms it does not manage when it maps the window.
     std::vector<xcb_atom_t> atoms;
@@ -152,10 +171,17 @@ void LinuxWindow::applySkipTaskbar() {
 
 void LinuxWindow::show(bool activate) {
   QWidget& w = window();
-  if (!w.isVisible()) applySkipTaskbar();  // the window manager drops the state of an unmapped window
+  const bool mapping = !w.isVisible();
   w.setAttribute(Qt::WA_ShowWithoutActivating, !activate);
   if (w.isMinimized()) w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
   w.show();
+  w.update();  // a native window re-created by a flag change starts without content
+  // A window manager still withdrawing the window Qt just unmapped for a flag
+  // change can drop the state Qt wrote: ask again now that it is managed.
+  if (mapping) {
+    applyWindowManagerState();
+    _reshapeInput = w.windowFlags().testFlag(Qt::WindowTransparentForInput);
+  }
   if (activate) {
     w.raise();
     w.activateWindow();

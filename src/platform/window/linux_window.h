@@ -11,8 +11,8 @@ namespace mp {
 // Window control over the runner's host window on X11: Qt window flags for
 // the title bar, keeping on top and click-through, EWMH through xcb for the
 // taskbar entry. Qt hides the window on every flag change (the native window
-// is re-created), so a visible window is shown again and its taskbar state
-// re-applied. On other platforms the taskbar entry stays as it is.
+// is re-created), so a visible window is shown again and its taskbar and on-top
+// states re-applied. On other platforms the taskbar entry stays as it is.
 class LinuxWindow final : public QObject, public WindowControl {
   Q_OBJECT
 
@@ -51,16 +51,17 @@ class LinuxWindow final : public QObject, public WindowControl {
   QWidget& window() const { return *_window; }
   void setFlag(Qt::WindowType flag, bool on);
   void applySizeLimits();
-  // Writes `_NET_WM_STATE_SKIP_TASKBAR`: on the window before it is mapped, by
-  // a request to the window manager after.
-  void applySkipTaskbar();
+  // Writes the taskbar entry (`_NET_WM_STATE_SKIP_TASKBAR`) on the window before
+  // it is mapped; after, asks the window manager for it and for keeping on top.
+  void applyWindowManagerState();
 
   QPointer<QWidget> _window;
   WindowListener* _listener = nullptr;
   bool _intercept = false;
   bool _skipTaskbar = false;
   bool _resizable = true;
-  QSize _minimum;
+  QSize _minimum{0, 0};
+  bool _reshapeInput = false;
 };
 
 }  // namespace mp
