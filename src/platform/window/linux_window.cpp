@@ -40,7 +40,7 @@ bool LinuxWindow::eventFilter(QObject* watched, QEvent* event) {
     _reshapeInput = false;
     QTimer::singleShot(0, this, [this] {
       QWindow* handle = _window ? _window->windowHandle() : nullptr;
-      if (!handle || !_window->windowFlags().testFlag(Qt::WindowTransparentForInput)) return;
+      if (!handle || !flags().testFlag(Qt::WindowTransparentForInput)) return;
       handle->setFlag(Qt::WindowTransparentForInput, false);
       handle->setFlag(Qt::WindowTransparentForInput, true);
     });
@@ -72,11 +72,22 @@ void LinuxWindow::prepareFirstShow() {
   window().setWindowTitle(QStringLiteral("Mirel Pindle"));
 }
 
+Qt::WindowFlags LinuxWindow::flags() const {
+  const QWindow* handle = window().windowHandle();
+  return handle ? handle->flags() : window().windowFlags();
+}
+
 void LinuxWindow::setFlag(Qt::WindowType flag, bool on) {
-  if (window().windowFlags().testFlag(flag) == on) return;
-  const bool visible = window().isVisible();
+  if (flags().testFlag(flag) == on) return;
+  if (QWindow* handle = window().windowHandle()) {
+    // Changed on the native window in place: through the widget, Qt would
+    // unmap and re-create it, and the window manager, still withdrawing the
+    // old one, drops its states and the new one shows without content.
+    handle->setFlag(flag, on);
+    if (window().isVisible() && flag == Qt::WindowStaysOnTopHint) applyWindowManagerState();
+    return;
+  }
   window().setWindowFlag(flag, on);
-  if (visible) show(false);
 }
 
 void LinuxWindow::setPassThrough(bool on) { setFlag(Qt::WindowTransparentForInput, on); }
@@ -136,7 +147,7 @@ void LinuxWindow::applyWindowManagerState() {
   const xcb_atom_t skip = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
   const xcb_atom_t above = internAtom(c, "_NET_WM_STATE_ABOVE");
   if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE || above == XCB_ATOM_NONE) return;
-  const bool onTop = window().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  const bool onTop = flags().testFlag(Qt::WindowStaysOnTopHint);
   if (window().isVisible()) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     for (const auto& [atom, on] : {std::pair{skip, _skipTaskbar}, std::pair{above, onTop}}) {
@@ -180,7 +191,7 @@ void LinuxWindow::show(bool activate) {
   // change can drop the state Qt wrote: ask again now that it is managed.
   if (mapping) {
     applyWindowManagerState();
-    _reshapeInput = w.windowFlags().testFlag(Qt::WindowTransparentForInput);
+    _reshapeInput = flags().testFlag(Qt::WindowTransparentForInput);
   }
   if (activate) {
     w.raise();

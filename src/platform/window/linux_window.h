@@ -9,10 +9,9 @@
 namespace mp {
 
 // Window control over the runner's host window on X11: Qt window flags for
-// the title bar, keeping on top and click-through, EWMH through xcb for the
-// taskbar entry. Qt hides the window on every flag change (the native window
-// is re-created), so a visible window is shown again and its taskbar and on-top
-// states re-applied. On other platforms the taskbar entry stays as it is.
+// the title bar, keeping on top and click-through, changed on the native window
+// in place; EWMH through xcb for the taskbar entry, re-asked whenever the window
+// is mapped. On other platforms the taskbar entry stays as it is.
 class LinuxWindow final : public QObject, public WindowControl {
   Q_OBJECT
 
@@ -49,6 +48,8 @@ class LinuxWindow final : public QObject, public WindowControl {
 
  private:
   QWidget& window() const { return *_window; }
+  // The native window's flags once there is one.
+  Qt::WindowFlags flags() const;
   void setFlag(Qt::WindowType flag, bool on);
   void applySizeLimits();
   // Writes the taskbar entry (`_NET_WM_STATE_SKIP_TASKBAR`) on the window before

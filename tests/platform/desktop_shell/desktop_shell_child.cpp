@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     std::string line;
     if (!std::getline(std::cin, line)) {
       input.setEnabled(false);
-      QApplication::quit();
+      QCoreApplication::exit(0);  // quit() would first ask the windows to close
       return;
     }
     const auto space = line.find(' ');
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
       } else if (command == "shot") {
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(rest));
       } else if (command == "quit") {
-        QApplication::quit();
+        QCoreApplication::exit(0);  // quit() would first ask the windows to close
         return;
       }
     } catch (const std::exception& e) {
