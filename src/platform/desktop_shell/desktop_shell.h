@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include <optional>
+#include <utility>
 
 namespace mp {
 
