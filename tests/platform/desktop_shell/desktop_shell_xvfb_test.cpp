@@ -1,0 +1,181 @@
+// The shell in its own process on Xvfb with openbox: placement, the taskbar
+// and above states as the window manager sees them (xprop), click-through
+// (xdotool) and the alert window. Screenshots go to the build folder.
+#include "support/xvfb_session.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace mp::test;
+
+namespace {
+
+const QString childProgram = QStringLiteral(MP_TEST_BINARY_DIR "/tests/desktop_shell_child");
+
+// One started copy of the child, read line by line.
+class Child {
+ public:
+  explicit Child(const QProcessEnvironment& env, const QStringList& arguments = {}) {
+    QProcessEnvironment e = env;
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    _p.setProcessEnvironment(e);
+    _p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    _p.start(childProgram, arguments);
+  }
+  ~Child() {
+    _p.closeWriteChannel();
+    if (!_p.waitForFinished(3000)) {
+      _p.kill();
+      _p.waitForFinished(1000);
+    }
+  }
+  // Waits until `line` was printed more than `seen` times.
+  bool waitFor(const QString& line, int ms = 10000, int seen = 0) {
+    return QTest::qWaitFor(
+        [&] {
+          while (_p.canReadLine()) _lines << QString::fromUtf8(_p.readLine()).trimmed();
+          return _lines.count(line) > seen;
+        },
+        ms);
+  }
+  bool send(const QString& command) {
+    const QString answer = QStringLiteral("ok ") + command.section(QLatin1Char(' '), 0, 0);
+    const int seen = _lines.count(answer);
+    _p.write((command + QLatin1Char('\n')).toUtf8());
+    return waitFor(answer, 10000, seen);
+  }
+  QStringList lines() const { return _lines; }
+
+ private:
+  QProcess _p;
+  QStringList _lines;
+};
+
+class ShellOnX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QFile::exists(childProgram)) GTEST_SKIP() << "desktop_shell_child is not built";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    const QString reason = _x.start(1280, 800);
+    if (!reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    _shots = QStringLiteral(MP_TEST_BINARY_DIR "/screenshots");
+    QDir().mkpath(_shots);
+  }
+
+  // Our visible window; Qt replaces the native window at flag changes, so it is looked up each time.
+  QString ourWindow() {
+    return _x
+        .run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), QStringLiteral("^Mirel Pindle$")})
+        .section(QLatin1Char('\n'), 0, 0)
+        .trimmed();
+  }
+  // The window's outer rectangle on the root window.
+  QRect geometry() {
+    const QString id = ourWindow();
+    if (id.isEmpty()) return {};
+    const QString out = _x.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    auto value = [&](const char* key) {
+      const QRegularExpression re(QString::fromLatin1(key) + QStringLiteral(":\\s+(-?\\d+)"));
+      return re.match(out).captured(1).toInt();
+    };
+    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
+  }
+  QString state() {
+    const QString id = ourWindow();
+    return id.isEmpty() ? QString() : _x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
+  }
+  bool settlesAt(const QRect& expected) {
+    const bool settled = QTest::qWaitFor([&] { return geometry() == expected; }, 5000);
+    if (!settled) ADD_FAILURE() << "window at " << geometry().x() << "," << geometry().y() << " " << geometry().width() << "x" << geometry().height();
+    return settled;
+  }
+  bool stateSettles(const char* atom, bool present) {
+    return QTest::qWaitFor([&] { return state().contains(QLatin1String(atom)) == present; }, 5000);
+  }
+  QImage shot(Child& child, const QString& name) {
+    QTest::qWait(1000);  // the window's first frame after its last re-creation
+    const QString path = _shots + QLatin1Char('/') + name;
+    EXPECT_TRUE(child.send(QStringLiteral("shot ") + path));
+    return QImage(path);
+  }
+
+  XvfbSession _x;
+  QString _shots;
+};
+
+TEST_F(ShellOnX, TheOverlayWidgetSitsTopRightAboveAndOutOfTheTaskbar) {
+  Child shell(_x.environment());
+  ASSERT_TRUE(shell.waitFor(QStringLiteral("ready")));
+  ASSERT_TRUE(shell.send(QStringLiteral(R"(set {"widgetMode":"overlay","overlayClickThrough":true})")));
+  ASSERT_TRUE(shell.send(QStringLiteral("start autostart")));
+  EXPECT_TRUE(settlesAt(QRect(1280 - 320 - 16, 16, 320, 460)));
+  EXPECT_TRUE(stateSettles("_NET_WM_STATE_SKIP_TASKBAR", true)) << state().toStdString();
+  EXPECT_TRUE(stateSettles("_NET_WM_STATE_ABOVE", true)) << state().toStdString();
+  const QImage image = shot(shell, QStringLiteral("shell_overlay_widget.png"));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_NE(image.pixelColor(1280 - 16 - 160, 16 + 230), image.pixelColor(100, 600)) << "the widget is drawn";
+
+  // The main window: centred, in the taskbar, no longer above.
+  ASSERT_TRUE(shell.send(QStringLiteral("app")));
+  EXPECT_TRUE(settlesAt(QRect(179, 72, 922, 656)));
+  EXPECT_TRUE(stateSettles("_NET_WM_STATE_SKIP_TASKBAR", false)) << state().toStdString();
+  EXPECT_TRUE(stateSettles("_NET_WM_STATE_ABOVE", false)) << state().toStdString();
+  shot(shell, QStringLiteral("shell_main_window.png"));
+
+  // Back to the widget: the taskbar state is re-applied after the flags changed.
+  ASSERT_TRUE(shell.send(QStringLiteral("widget")));
+  EXPECT_TRUE(settlesAt(QRect(944, 16, 320, 460)));
+  EXPECT_TRUE(stateSettles("_NET_WM_STATE_SKIP_TASKBAR", true)) << state().toStdString();
+  EXPECT_TRUE(stateSettles("_NET_WM_STATE_ABOVE", true)) << state().toStdString();
+}
+
+TEST_F(ShellOnX, AClickOnAClickThroughOverlayReachesTheWindowBeneath) {
+  Child beneath(_x.environment(), {QStringLiteral("beneath")});
+  ASSERT_TRUE(beneath.waitFor(QStringLiteral("ready")));
+  Child shell(_x.environment());
+  ASSERT_TRUE(shell.waitFor(QStringLiteral("ready")));
+  ASSERT_TRUE(shell.send(QStringLiteral(R"(set {"widgetMode":"overlay","overlayClickThrough":true})")));
+  ASSERT_TRUE(shell.send(QStringLiteral("start autostart")));
+  ASSERT_TRUE(settlesAt(QRect(944, 16, 320, 460)));
+  shot(shell, QStringLiteral("shell_click_through.png"));
+
+  _x.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("1100"), QStringLiteral("200"),
+                                     QStringLiteral("click"), QStringLiteral("1")});
+  EXPECT_TRUE(beneath.waitFor(QStringLiteral("pressed"), 5000)) << "the click did not pass through";
+
+  // Interactive: the overlay takes the click itself.
+  ASSERT_TRUE(shell.send(QStringLiteral("toggle")));
+  QTest::qWait(300);
+  const int before = beneath.lines().count(QStringLiteral("pressed"));
+  _x.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("1100"), QStringLiteral("210"),
+                                     QStringLiteral("click"), QStringLiteral("1")});
+  QTest::qWait(500);
+  beneath.waitFor(QStringLiteral("never"), 10);
+  EXPECT_EQ(beneath.lines().count(QStringLiteral("pressed")), before);
+}
+
+TEST_F(ShellOnX, ATestAlertOpensTheAlertWindowAndTheWidgetComesBack) {
+  Child shell(_x.environment());
+  ASSERT_TRUE(shell.waitFor(QStringLiteral("ready")));
+  ASSERT_TRUE(shell.send(QStringLiteral(R"(set {"widgetMode":"sticky"})")));
+  ASSERT_TRUE(shell.send(QStringLiteral("start autostart")));
+  ASSERT_TRUE(settlesAt(QRect(944, 16, 320, 460)));
+
+  ASSERT_TRUE(shell.send(QStringLiteral("alert takeover")));
+  EXPECT_TRUE(settlesAt(QRect(380, 230, 520, 340)));
+  EXPECT_TRUE(stateSettles("_NET_WM_STATE_ABOVE", true)) << state().toStdString();
+  shot(shell, QStringLiteral("shell_alert_window.png"));
+
+  ASSERT_TRUE(shell.send(QStringLiteral("restore")));
+  EXPECT_TRUE(settlesAt(QRect(944, 16, 320, 460)));
+  EXPECT_TRUE(stateSettles("_NET_WM_STATE_ABOVE", false)) << "sticky, not on top";
+}
+
+}  // namespace
