@@ -114,6 +114,8 @@ AlertCard::AlertCard(const ViewContext& ctx, ActiveAlertPtr alert, bool large, s
   _dismiss->setStyleSheet(QStringLiteral("QPushButton { %1 padding-left: 12px; padding-right: 12px; }").arg(pad));
   connect(_dismiss, &QPushButton::clicked, this, [this] { _ctx.state->dismissAlert(_alert); });
   buttons->addWidget(_dismiss);
+  // Takes the free width only when there is no main button to take it.
+  buttons->addStretch(0);
   column->addLayout(buttons);
 
   apply();
