@@ -18,6 +18,7 @@ ClampedText::ClampedText(int maxLines, QWidget* parent) : QWidget(parent), _maxL
 void ClampedText::setText(const QString& text) {
   if (text == _text) return;
   _text = text;
+  forget();
   updateGeometry();
   update();
 }
@@ -31,6 +32,7 @@ void ClampedText::setColor(const QColor& color) {
 void ClampedText::setMaxLines(int lines) {
   if (lines == _maxLines) return;
   _maxLines = lines;
+  forget();
   updateGeometry();
   update();
 }
@@ -54,9 +56,15 @@ double ClampedText::lineStep() const {
 }
 
 QStringList ClampedText::lines(int width) const {
+  if (width == _cachedWidth) return _cachedLines;
   QStringList out;
   if (_text.isEmpty() || width <= 0) return out;
   const QFontMetricsF fm(font());
+  _cachedWidth = width;
+  if (!_text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(_text) <= width) {
+    _cachedLines = {_text};
+    return _cachedLines;
+  }
   QString text = _text;
   text.replace(QLatin1Char('\n'), QChar::LineSeparator);
   QTextLayout layout(text, font());
@@ -78,6 +86,7 @@ QStringList ClampedText::lines(int width) const {
     out << text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
   }
   layout.endLayout();
+  _cachedLines = out;
   return out;
 }
 
@@ -107,7 +116,10 @@ void ClampedText::paintEvent(QPaintEvent*) {
 }
 
 void ClampedText::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) updateGeometry();
+  if (event->type() == QEvent::FontChange) {
+    forget();
+    updateGeometry();
+  }
   QWidget::changeEvent(event);
 }
 

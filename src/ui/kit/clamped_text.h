@@ -36,7 +36,12 @@ class ClampedText : public QWidget {
   QStringList lines(int width) const;
   double lineStep() const;
 
+  void forget() { _cachedWidth = -1; }
+
   QString _text;
+  // The lines of the last width asked for: layout asks for the same width many times.
+  mutable int _cachedWidth = -1;
+  mutable QStringList _cachedLines;
   QColor _color;
   int _maxLines;
   bool _strike = false;
