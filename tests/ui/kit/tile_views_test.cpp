@@ -10,6 +10,7 @@
 #include "ui/kit/move_all_button.h"
 #include "ui/kit/reminder_tile.h"
 #include "ui/kit/section_label.h"
+#include "ui/kit/upcoming_tile.h"
 #include "ui/kit/state_reads.h"
 #include "ui/theme/theme.h"
 
@@ -186,6 +187,24 @@ TEST_F(TileViews, EventTileShowsNowWhileItRunsAndMutesAfter) {
   tile.setOccurrence(EventOccurrence::of(e, e.start));
   EXPECT_TRUE(tile.findChild<QWidget*>(QStringLiteral("now"))->isHidden());
   EXPECT_TRUE(tile.snapshot().over);
+}
+
+TEST_F(TileViews, UpcomingReminderCircleCompletesTheHeldReminder) {
+  auto r = add({.title = QStringLiteral("Pay rent"), .due = dayAt(1, 9), .kind = ItemKind::bill});
+  UpcomingTile tile(ctx, {.at = *r->due, .title = r->title, .reminder = *r});
+  EXPECT_EQ(tile.snapshot().kindIcon, QStringLiteral("receipt_long"));
+  EXPECT_TRUE(tile.snapshot().when.startsWith(QStringLiteral("Tomorrow, 09:00 · ")));
+  tile.findChild<CheckCircle*>(QStringLiteral("check"))->click();
+  EXPECT_TRUE(r->done);
+}
+
+TEST_F(TileViews, UpcomingAllDayItemReadsTheDayAlone) {
+  CalendarEvent e{.sourceId = QStringLiteral("gone"), .title = QStringLiteral("Holiday"), .start = dayAt(2, 0),
+                  .end = dayAt(3, 0), .allDay = true};
+  UpcomingTile tile(ctx, {.at = e.start, .title = e.title, .allDay = true, .occurrence = EventOccurrence::of(e, e.start)});
+  EXPECT_EQ(tile.snapshot().when, QStringLiteral("Friday"));
+  EXPECT_EQ(tile.snapshot().color, 0xFF4DABF7u);
+  EXPECT_TRUE(tile.snapshot().isEvent);
 }
 
 TEST_F(TileViews, SectionLabelIsUpperCase) {
