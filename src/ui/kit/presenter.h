@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QDate>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QTime>
 
@@ -62,6 +63,11 @@ class Presenter {
   virtual ~Presenter() = default;
 
   virtual QCoro::Task<std::optional<QString>> menu(QWidget* anchor, QList<MenuEntry> entries) = 0;
+  // The same menu opened at a screen position (a right-click); by default under `owner`.
+  virtual QCoro::Task<std::optional<QString>> menuAt(QWidget* owner, QPoint globalPos, QList<MenuEntry> entries) {
+    (void)globalPos;
+    return menu(owner, std::move(entries));
+  }
   virtual QCoro::Task<bool> confirm(QWidget* parent, ConfirmRequest request) = 0;
   virtual QCoro::Task<std::optional<QString>> prompt(QWidget* parent, PromptRequest request) = 0;
   virtual QCoro::Task<std::optional<QDate>> pickDate(QWidget* parent, QDate initial) = 0;

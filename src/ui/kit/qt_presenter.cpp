@@ -58,6 +58,14 @@ QCoro::Task<std::optional<T>> openDialog(QDialog* dialog, Read read) {
 }  // namespace
 
 QCoro::Task<std::optional<QString>> QtPresenter::menu(QWidget* anchor, QList<MenuEntry> entries) {
+  return popupMenu(anchor, anchor->mapToGlobal(QPoint(0, anchor->height())), std::move(entries));
+}
+
+QCoro::Task<std::optional<QString>> QtPresenter::menuAt(QWidget* owner, QPoint globalPos, QList<MenuEntry> entries) {
+  return popupMenu(owner, globalPos, std::move(entries));
+}
+
+QCoro::Task<std::optional<QString>> QtPresenter::popupMenu(QWidget* anchor, QPoint globalPos, QList<MenuEntry> entries) {
   auto pending = std::make_shared<Pending<QString>>();
   auto* menu = new QMenu(anchor);
   menu->setObjectName(QStringLiteral("menu"));
@@ -80,7 +88,7 @@ QCoro::Task<std::optional<QString>> QtPresenter::menu(QWidget* anchor, QList<Men
   });
   QObject::connect(menu, &QMenu::aboutToHide, menu, [pending] { pending->settleLater(); });
   QObject::connect(menu, &QObject::destroyed, menu, [pending] { pending->settleLater(); });
-  menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+  menu->popup(globalPos);
   co_await pending->done;
   co_return pending->value;
 }

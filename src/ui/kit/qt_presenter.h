@@ -16,6 +16,7 @@ class QtPresenter final : public Presenter {
   void setTheme(const Theme& theme) { _theme = theme; }
 
   QCoro::Task<std::optional<QString>> menu(QWidget* anchor, QList<MenuEntry> entries) override;
+  QCoro::Task<std::optional<QString>> menuAt(QWidget* owner, QPoint globalPos, QList<MenuEntry> entries) override;
   QCoro::Task<bool> confirm(QWidget* parent, ConfirmRequest request) override;
   QCoro::Task<std::optional<QString>> prompt(QWidget* parent, PromptRequest request) override;
   QCoro::Task<std::optional<QDate>> pickDate(QWidget* parent, QDate initial) override;
@@ -25,6 +26,8 @@ class QtPresenter final : public Presenter {
   QCoro::Task<bool> snackbar(QWidget* parent, SnackRequest request) override;
 
  private:
+  QCoro::Task<std::optional<QString>> popupMenu(QWidget* owner, QPoint globalPos, QList<MenuEntry> entries);
+
   Theme _theme;
 };
 

@@ -3,6 +3,7 @@
 namespace mp {
 
 class AppState;
+class Clipboard;
 class EmailService;
 class PhoneCloud;
 class PhoneHub;
@@ -21,6 +22,7 @@ struct ViewServices {
   PhoneHub* phoneHub = nullptr;
   PhoneCloud* phoneCloud = nullptr;
   RemoteControl* remote = nullptr;
+  Clipboard* clipboard = nullptr;
 };
 
 // What every view is built with, handed down from the root view.
