@@ -1,4 +1,4 @@
-find_package(Qt6 REQUIRED COMPONENTS Core Network Gui Widgets DBus Multimedia)
+find_package(Qt6 REQUIRED COMPONENTS Core Network Gui Widgets DBus Multimedia TextToSpeech)
 find_package(QCoro6 REQUIRED COMPONENTS Core Network)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(PkgConfig REQUIRED)
