@@ -10,6 +10,7 @@ class Presenter;
 class RemoteControl;
 class Secrets;
 class SyncService;
+class VoiceRouter;
 struct Theme;
 
 // The shared services a screen may use; a member is null while its service
@@ -21,6 +22,7 @@ struct ViewServices {
   PhoneHub* phoneHub = nullptr;
   PhoneCloud* phoneCloud = nullptr;
   RemoteControl* remote = nullptr;
+  VoiceRouter* voice = nullptr;
 };
 
 // What every view is built with, handed down from the root view.
