@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -115,7 +116,8 @@ TEST(VoiceControlsGallery, BothThemes) {
     test::ViewFixture::nextTurn();
     card.findChild<QPushButton*>("noticedButton")->click();
     test::ViewFixture::nextTurn();
-    card.resize(520, std::max(card.heightForWidth(520), card.sizeHint().height()));
+    card.layout()->activate();
+    card.resize(520, card.layout()->totalHeightForWidth(520));
     test::ViewFixture::nextTurn();
     save(&card, tag + QStringLiteral("_tips_card"));
   }
