@@ -24,6 +24,8 @@ struct MenuEntry {
   bool destructive = false;
   bool enabled = true;
   bool separatorBefore = false;
+  bool checkable = false;  // shows a tick while `checked`
+  bool checked = false;
 };
 
 struct ConfirmRequest {

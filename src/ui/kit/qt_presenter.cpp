@@ -79,6 +79,8 @@ QCoro::Task<std::optional<QString>> QtPresenter::popupMenu(QWidget* anchor, QPoi
     action->setObjectName(e.key);
     action->setData(e.key);
     action->setEnabled(e.enabled);
+    action->setCheckable(e.checkable);
+    action->setChecked(e.checked);
     const Argb color = e.destructive ? _theme.colors.error : _theme.colors.muted;
     if (!e.icon.isEmpty()) action->setIcon(materialIcon(e.icon, qcolor(color), 20));
   }

@@ -11,6 +11,7 @@ class Presenter;
 class RemoteControl;
 class Secrets;
 class SyncService;
+class VoiceRouter;
 struct Theme;
 
 // The shared services a screen may use; a member is null while its service
@@ -23,6 +24,7 @@ struct ViewServices {
   PhoneCloud* phoneCloud = nullptr;
   RemoteControl* remote = nullptr;
   Clipboard* clipboard = nullptr;
+  VoiceRouter* voice = nullptr;
 };
 
 // What every view is built with, handed down from the root view.

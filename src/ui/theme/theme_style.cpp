@@ -88,8 +88,10 @@ QString styleSheet(const Theme& t) {
                       " font-size: 14px; font-weight: 500; }\n"
                       "QMenu::item { padding: 8px 18px; border-radius: 8px; }\n"
                       "QMenu::item:selected { background: %5; }\n"
+                      // Disabled entries are the menu's small headings.
+                      "QMenu::item:disabled { color: %6; font-size: 12px; font-weight: 600; padding: 8px 18px 4px 18px; }\n"
                       "QMenu::separator { height: 1px; background: %3; margin: 4px 8px; }\n")
-           .arg(css(c.menu), css(c.text), css(c.hairline), px(m.menuRadius), css(withOpacity(c.text, 0.08)));
+           .arg(css(c.menu), css(c.text), css(c.hairline), px(m.menuRadius), css(withOpacity(c.text, 0.08)), css(c.muted));
   s += QStringLiteral("QToolTip { background: %1; color: %2; border: none; border-radius: %3; padding: 5px 8px;"
                       " font-size: 12.5px; font-weight: 500; }\n")
            .arg(css(c.tooltipBackground), css(c.tooltipText), px(m.tooltipRadius));

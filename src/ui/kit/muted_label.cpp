@@ -1,0 +1,18 @@
+#include "ui/kit/muted_label.h"
+
+#include "ui/theme/theme_style.h"
+
+#include <QLabel>
+
+namespace mp {
+
+QLabel* makeMutedLabel(const Theme& theme, double size, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(themeFont(theme, size, 400));
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.colors.muted)));
+  return label;
+}
+
+}  // namespace mp
