@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/record_ptrs.h"
+#include "core/records/record_ptrs.h"
 #include "ui/kit/view_context.h"
 
 #include <QList>

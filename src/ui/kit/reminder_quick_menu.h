@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records/reminder.h"
-#include "core/state/record_ptrs.h"
+#include "core/records/record_ptrs.h"
 #include "ui/kit/presenter.h"
 #include "ui/kit/view_context.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/record_ptrs.h"
+#include "core/records/record_ptrs.h"
 #include "core/time/scheduler.h"
 #include "ui/kit/reminder_tile_snapshot.h"
 #include "ui/kit/view_context.h"

@@ -4,6 +4,9 @@
 
 namespace mp {
 
-void watchAppState(ReactiveView* view, AppState& state) { watchNotifier(view, state); }
+void watchAppState(ReactiveView* view, AppState& state) {
+  view->watch(&state, &AppState::changed);
+  view->watch(&state, &AppState::minuteTicked);
+}
 
 }  // namespace mp

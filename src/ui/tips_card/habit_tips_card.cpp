@@ -104,7 +104,7 @@ HabitTipsCard::HabitTipsCard(const ViewContext& context, AdviceSource advice, De
     markDirty();
   });
   watchAppState(this, *context.state);
-  watchNotifier(this, *context.state->habits);
+  watch(context.state->habits.get(), &Habits::changed);
 }
 
 void HabitTipsCard::showEvent(QShowEvent* event) {

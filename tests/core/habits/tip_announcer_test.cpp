@@ -40,7 +40,7 @@ class TipAnnouncerTest : public ::testing::Test {
 
 TEST_F(TipAnnouncerTest, AnnouncesTheFirstNewTipAsAnInfoAlert) {
   QStringList announcedWhenFired;
-  state().addListener([&] {
+  QObject::connect(&state(), &AppState::changed, &state(), [&] {
     if (!state().active.isEmpty() && announcedWhenFired.isEmpty()) announcedWhenFired = data().announced;
   });
   announce();

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   layout->addWidget(new ModePlaceholder(shell));
 
   QSocketNotifier input(0, QSocketNotifier::Read);
-  QObject::connect(&input, &QSocketNotifier::activated, [&] {
+  QObject::connect(&input, &QSocketNotifier::activated, &input, [&] {
     std::string line;
     if (!std::getline(std::cin, line)) {
       input.setEnabled(false);
