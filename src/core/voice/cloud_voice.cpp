@@ -234,7 +234,7 @@ QCoro::Task<QByteArray> CloudVoice::_fetch(QString chunk, VoiceOption voice, QSt
     if (!inline_) throw CloudVoiceException(QStringLiteral("Gemini returned no audio."));
     const auto data = inline_->find("data");
     const auto decoded = QByteArray::fromBase64Encoding(
-        data != inline_->end() ? QByteArray::fromStdString(jsonTextForm(*data).toStdString()) : QByteArray(),
+        data != inline_->end() ? jsonTextForm(*data).toLatin1() : QByteArray(),
         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) throw CloudVoiceException(QStringLiteral("Gemini sent audio that can't be read."));
     int rate = 24000;

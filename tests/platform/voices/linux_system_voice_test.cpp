@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTextToSpeech>
 #include <QThread>
@@ -24,10 +23,8 @@ namespace {
 class LinuxSystemVoiceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const QString pulse = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-    const QString speechd = QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher"));
-    if (pulse.isEmpty() || speechd.isEmpty()) {
-      _missing = "pulseaudio or speech-dispatcher is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty()) {
+      _missing = "speech-dispatcher is not installed";
       return;
     }
     if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd"))) {
@@ -45,14 +42,14 @@ class LinuxSystemVoiceTest : public ::testing::Test {
                "DefaultModule espeak-ng\n");
     conf.close();
     _pulse = new test::PulseNullSink;
-    if (!_pulse->missing().isEmpty()) _missingText = _pulse->missing().toStdString(), _missing = _missingText.c_str();
+    _missing = _pulse->missing().toStdString();
   }
   static void TearDownTestSuite() {
     delete _pulse;
     _pulse = nullptr;
   }
   void SetUp() override {
-    if (_missing) GTEST_SKIP() << _missing;
+    if (!_missing.empty()) GTEST_SKIP() << _missing;
   }
 
   // Times of the engine's state changes since the test began.
@@ -73,9 +70,8 @@ class LinuxSystemVoiceTest : public ::testing::Test {
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 
-  static inline const char* _missing = nullptr;
+  static inline std::string _missing;
   static inline test::PulseNullSink* _pulse = nullptr;
-  static inline std::string _missingText;
   QElapsedTimer clock;
   std::vector<Change> changes;
 };
