@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTextToSpeech>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -125,7 +126,9 @@ TEST_F(LinuxSystemVoiceTest, StopEndsTheSpeechAndASecondSpeakCutsTheFirst) {
   stopped.start();
   while (!secondEnded && stopped.elapsed() < 3000) wait(10);
   EXPECT_TRUE(secondEnded) << "stop ends the speech";
-  EXPECT_EQ(voice.findChild<QTextToSpeech*>()->state(), QTextToSpeech::Ready);
+  // The engine reports the end of the stopped speech a moment later.
+  auto* tts = voice.findChild<QTextToSpeech*>();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tts->state() == QTextToSpeech::Ready; }, 3000));
 }
 
 TEST_F(LinuxSystemVoiceTest, ListsEachVoiceOnceAndStopBeforeSpeakCreatesNothing) {
