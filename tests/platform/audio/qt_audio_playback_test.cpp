@@ -101,10 +101,13 @@ TEST(QtAudioPlayback, PlaysAFileToItsEndOrReportsTheStop) {
   AudioPlayer& player = playback.player(QStringLiteral("mirel-pindle-voice"));
   player.setVolume(0.05);
   player.setPlaybackRate(1.5);
-  std::optional<bool> ended;
-  auto first = playToEndInto(player, file, &ended);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 20000));
-  EXPECT_EQ(ended, std::optional<bool>(true)) << "the file played to its end";
+  // The voices hand over WAV (Gemini, the offline voice) and MP3 (the others).
+  for (const QString& path : {file, QStringLiteral(MP_FIXTURES_DIR "/audio/tone_440hz_0.8s.mp3")}) {
+    std::optional<bool> ended;
+    auto playing = playToEndInto(player, path, &ended);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 20000)) << path.toStdString();
+    EXPECT_EQ(ended, std::optional<bool>(true)) << "played to its end: " << path.toStdString();
+  }
 
   const std::vector<double> silence(3 * 16000, 0.0);  // three seconds
   QFile longFile(tmp.path() + "/long.wav");
