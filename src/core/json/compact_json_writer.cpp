@@ -1,6 +1,7 @@
 #include "core/json/compact_json_writer.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace mp {
 
@@ -71,22 +72,50 @@ void CompactJsonWriter::text(std::string_view utf8) {
   }
 }
 
+namespace {
+
+// Whether any of the four UTF-16 units in `units` is not a plain character:
+// one at 0x80 or above, below 0x20, a quote or a backslash.
+constexpr bool anyUnplain(std::uint64_t units) {
+  constexpr std::uint64_t ones = 0x0001000100010001;
+  constexpr std::uint64_t highs = 0x8000800080008000;
+  // A unit below n sets its top bit in (x - n) while it was clear in x; this
+  // holds once every unit is known to be below 0x8000.
+  const auto below = [](std::uint64_t x, std::uint64_t n) { return (x - n * ones) & ~x & highs; };
+  if (units & 0xff80ff80ff80ff80) return true;
+  return below(units, 0x20) | below(units ^ ('"' * ones), 1) | below(units ^ ('\\' * ones), 1);
+}
+
+}  // namespace
+
 void CompactJsonWriter::text(const QString& text) {
-  // One pass that copies while it checks; the first character needing more
-  // than a copy sends the whole text the slow way.
+  // One pass that copies while it checks, four characters at a time; the first
+  // character needing more than a copy sends the whole text the slow way.
   const std::size_t at = _out.size();
-  _out.resize(at + static_cast<std::size_t>(text.size()) + 2);
+  const auto size = static_cast<std::size_t>(text.size());
+  _out.resize(at + size + 2);
   char* to = _out.data() + at;
   *to++ = '"';
-  for (const QChar ch : text) {
-    if (!plainChar(ch.unicode())) {
+  const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
+  std::size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    std::uint64_t units;
+    std::memcpy(&units, from + i, sizeof units);
+    if (anyUnplain(units)) break;
+    to[i] = static_cast<char>(from[i]);
+    to[i + 1] = static_cast<char>(from[i + 1]);
+    to[i + 2] = static_cast<char>(from[i + 2]);
+    to[i + 3] = static_cast<char>(from[i + 3]);
+  }
+  for (; i < size; ++i) {
+    if (!plainChar(from[i])) {
       _out.resize(at);
       this->text(std::string_view(toUtf8(text)));
       return;
     }
-    *to++ = static_cast<char>(ch.unicode());
+    to[i] = static_cast<char>(from[i]);
   }
-  *to = '"';
+  to[size] = '"';
 }
 
 void CompactJsonWriter::integer(std::int64_t value) { appendInteger(_out, value); }

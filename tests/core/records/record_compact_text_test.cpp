@@ -41,6 +41,12 @@ const QList<QString>& awkwardTexts() {
       QStringLiteral("Grüße 🎉 ﬁ"),
       QString(QChar(0xD800)) + QStringLiteral("lone surrogate"),
       QStringLiteral("ends in é"),
+      // Texts are checked four characters at a time: one to escape in each place of a group.
+      QStringLiteral("abcdefg\"hijk"),
+      QStringLiteral("abcde\\fghij"),
+      QStringLiteral("abcdefghijklmno\x1f"),
+      QStringLiteral("      \x1f   ~~~~"),
+      QStringLiteral("abcdefgh\u0080\u00ff\u0100\uffff"),
   };
   return texts;
 }
