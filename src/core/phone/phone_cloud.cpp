@@ -35,7 +35,7 @@ struct FeedAnswer {
 
 std::optional<FeedAnswer> readAnswer(const QByteArray& body) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  (void)utf8.decode(body);
+  const QString text = utf8.decode(body);
   if (utf8.hasError()) return std::nullopt;
   const Json reply = parseJson(body);
   if (!reply.is_object()) return std::nullopt;
