@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/assistant/mail_reader.h"
+#include "core/async/delay.h"
 
 #include <QHash>
 #include <QString>
@@ -13,13 +14,14 @@
 namespace mp::test {
 
 // A mail list held in memory. A message's text is "Text of <key>" unless set;
-// loading the message `failAt` throws.
+// loading the message `failAt` throws; every load takes `loadTime` of scheduler time.
 class FakeMailReader final : public MailReader {
  public:
   bool accounts = true;
   QList<EmailItemPtr> listed;
   QHash<QString, QString> texts;
   std::optional<QString> failAt;
+  Duration loadTime{0};
   QStringList loaded;  // the keys asked for, in order
 
   // Appends `n` messages of account "acc", newest first, an hour apart from `newest`.
@@ -42,6 +44,7 @@ class FakeMailReader final : public MailReader {
   QCoro::Task<QString> loadText(EmailItemPtr item) override {
     const QString key = item->key();
     loaded.append(key);
+    if (loadTime.count() > 0) co_await delay(loadTime);
     if (failAt == key) throw std::runtime_error("mail reader failed");
     co_return texts.value(key, QStringLiteral("Text of ") + key);
   }
