@@ -287,7 +287,7 @@ std::vector<Tip> HabitAdvisor::_alertTips() const {
                        .arg(waved)
                        .arg(size)
                        .arg(offset),
-                   "Only at the due time", "alarm", [offset](Settings& t) {
+                   "Only at the due time", "alarm", [offset = offset](Settings& t) {
                      std::erase(t.defaultOffsets, offset);
                      if (t.defaultOffsets.empty()) t.defaultOffsets.push_back(0);
                    }});
