@@ -89,8 +89,13 @@ QCoro::Task<> LinuxUpdateInstaller::install(QString file, QString version, QStri
   auto installed = runInBackground([root = *root, file, version, sha256] { installInto(root, file, version, sha256); },
                                    QStringLiteral("mirel-pindle-update"));
   co_await std::move(installed);
-  auto asked = _relauncher.requestRelaunch();
-  co_await std::move(asked);
+  try {
+    auto asked = _relauncher.requestRelaunch();
+    co_await std::move(asked);
+  } catch (const std::exception&) {
+    // Without a relaunch, quitting would leave the user with no program running.
+    throw std::runtime_error("The update was installed; it starts the next time the program starts.");
+  }
   if (_quit) _quit();
 }
 

@@ -15,8 +15,9 @@ class Relauncher;
 // versions/.<version>.partial, requires an executable MirelPindle and
 // data/app.so, renames it into versions/<version>, switches `current` to it
 // in one rename, keeps the version it replaces, deletes older ones, then asks
-// for a relaunch and quits. A failure leaves `current` and everything outside
-// versions/ as they were.
+// for a relaunch and quits. A failure before the switch leaves `current` and
+// everything outside versions/ as they were; a refused relaunch leaves the
+// program running, the new version installed for its next start.
 class LinuxUpdateInstaller final : public UpdateInstaller {
  public:
   static constexpr qint64 kMaxUnpackedBytes = 4LL * 1024 * 1024 * 1024;

@@ -28,8 +28,10 @@ namespace {
 class CountingRelauncher final : public Relauncher {
  public:
   int asked = 0;
+  bool refuse = false;
   QCoro::Task<> requestRelaunch() override {
     ++asked;
+    if (refuse) throw std::runtime_error("no channel relaunch");
     co_return;
   }
 };
@@ -137,6 +139,35 @@ TEST_F(LinuxUpdateInstallerTest, InstallsThePackageFromTheScriptAndSwitchesCurre
   EXPECT_EQ(launcherPath(path("app/versions/0.9.5")), path("app/current/MirelPindle"));
 }
 
+TEST(InstallScript, LaysOutTheSelfUpdatingLayoutAndSwitchesVersions) {
+  QTemporaryDir base;
+  const QString root = base.filePath("home/mirel-pindle");
+  auto run = [&](const QString& script, const QStringList& arguments) {
+    QProcess process;
+    process.start("bash", QStringList{QStringLiteral(MP_SOURCE_DIR) + "/scripts/" + script} + arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  };
+  for (const QString version : {"0.9.4", "0.9.5"}) {
+    const QString tree = base.filePath("tree-" + version);
+    ASSERT_TRUE(writeFile(tree + "/MirelPindle", "#!/bin/sh\n", true));
+    ASSERT_TRUE(writeFile(tree + "/data/app.so", "library " + version.toLatin1()));
+    run("package", {"--from", tree, "--version", version, "--out", base.filePath("release")});
+    run("install", {root, "--package", base.filePath("release/MirelPindle-" + version + "-linux-x86_64.tar.gz")});
+    EXPECT_EQ(QFile::symLinkTarget(root + "/current"), root + "/versions/" + version);
+    EXPECT_EQ(selfUpdatingRoot(root + "/versions/" + version), root);
+  }
+  // Both packages have their line in the one checksum file.
+  QFile sums(base.filePath("release/sha256sums.txt"));
+  ASSERT_TRUE(sums.open(QIODevice::ReadOnly));
+  const QString text = QString::fromLatin1(sums.readAll());
+  EXPECT_EQ(text.count('\n'), 2);
+  EXPECT_TRUE(checksumFor(text, "MirelPindle-0.9.4-linux-x86_64.tar.gz"));
+  EXPECT_TRUE(checksumFor(text, "MirelPindle-0.9.5-linux-x86_64.tar.gz"));
+  EXPECT_EQ(QDir(root + "/versions").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList{"0.9.4", "0.9.5"}));
+}
+
 TEST_F(LinuxUpdateInstallerTest, AHostileOrBrokenPackageChangesNothingOutsideVersions) {
   const QByteArray top = "MirelPindle-0.9.5-linux-x86_64/";
   const QByteArray outside = QFile::encodeName(path("outside"));
@@ -191,6 +222,18 @@ TEST_F(LinuxUpdateInstallerTest, AHostileOrBrokenPackageChangesNothingOutsideVer
   }
 }
 
+TEST_F(LinuxUpdateInstallerTest, WithoutARelaunchTheProgramKeepsRunning) {
+  const QByteArray top = "MirelPindle-0.9.5-linux-x86_64/";
+  const QByteArray archive = tarGz({{.path = top + "MirelPindle", .data = "runner 0.9.5"},
+                                    {.path = top + "data/app.so", .data = "library 0.9.5"}});
+  const QString package = path("cache/MirelPindle-0.9.5-linux-x86_64.tar.gz");
+  ASSERT_TRUE(writeFile(package, archive));
+  relauncher.refuse = true;
+  EXPECT_EQ(install(package, sha256Of(archive)), "The update was installed; it starts the next time the program starts.");
+  EXPECT_EQ(currentTarget(), path("app/versions/0.9.5"));
+  EXPECT_EQ(quits, 0);
+}
+
 TEST_F(LinuxUpdateInstallerTest, OnlyTheSelfUpdatingLayoutUpdatesItself) {
   EXPECT_TRUE(installer.canUpdateItself());
   EXPECT_EQ(launcherPath(running()), path("app/current/MirelPindle"));
@@ -210,8 +253,9 @@ TEST_F(LinuxUpdateInstallerTest, OnlyTheSelfUpdatingLayoutUpdatesItself) {
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "This copy can't update itself.");
   }
+}
 
-  // A root the user cannot write to.
+TEST_F(LinuxUpdateInstallerTest, ARootTheUserCannotWriteToDoesNotUpdateItself) {
   QFile::setPermissions(path("app"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   const bool writable = QFileInfo(path("app")).isWritable();
   const bool updates = installer.canUpdateItself();
