@@ -23,8 +23,8 @@ class UpdateInstaller;
 // Where releases are published and fetched from, and where downloads go.
 struct UpdaterSetup {
   // The code-hosting service's API (releases) and web (release pages) addresses.
-  QUrl apiBase;
-  QUrl webBase;
+  QUrl apiBase = QUrl(QStringLiteral("https://api.github.com"));
+  QUrl webBase = QUrl(QStringLiteral("https://github.com"));
   QString owner;
   QString repository;
   // The maker's download site: the last source of a release's checksums.
