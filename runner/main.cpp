@@ -2,10 +2,13 @@
 // window, the desktop channels, and the application library data/app.so.
 #include "app_entry.h"
 #include "runner/app_library.h"
+#include "core/channels/channel_names.h"
 #include "runner/channel_host.h"
+#include "runner/channels/relaunch_channel.h"
 #include "runner/command_line.h"
 #include "runner/desktop_color_scheme.h"
 #include "runner/host_window.h"
+#include "runner/relaunch.h"
 #include "runner/single_instance.h"
 #include "runner/title_bar_theme.h"
 
@@ -13,6 +16,7 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -66,6 +70,8 @@ int main(int argc, char** argv) {
 
   ChannelHost channels;
   registerDesktopChannels(channels);
+  bool relaunchRequested = false;
+  channels.add(QString::fromLatin1(mp::channels::kRelaunch), std::make_unique<RelaunchChannel>(relaunchRequested));
 
   QString error;
   const mp::AppEntry entry =
@@ -80,5 +86,11 @@ int main(int argc, char** argv) {
 
   const int code = QApplication::exec();
   delete window;
+  if (relaunchRequested) {
+    // The new start must find the lock free, or it would only wake this one.
+    instance.release();
+    if (!relaunch(QCoreApplication::applicationDirPath()))
+      std::fputs("relaunch failed: no installed current version to start\n", stderr);
+  }
   return code;
 }

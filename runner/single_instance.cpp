@@ -70,8 +70,13 @@ SingleInstance::SingleInstance(QString folder, QObject* parent) : QObject(parent
   if (!_folders.isEmpty()) _socketPath = instanceBase(_folders.front()) + QStringLiteral(".socket");
 }
 
-SingleInstance::~SingleInstance() {
+SingleInstance::~SingleInstance() { release(); }
+
+void SingleInstance::release() {
+  delete _server;
+  _server = nullptr;
   if (_lockFd >= 0) ::close(_lockFd);
+  _lockFd = -1;
 }
 
 QStringList SingleInstance::sessionCandidates() {

@@ -34,6 +34,9 @@ class SingleInstance : public QObject {
   // Listens for later starts; only while the lock is held.
   void listen();
 
+  // Stops listening and lets go of the lock, so a new start can be the first.
+  void release();
+
   // The first folder of this user's alone (a real folder, owned by the user,
   // 0700) among $XDG_RUNTIME_DIR, "mirelpindle-<uid>" in the temporary folder
   // and "mirelpindle-session-<uid>" in the user's cache folder (both created

@@ -92,7 +92,7 @@ TEST(RunnerProcess, ChannelsAreRegisteredInOrderAndAnswer) {
   runner.start(install, {}, env);
   ASSERT_FALSE(runner.waitForLine(QStringLiteral("ready")).isNull());
   const QStringList lines = runner.lines();
-  EXPECT_TRUE(lines.contains(QStringLiteral("channels audioPlayback,localTimeZone,speechRecognition,openAddress")))
+  EXPECT_TRUE(lines.contains(QStringLiteral("channels audioPlayback,localTimeZone,speechRecognition,openAddress,relaunch")))
       << lines.join(u'\n').toStdString();
   EXPECT_TRUE(lines.contains(QStringLiteral("time zone Europe/Berlin")));
   EXPECT_TRUE(lines.contains(QStringLiteral("speech failed: not available")));

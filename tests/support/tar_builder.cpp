@@ -15,12 +15,15 @@ la_ssize_t append(archive*, void* out, const void* data, size_t size) {
   return static_cast<la_ssize_t>(size);
 }
 
-}  // namespace
+enum class Filter { bzip2, gzip };
 
-QByteArray tarBz2(const QList<TarEntry>& entries) {
+QByteArray tarWith(Filter filter, const QList<TarEntry>& entries) {
   QByteArray out;
   archive* a = archive_write_new();
-  archive_write_add_filter_bzip2(a);
+  if (filter == Filter::bzip2)
+    archive_write_add_filter_bzip2(a);
+  else
+    archive_write_add_filter_gzip(a);
   archive_write_set_format_pax_restricted(a);
   archive_write_set_bytes_in_last_block(a, 1);
   if (archive_write_open(a, &out, nullptr, append, nullptr) != ARCHIVE_OK) throw std::runtime_error("tar: open");
@@ -69,5 +72,11 @@ QByteArray tarBz2(const QList<TarEntry>& entries) {
   archive_write_free(a);
   return out;
 }
+
+}  // namespace
+
+QByteArray tarBz2(const QList<TarEntry>& entries) { return tarWith(Filter::bzip2, entries); }
+
+QByteArray tarGz(const QList<TarEntry>& entries) { return tarWith(Filter::gzip, entries); }
 
 }  // namespace mp::test

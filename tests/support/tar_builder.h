@@ -16,5 +16,7 @@ struct TarEntry {
 
 // A .tar.bz2 archive holding `entries` in order, names exactly as given.
 QByteArray tarBz2(const QList<TarEntry>& entries);
+// The same as a .tar.gz archive.
+QByteArray tarGz(const QList<TarEntry>& entries);
 
 }  // namespace mp::test

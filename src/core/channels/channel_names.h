@@ -22,4 +22,8 @@ inline constexpr char kSpeechRecognition[] = "speechRecognition";
 //   than https, http to loopback or mailto fails with "address not allowed"
 inline constexpr char kOpenAddress[] = "openAddress";
 
+//   "request" → true: once the event loop and the single-instance lock have
+//   ended, the executable starts the installed current version again
+inline constexpr char kRelaunch[] = "relaunch";
+
 }  // namespace mp::channels

@@ -250,6 +250,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
       });
   };
   armIdle();
+  Timer head;
+  if (request.headDeadline)
+    head.start(*request.headDeadline, [&] {
+      if (current) transfer.fail(current, {HttpError::Kind::timedOut, "The server took too long to answer."});
+    });
 
   QUrl url = request.url;
   QByteArray method = request.method;
@@ -276,6 +281,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
       armIdle();
       if (redirectTarget(reply)) return;
+      head.stop();
       bool known = false;
       const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
       transfer.total = known ? length : -1;

@@ -28,6 +28,9 @@ struct HttpRequest {
   Duration deadline = seconds(60);
   // Longest quiet spell while waiting or receiving; none = only the deadline.
   std::optional<Duration> inactivity;
+  // The answer's status line and headers must arrive within this; none = only
+  // the other limits. A slow body may then take as long as they allow.
+  std::optional<Duration> headDeadline;
   // Bodies beyond this many bytes fail (streamed ones too).
   qint64 maxBodyBytes = 50LL * 1024 * 1024;
   // The request carries a password, token or key: refused over plain http to a

@@ -1,5 +1,6 @@
 #include "core/voice/local_voice.h"
 
+#include "core/async/background.h"
 #include "core/net/http_client.h"
 #include "core/time/clock.h"
 #include "core/voice/kokoro_speakers.h"
@@ -139,23 +140,17 @@ QCoro::Task<> LocalVoice::fetchAndUnpack(std::uint64_t generation) {
 }
 
 QCoro::Task<> LocalVoice::unpackInBackground(QString archive) {
-  auto failure = std::make_shared<std::exception_ptr>();
-  QThread* thread = QThread::create([archive, voices = _voices, failure] {
-    try {
-      unpackTopFolder(archive, voices, QString::fromLatin1(kPack), kMaxUnpackedBytes);
-    } catch (...) {
-      *failure = std::current_exception();
-    }
-  });
-  Completion finished;
-  // Connected before the start, so the end is never missed; told on this thread.
-  QObject::connect(thread, &QThread::finished, thread, [finished]() mutable { finished.finish(); });
-  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-  thread->setObjectName(QStringLiteral("mirel-pindle-unpack"));
-  thread->start();
-  co_await finished;
+  std::exception_ptr failure;
+  try {
+    auto unpacked = runInBackground(
+        [archive, voices = _voices] { unpackTopFolder(archive, voices, QString::fromLatin1(kPack), kMaxUnpackedBytes); },
+        QStringLiteral("mirel-pindle-unpack"));
+    co_await std::move(unpacked);
+  } catch (...) {
+    failure = std::current_exception();
+  }
   QFile::remove(archive);
-  if (*failure) std::rethrow_exception(*failure);
+  if (failure) std::rethrow_exception(failure);
 }
 
 void LocalVoice::onProgress(qint64 received, qint64 total) {

@@ -67,4 +67,10 @@ QCoro::Task<bool> RunnerChannels::open(QUrl url) {
   }
 }
 
+QCoro::Task<> RunnerChannels::requestRelaunch() {
+  const QString method = QStringLiteral("request");
+  auto asked = _channels.invoke(QString::fromLatin1(channels::kRelaunch), method, QVariant());
+  co_await std::move(asked);
+}
+
 }  // namespace mp

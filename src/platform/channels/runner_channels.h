@@ -2,6 +2,7 @@
 
 #include "core/ports/audio_playback.h"
 #include "core/ports/browser_opener.h"
+#include "core/ports/relauncher.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@ class ChannelRegistry;
 
 // The runner's named desktop channels as typed ports: the one place above the
 // runner that spells the channel names and methods.
-class RunnerChannels final : public AudioPlayback, public BrowserOpener {
+class RunnerChannels final : public AudioPlayback, public BrowserOpener, public Relauncher {
  public:
   // `channels` lives as long as the event loop, longer than this.
   explicit RunnerChannels(ChannelRegistry& channels);
@@ -22,6 +23,8 @@ class RunnerChannels final : public AudioPlayback, public BrowserOpener {
 
   AudioPlayer& player(const QString& playerId) override;
   QCoro::Task<bool> open(QUrl url) override;
+  // Fails with ChannelError when the executable offers no relaunch.
+  QCoro::Task<> requestRelaunch() override;
 
  private:
   class Player;

@@ -202,6 +202,30 @@ TEST_F(HttpClientTest, AQuietConnectionFailsAfterTheInactivityLimit) {
   EXPECT_EQ(probe.error(), "The server stopped answering.");
 }
 
+TEST_F(HttpClientTest, TheHeadDeadlineCoversOnlyTheWaitForTheHead) {
+  test::FakeTime ft;
+  server.route("/late-head", {.body = "late", .hold = true});
+  auto late = start({.url = server.url("/late-head"), .deadline = minutes(10), .headDeadline = seconds(30)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 1; }));
+  ft.advance(seconds(29));
+  EXPECT_FALSE(late.done());
+  ft.advance(seconds(1));
+  ASSERT_TRUE(late.wait());
+  EXPECT_EQ(late.error(), "The server took too long to answer.");
+
+  // Once the head is in, a slow body runs past the head's limit.
+  server.route("/slow-body", {.body = "BEGIN and the rest", .stallAfter = 5});
+  auto slow = start({.url = server.url("/slow-body"), .deadline = minutes(10), .inactivity = seconds(60),
+                     .headDeadline = seconds(30)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }));
+  QTest::qWait(50);
+  ft.advance(seconds(45));
+  EXPECT_FALSE(slow.done());
+  ft.advance(seconds(15));
+  ASSERT_TRUE(slow.wait());
+  EXPECT_EQ(slow.error(), "The server stopped answering.");
+}
+
 TEST_F(HttpClientTest, ABodyBeyondTheCapFails) {
   server.route("/big", {.body = QByteArray(5000, 'x')});
   EXPECT_EQ(failure({.url = server.url("/big"), .maxBodyBytes = 4999}), "The answer is too large.");

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -33,13 +34,19 @@ QCoro::Task<QString> answer(mp::ChannelRegistry* channels, QString channel, QStr
   }
 }
 
-QCoro::Task<> probe(mp::ChannelRegistry* channels) {
+QCoro::Task<> probe(mp::ChannelRegistry* channels, QPointer<QWidget> window) {
   say(QStringLiteral("time zone ") + co_await answer(channels, QStringLiteral("localTimeZone"), QStringLiteral("name"), {}));
   say(QStringLiteral("speech ") + co_await answer(channels, QStringLiteral("speechRecognition"), QStringLiteral("listen"), {}));
   QVariantMap address;
   address.insert(QStringLiteral("url"), QStringLiteral("file:///etc/passwd"));
   say(QStringLiteral("open ") + co_await answer(channels, QStringLiteral("openAddress"), QStringLiteral("open"), address));
   say(QStringLiteral("ready"));
+  // Stands in for an installed update: asks to be started again, then ends.
+  if (qEnvironmentVariableIsSet("MP_TEST_APP_RELAUNCH")) {
+    say(QStringLiteral("relaunch ") + co_await answer(channels, QStringLiteral("relaunch"), QStringLiteral("request"), {}));
+    // Later: the answer may come before the runner's event loop runs.
+    if (window) window->deleteLater();
+  }
 }
 
 // Reports the window's first show; with MP_TEST_APP_SCREENSHOT set, saves the
@@ -81,5 +88,5 @@ extern "C" __attribute__((visibility("default"))) void mirelPindleAppMain(const 
   label->setAlignment(Qt::AlignCenter);
   launch->window->layout()->addWidget(label);
   launch->window->installEventFilter(new WindowReporter(launch->window));
-  (void)probe(launch->channels);
+  (void)probe(launch->channels, launch->window);
 }
