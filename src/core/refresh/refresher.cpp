@@ -80,7 +80,11 @@ void Refresher::setRefreshing(bool on) {
 }
 
 QCoro::Task<QStringList> Refresher::refreshEverything() {
-  if (_refreshing) co_return _lastProblems;
+  // A copy: co_return moves from an lvalue.
+  if (_refreshing) {
+    QStringList previous = _lastProblems;
+    co_return previous;
+  }
   setRefreshing(true);
   auto run = std::make_shared<Run>();
   // Armed before the operations start, so at the limit it comes before any of
@@ -106,7 +110,8 @@ QCoro::Task<QStringList> Refresher::refreshEverything() {
   _lastProblems = run->problems;
   setRefreshing(false);
   if (failure) std::rethrow_exception(failure);
-  co_return _lastProblems;
+  QStringList problems = _lastProblems;
+  co_return problems;
 }
 
 }  // namespace mp
