@@ -12,8 +12,8 @@ namespace {
 QFrame* raised(const Theme& theme, const QString& name, QWidget* parent) {
   auto* frame = new QFrame(parent);
   frame->setObjectName(name);
-  frame->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 14px; }")
-                           .arg(name, cssColor(theme.colors.surfaceHigh)));
+  // The card paints its own rounded face; the frame only lifts it with a shadow.
+  frame->setStyleSheet(QStringLiteral("#%1 { background: transparent; }").arg(name));
   auto* shadow = new QGraphicsDropShadowEffect(frame);
   shadow->setBlurRadius(24);
   shadow->setOffset(0, 6);
@@ -28,12 +28,11 @@ QFrame* raised(const Theme& theme, const QString& name, QWidget* parent) {
 AlertOverlay::AlertOverlay(const ViewContext& context, QWidget* parent) : QWidget(parent), _context(context) {
   setObjectName(QStringLiteral("alertOverlay"));
   auto* column = new QVBoxLayout(this);
-  // Room for the shadows around the card.
-  column->setContentsMargins(0, 0, 0, 0);
+  column->setContentsMargins(kShadowRoom);
   column->setSpacing(4);
-  _cardFrame = raised(*context.theme, QStringLiteral("alertOverlay.card"), this);
+  _cardFrame = raised(*context.theme, QStringLiteral("alertOverlayCard"), this);
   column->addWidget(_cardFrame);
-  _stripFrame = raised(*context.theme, QStringLiteral("alertOverlay.strip"), this);
+  _stripFrame = raised(*context.theme, QStringLiteral("alertOverlayStrip"), this);
   _strip = new DismissAllAlerts(context, QMargins(14, 6, 8, 6), _stripFrame);
   _stripFrame->layout()->addWidget(_strip);
   column->addWidget(_stripFrame);
@@ -53,9 +52,11 @@ void AlertOverlay::apply(ActiveAlertPtr alert, bool dismissAll, int width) {
   }
   _stripFrame->setVisible(dismissAll);
   if (dismissAll) _strip->refresh();
-  setFixedWidth(width);
+  const int outer = width + kShadowRoom.left() + kShadowRoom.right();
+  setFixedWidth(outer);
   layout()->activate();
-  setFixedHeight(layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width) : sizeHint().height());
+  const int height = layout()->heightForWidth(outer);
+  setFixedHeight(height > 0 ? height : sizeHint().height());
   show();
   raise();
 }

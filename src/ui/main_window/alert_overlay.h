@@ -4,6 +4,7 @@
 #include "ui/kit/view_context.h"
 
 #include <QFrame>
+#include <QMargins>
 
 namespace mp {
 
@@ -21,6 +22,8 @@ class AlertOverlay : public QWidget {
   // Shows `alert` (none hides the overlay) at this width; with the strip when `dismissAll`.
   void apply(ActiveAlertPtr alert, bool dismissAll, int width);
   AlertCard* card() const { return _card; }
+  // Room around the card for its shadow, which a tighter widget would cut square.
+  static constexpr QMargins kShadowRoom{20, 8, 20, 28};
   DismissAllAlerts* dismissAll() const { return _strip; }
 
  private:

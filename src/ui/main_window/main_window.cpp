@@ -88,9 +88,14 @@ MainWindow::MainWindow(const ViewContext& context, MainWindowPorts ports, QWidge
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   if (context.services.voice) {
-    _stopTalking = new StopTalkingButton(theme, *context.services.voice, false, _content);
+    // The button shows itself only while something is spoken; the holder
+    // follows the layout.
+    _stopTalking = new QWidget(_content);
     _stopTalking->setObjectName(QStringLiteral("phoneStopTalking"));
-    column->addWidget(_stopTalking, 0, Qt::AlignLeft);
+    auto* holder = new QHBoxLayout(_stopTalking);
+    holder->setContentsMargins(8, 0, 8, 0);
+    holder->addWidget(new StopTalkingButton(theme, *context.services.voice, false, _stopTalking), 0, Qt::AlignLeft);
+    column->addWidget(_stopTalking);
   }
   _banner = new UpdateBanner(
       theme,
@@ -132,6 +137,12 @@ MainWindow::MainWindow(const ViewContext& context, MainWindowPorts ports, QWidge
   connect(_sideBar->newButton(), &AddButton::clicked, this, [this] { plus(_sideBar->newButton()); });
   connect(_rail->addButton(), &AddButton::clicked, this, [this] { plus(_rail->addButton()); });
   _content->installEventFilter(this);
+
+  // Each layout's parts show on the first build, so the widths of the
+  // others never make the window's minimum.
+  for (QWidget* part : {static_cast<QWidget*>(_windowBar), static_cast<QWidget*>(_sideBar),
+                        static_cast<QWidget*>(_rail), _divider, static_cast<QWidget*>(_bottomNav)})
+    part->hide();
 
   _probe = new FrameProbe(this);
   connect(_probe, &FrameProbe::painted, this, &MainWindow::runAfterFrame, Qt::QueuedConnection);
@@ -295,7 +306,8 @@ void MainWindow::startFade() {
 
 void MainWindow::place() {
   if (_overlay->isVisible()) {
-    _overlay->move(_content->width() - kOverlayInset - _overlay->width(), kOverlayInset);
+    const QMargins room = AlertOverlay::kShadowRoom;
+    _overlay->move(_content->width() - kOverlayInset - _overlay->width() + room.right(), kOverlayInset - room.top());
     _overlay->raise();
   }
   if (_floatingAdd->isVisible()) {

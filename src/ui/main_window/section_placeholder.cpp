@@ -2,6 +2,7 @@
 
 #include "ui/kit/muted_label.h"
 #include "ui/kit/page_header.h"
+#include "ui/kit/sizes.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,9 +17,16 @@ SectionPlaceholder::SectionPlaceholder(const Theme& theme, const QString& title,
   QLabel* line = makeMutedLabel(theme, 15, this);
   line->setObjectName(QStringLiteral("placeholder.line"));
   line->setText(laterLine(title));
-  line->setContentsMargins(24, 8, 24, 0);
   column->addWidget(line);
+  _line = line;
   column->addStretch(1);
+}
+
+void SectionPlaceholder::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // In line with the header's padding, which follows the window's size.
+  const int side = Sizes::phone(this) ? 16 : 24;
+  _line->setContentsMargins(side, 8, side, 0);
 }
 
 QString SectionPlaceholder::laterLine(const QString& title) {

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace mp {
 
 // A section whose page comes in a later version: its title and a line saying so.
@@ -13,6 +15,12 @@ class SectionPlaceholder : public QWidget {
  public:
   SectionPlaceholder(const Theme& theme, const QString& title, QWidget* parent = nullptr);
   static QString laterLine(const QString& title);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QWidget* _line;
 };
 
 }  // namespace mp

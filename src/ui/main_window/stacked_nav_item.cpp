@@ -27,7 +27,7 @@ void StackedNavItem::apply(const NavEntry& entry) {
   update();
 }
 
-QSize StackedNavItem::sizeHint() const { return {72, 60}; }
+QSize StackedNavItem::sizeHint() const { return {72, 56}; }
 
 void StackedNavItem::paintEvent(QPaintEvent*) {
   QPainter p(this);

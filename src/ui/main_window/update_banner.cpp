@@ -24,6 +24,9 @@ UpdateBanner::UpdateBanner(const Theme& theme, std::function<void()> onWhatsNew,
   _text->setObjectName(QStringLiteral("updateBanner.text"));
   _text->setTextFormat(Qt::PlainText);
   _text->setFont(themeFont(theme, 14, 600));
+  // Wraps rather than widen a phone-sized window.
+  _text->setWordWrap(true);
+  _text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(_text, 1);
   auto* whatsNew = new QPushButton(QStringLiteral("What's new"), this);
   whatsNew->setObjectName(QStringLiteral("updateBanner.whatsNew"));

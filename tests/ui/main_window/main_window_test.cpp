@@ -208,7 +208,8 @@ TEST_F(MainWindowTest, AlertOverlayOnEverySectionButToday) {
   EXPECT_FALSE(overlay->isVisible());
   w->go(kReminders);
   ASSERT_TRUE(overlay->isVisible());
-  EXPECT_EQ(overlay->width(), 380);
+  EXPECT_EQ(overlay->card()->width(), 380);
+  EXPECT_EQ(overlay->card()->mapTo(w.get(), QPoint(380, 0)), QPoint(1360 - 12, 30 + 12));
   EXPECT_FALSE(overlay->dismissAll()->isVisibleTo(overlay));
   v.state().fireInfo(QStringLiteral("b"), QStringLiteral("Call Sam"), QString());
   test::ViewFixture::nextTurn();
