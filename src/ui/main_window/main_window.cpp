@@ -280,8 +280,7 @@ void MainWindow::refresh() {
     _fields.fadeTab = _fields.tab;
     startFade();
   }
-  const auto& active = _context.state->active;
-  _overlay->apply(s.overlay == OverlayKind::none || active.isEmpty() ? nullptr : active.first(),
+  _overlay->apply(s.overlay == OverlayKind::none ? nullptr : reads::newestAlert(*_context.state),
                   s.overlay == OverlayKind::cardAndDismissAll, static_cast<int>(s.overlayWidth));
   _floatingAdd->setVisible(s.floatingAdd);
   place();
