@@ -8,6 +8,7 @@ class EmailService;
 class PhoneCloud;
 class PhoneHub;
 class Presenter;
+class Refresher;
 class RemoteControl;
 class Secrets;
 class SyncService;
@@ -25,6 +26,7 @@ struct ViewServices {
   RemoteControl* remote = nullptr;
   Clipboard* clipboard = nullptr;
   VoiceRouter* voice = nullptr;
+  Refresher* refresher = nullptr;
 };
 
 // What every view is built with, handed down from the root view.
