@@ -9,8 +9,8 @@
 #include "support/fakes/scripted_presenter.h"
 #include "support/load_folder.h"
 #include "ui/kit/view_context.h"
-#include "ui/main_window/frame_probe.h"
-#include "ui/main_window/main_window.h"
+#include "ui/shell/frame_probe.h"
+#include "ui/shell/main_window_view.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/theme_style.h"
 

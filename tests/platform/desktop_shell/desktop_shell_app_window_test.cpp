@@ -7,8 +7,8 @@
 #include "support/fakes/fake_window.h"
 #include "support/qstring_printer.h"
 #include "support/view_fixture.h"
-#include "ui/main_window/main_window.h"
-#include "ui/main_window/sections.h"
+#include "ui/shell/main_window_view.h"
+#include "ui/shell/sections.h"
 
 #include <gtest/gtest.h>
 

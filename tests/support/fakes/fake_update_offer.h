@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main_window/update_offer.h"
+#include "ui/shell/update_offer.h"
 
 namespace mp::test {
 

@@ -1,0 +1,57 @@
+#include "ui/shell/section_pages.h"
+
+#include "ui/kit/readable.h"
+#include "ui/shell/section_placeholder.h"
+#include "ui/shell/sections.h"
+
+namespace mp {
+
+namespace {
+QVariant optional(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
+}  // namespace
+
+SectionPages::SectionPages(const ViewContext& context, const ShellFields& fields, QWidget* parent)
+    : QStackedWidget(parent), _context(context), _askCount(fields.askCount) {
+  setObjectName(QStringLiteral("sectionPages"));
+  for (int i = 0; i < kSectionCount; ++i) addWidget(make(i, fields));
+  apply(fields);
+}
+
+QWidget* SectionPages::make(int section, const ShellFields& fields) {
+  const SectionInfo& info = sectionInfo(section);
+  auto* page = new SectionPlaceholder(*_context.theme, info.title);
+  page->setObjectName(QStringLiteral("page.%1").arg(section));
+  if (section == kAssistant) {
+    ++_assistantBuilds;
+    page->setObjectName(QStringLiteral("page.ai%1").arg(fields.askCount));
+    page->setProperty("askPrompt", optional(fields.askPrompt));
+  }
+  if (!info.maxWidth) return page;
+  auto* wrapper = new Readable(page, *info.maxWidth);
+  wrapper->setObjectName(QStringLiteral("readable.%1").arg(section));
+  return wrapper;
+}
+
+QWidget* SectionPages::page(int section) const {
+  QWidget* w = widget(section);
+  if (auto* readable = qobject_cast<Readable*>(w)) return readable->child();
+  return w;
+}
+
+void SectionPages::apply(const ShellFields& fields) {
+  if (fields.askCount != _askCount) {
+    _askCount = fields.askCount;
+    QWidget* old = widget(kAssistant);
+    insertWidget(kAssistant, make(kAssistant, fields));
+    removeWidget(old);
+    old->deleteLater();
+  }
+  page(kNotes)->setProperty("openNote", optional(fields.openNote));
+  page(kShopping)->setProperty("shopFocus", fields.shopFocus);
+  page(kSettings)->setProperty("settingsSection", optional(fields.settingsSection));
+  page(kSettings)->setProperty("shown", fields.tab == kSettings);
+  page(kDevices)->setProperty("shown", fields.tab == kDevices);
+  setCurrentIndex(fields.tab);
+}
+
+}  // namespace mp
