@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -75,7 +76,8 @@ class LanServer::Session : public std::enable_shared_from_this<Session> {
   void start() {
     _parser.emplace();
     // Limits are applied once the header is known, in the order the checks run.
-    _parser->body_limit(boost::none);
+    // (Beast 1.74 compares a declared length with an unset limit as over it.)
+    _parser->body_limit(std::numeric_limits<std::uint64_t>::max());
     _stream.expires_after(_core.config.idle);
     http::async_read_header(_stream, _buffer, *_parser,
                             [self = shared_from_this()](error_code ec, std::size_t) { self->onHeader(ec); });
