@@ -66,6 +66,7 @@ struct LanServer::Core {
   std::array<char, 2048> datagram{};
   std::uint16_t tcpPort = 0;
   std::uint16_t udpPort = 0;
+  std::string discoveryReply;  // the datagram that answers "MPFIND1"
   std::thread thread;
 };
 
@@ -216,7 +217,7 @@ void LanServer::Core::receiveDatagram() {
       const QString word = QString::fromUtf8(datagram.data(), static_cast<qsizetype>(n)).trimmed();
       if (word == QLatin1String("MPFIND1")) {
         error_code sendError;
-        discovery.send_to(asio::buffer(config.discoveryReply), sender, 0, sendError);
+        discovery.send_to(asio::buffer(discoveryReply), sender, 0, sendError);
       }
     }
     receiveDatagram();
@@ -246,6 +247,11 @@ LanServer::LanServer(Config config, Dispatch dispatch)
   }
 
   core.tcpPort = core.acceptor.local_endpoint(ec).port();
+  Json found = Json::object();
+  found["app"] = "MirelPindle";
+  found["name"] = core.config.hostName;
+  found["port"] = core.tcpPort;
+  core.discoveryReply = dumpCompact(found);
   if (core.discovery.is_open()) core.udpPort = core.discovery.local_endpoint(ec).port();
 
   core.accept();

@@ -20,7 +20,7 @@ class LanServer {
     std::uint16_t tcpPort = 47821;  // 0 picks a free port (tests)
     std::uint16_t udpPort = 47822;
     std::chrono::milliseconds idle{10000};
-    std::string discoveryReply;  // the datagram that answers "MPFIND1"
+    std::string hostName;  // UTF-8; named in the discovery answer
   };
 
   class Session;

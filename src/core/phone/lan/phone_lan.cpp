@@ -37,12 +37,8 @@ void PhoneLan::start() {
   if (_server) return;
   _lanError.reset();
   const std::uint64_t generation = ++_generation;
-  LanServer::Config config{.tcpPort = _options.tcpPort, .udpPort = _options.udpPort, .idle = _options.idle};
-  Json found = Json::object();
-  found["app"] = "MirelPindle";
-  found["name"] = toUtf8(_hostName);
-  found["port"] = _options.tcpPort;
-  config.discoveryReply = dumpCompact(found);
+  LanServer::Config config{
+      .tcpPort = _options.tcpPort, .udpPort = _options.udpPort, .idle = _options.idle, .hostName = toUtf8(_hostName)};
   // Runs on the I/O thread; the event reaches this object on the UI thread, and the
   // thread is joined before this object goes.
   auto dispatch = [this, generation](LanRequest request, LanServer::Responder to) {
