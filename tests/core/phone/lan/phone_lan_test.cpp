@@ -184,7 +184,9 @@ TEST_F(PhoneLanTest, BearerSchemeIsExact) {
   for (const auto& c : cases) {
     const RawReply reply = post("/mp/remove", body, c.headers);
     EXPECT_EQ(reply.status, c.status) << (c.headers.empty() ? "none" : c.headers[0]);
-    if (c.status == 401) EXPECT_EQ(reply.json(), error("not paired"));
+    if (c.status == 401) {
+      EXPECT_EQ(reply.json(), error("not paired"));
+    }
   }
 }
 
@@ -333,7 +335,7 @@ TEST_F(PhoneLanTest, StopWithRequestsInFlight) {
     for (int i = 0; i < 20; ++i)
       clients.push_back(std::async(std::launch::async, [now, request] { return exchange(now, request); }));
     // Stop at a different point each round: some requests held by the hub, some not yet there.
-    QTest::qWaitFor([&] { return hub.waiting >= round % 21; }, 2000);
+    (void)QTest::qWaitFor([&] { return hub.waiting >= round % 21; }, 2000);
     lan.stop();
     hub.release();
     QCoreApplication::processEvents();
