@@ -2,6 +2,9 @@ find_package(Qt6 REQUIRED COMPONENTS Core Network Gui Widgets DBus Multimedia Te
 find_package(QCoro6 REQUIRED COMPONENTS Core Network DBus)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
+# Boost.Beast/Asio (header-only) for the phone link's local server and the account server.
+find_package(Boost 1.74 REQUIRED)
+find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)

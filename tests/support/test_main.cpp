@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
   const QByteArray runtime = sub("runtime");
   QFile::setPermissions(QString::fromUtf8(runtime), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("XDG_RUNTIME_DIR", runtime);
+  // Real services that could change the machine with the user's privileges refuse under tests.
+  qputenv("MP_UNDER_TEST", "1");
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qgetenv("TZ").isEmpty()) qputenv("TZ", "UTC");
   tzset();
