@@ -2,6 +2,8 @@ find_package(Qt6 REQUIRED COMPONENTS Core Network Gui Widgets DBus Multimedia Te
 find_package(QCoro6 REQUIRED COMPONENTS Core Network DBus)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(PkgConfig REQUIRED)
+# SHA-1 of sync records with the processor's SHA instructions where it has them.
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(GMIME REQUIRED IMPORTED_TARGET gmime-3.0)
