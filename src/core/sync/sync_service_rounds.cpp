@@ -120,11 +120,15 @@ void SyncService::_readState(const Json& document) {
 }
 
 Json SyncService::_stateDocument() const {
+  // Appended, not looked up: an ordered object finds a key by walking its members.
   Json hashes = Json::object();
+  auto& collections = hashes.get_ref<Json::object_t&>();
   for (const auto& [collection, ids] : _hashes) {
     Json digests = Json::object();
-    for (const auto& [id, digest] : ids) digests[toUtf8(id)] = hexOf(digest).toStdString();
-    hashes[toUtf8(collection)] = std::move(digests);
+    auto& members = digests.get_ref<Json::object_t&>();
+    members.reserve(ids.size());
+    for (const auto& [id, digest] : ids) members.emplace_back(toUtf8(id), hexOf(digest).toStdString());
+    collections.emplace_back(toUtf8(collection), std::move(digests));
   }
   return Json{{"since", _since},
               {"historyMark", _historyMark},
