@@ -6,6 +6,7 @@
 #include "support/account_server_process.h"
 #include "support/await.h"
 #include "support/fake_time.h"
+#include "support/real_server_drive.h"
 #include "support/state_items.h"
 #include "support/sync_device.h"
 #include "support/task_probe.h"
@@ -35,7 +36,9 @@ class AccountServerSignInTest : public ::testing::Test {
                      [&] { seen.append(device->service->status()); });
     device->browser.user = FakeBrowser::User{kEmail, kPassword};
     TaskProbe<void> signing(device->service->signIn());
-    EXPECT_TRUE(driveUntil([&] { return signing.done(); }, seconds(60)));
+    // Time stands still while the browser fills in the form.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return device->browser.formStatus != 0 || signing.done(); }, 60000));
+    EXPECT_TRUE(driveWithServer(ft, [&] { return signing.done(); }, seconds(60)));
     EXPECT_FALSE(signing.error());
     QObject::disconnect(device->service.get(), &SyncService::changed, device->service.get(), nullptr);
     return seen;
@@ -98,20 +101,21 @@ TEST_F(AccountServerSignInTest, DeletingTheAccountRemovesItThere) {
   // The account's password no longer signs anyone in.
   device->browser.user = FakeBrowser::User{kEmail, kPassword};
   TaskProbe<void> again(device->service->signIn());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return device->browser.formStatus != 200; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return device->browser.formStatus != 200 || again.done(); }, 60000));
   EXPECT_EQ(device->browser.formStatus, 401);
   device->service->cancelSignIn();
-  ASSERT_TRUE(driveUntil([&] { return again.done(); }, seconds(5)));
+  ASSERT_TRUE(driveWithServer(ft, [&] { return again.done(); }, seconds(5)));
 }
 
 TEST_F(AccountServerSignInTest, CancellingWhileTheFormIsUnansweredEndsSignedOutQuietly) {
   TaskProbe<void> signing(device->service->signIn());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !device->browser.opened.isEmpty(); }, 60000));
   driveFor(seconds(9));
   EXPECT_EQ(device->service->status(), SyncStatus::signingIn);
   ASSERT_EQ(device->browser.opened.size(), 1);
   EXPECT_TRUE(device->browser.opened[0].toString().startsWith(server.base() + QStringLiteral("/auth/google/start?")));
   device->service->cancelSignIn();
-  ASSERT_TRUE(driveUntil([&] { return signing.done(); }, seconds(5)));
+  ASSERT_TRUE(driveWithServer(ft, [&] { return signing.done(); }, seconds(5)));
   EXPECT_EQ(device->service->status(), SyncStatus::signedOut);
   EXPECT_FALSE(device->service->lastError());
   EXPECT_FALSE(device->service->token());

@@ -6,6 +6,7 @@
 #include "support/account_server_process.h"
 #include "support/await.h"
 #include "support/fake_time.h"
+#include "support/real_server_drive.h"
 #include "support/state_items.h"
 #include "support/sync_device.h"
 #include "support/task_probe.h"
@@ -42,12 +43,15 @@ class TwoDevicesTest : public ::testing::Test {
     for (SyncDevice* d : {a.get(), b.get()}) {
       d->browser.user = FakeBrowser::User{kEmail, kPassword};
       TaskProbe<void> signing(d->service->signIn());
-      ASSERT_TRUE(driveUntil([&] { return signing.done(); }, seconds(60)));
+      // Time stands still while the browser fills in the form.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return d->browser.formStatus != 0 || signing.done(); }, 60000));
+      ASSERT_TRUE(driveWithServer(ft, [&] { return signing.done(); }, seconds(60)));
       ASSERT_EQ(d->service->status(), SyncStatus::idle);
     }
     // Let the rounds that follow sign-in run out; from here on time stands
     // still, so only the test starts rounds.
-    ASSERT_TRUE(driveUntil(
+    ASSERT_TRUE(driveWithServer(
+        ft,
         [&] {
           return a->service->lastSync() && b->service->lastSync() && a->service->status() == SyncStatus::idle &&
                  b->service->status() == SyncStatus::idle;
