@@ -2,8 +2,8 @@
 // 10,000 reminders, 5,000 notes and 2,000 local events, and the SHA-1 of each
 // record's compact JSON by which it tells what changed.
 #include "core/state/app_state.h"
+#include "support/large_account.h"
 #include "support/state_fixture.h"
-
 
 #include <benchmark/benchmark.h>
 
@@ -13,48 +13,11 @@ namespace {
 
 const Time kNow = Time::fromLocal(2026, 12, 16, 9, 0);
 
-void fill(AppState& state) {
-  state.reminders.clear();
-  state.notes.clear();
-  state.events.clear();
-  for (int i = 0; i < 10000; ++i) {
-    auto r = std::make_shared<Reminder>(Reminder{
-        .title = QStringLiteral("Reminder number %1").arg(i),
-        .notes = i % 3 ? QString() : QStringLiteral("Some notes about it, with a little more to say"),
-        .due = kNow + minutes(i * 17),
-        .listId = i % 2 ? QStringLiteral("work") : QStringLiteral("inbox"),
-        .priority = Priority::medium,
-        .tags = {QStringLiteral("home")},
-        .subtasks = {SubTask{.text = QStringLiteral("first step")}, SubTask{.text = QStringLiteral("second step")}},
-        .repeat = i % 5 ? RepeatRule() : RepeatRule{.freq = RepeatFreq::weekly, .weekdays = {1, 3}},
-        .offsets = QList<int>{1440, 0},
-        .done = i % 7 == 0,
-        .kind = i % 4 ? ItemKind::task : ItemKind::medication});
-    if (r->kind == ItemKind::medication)
-      r->meta = {{QStringLiteral("med"), newId()}, {QStringLiteral("dose"), QStringLiteral("1 tablet")}};
-    state.reminders.append(std::move(r));
-  }
-  const QString body = QStringLiteral("A paragraph of notes that goes on for a while, as notes do. ").repeated(5);
-  for (int i = 0; i < 5000; ++i)
-    state.notes.append(std::make_shared<Note>(Note{
-        .title = QStringLiteral("Note %1").arg(i),
-        .body = body,
-        .checklist = {ChecklistItem{.text = QStringLiteral("milk")}, ChecklistItem{.text = QStringLiteral("eggs")}},
-        .tags = {QStringLiteral("ideas")}}));
-  for (int i = 0; i < 2000; ++i)
-    state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{
-        .title = QStringLiteral("Meeting %1").arg(i),
-        .start = kNow + hours(i),
-        .end = kNow + hours(i) + minutes(45),
-        .location = QStringLiteral("Room 4"),
-        .description = QStringLiteral("Agenda: the open items")}));
-}
-
 void BM_SyncSnapshotWithDigests(benchmark::State& bench) {
   test::StateFixture f(kNow);
   f.putDocument("alertstate", Json{{"fired", Json::object()}});
   AppState& state = f.load();
-  fill(state);
+  test::fillLargeAccount(state, kNow);
   std::size_t records = 0;
   for (auto _ : bench) {
     const SyncSnapshot snapshot = state.syncSnapshot();
@@ -73,7 +36,7 @@ void BM_SyncSnapshotOnly(benchmark::State& bench) {
   test::StateFixture f(kNow);
   f.putDocument("alertstate", Json{{"fired", Json::object()}});
   AppState& state = f.load();
-  fill(state);
+  test::fillLargeAccount(state, kNow);
   for (auto _ : bench) benchmark::DoNotOptimize(state.syncSnapshot());
 }
 BENCHMARK(BM_SyncSnapshotOnly)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Core Network Gui Widgets DBus Multimedia TextToSpeech)
 find_package(QCoro6 REQUIRED COMPONENTS Core Network DBus)
 find_package(nlohmann_json 3.11 REQUIRED)
+# SHA-1 of sync records with the processor's SHA instructions where it has them.
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 # Boost.Beast/Asio (header-only) for the phone link's local server and the account server.
 find_package(Boost 1.74 REQUIRED)

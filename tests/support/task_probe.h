@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace mp::test {
 
@@ -27,20 +28,26 @@ class TaskProbe {
   bool wait(int ms = 10000) const {
     return QTest::qWaitFor([s = _state] { return s->done; }, ms);
   }
-  const std::optional<T>& value() const { return _state->value; }
+  // For a task without a result, true once it ended without failing.
+  const auto& value() const { return _state->value; }
   // The failure's message, if it threw.
   const std::optional<std::string>& error() const { return _state->error; }
 
  private:
   struct State {
     bool done = false;
-    std::optional<T> value;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
     std::optional<std::string> error;
   };
 
   static QCoro::Task<> run(QCoro::Task<T> task, std::shared_ptr<State> state) {
     try {
-      state->value = co_await std::move(task);
+      if constexpr (std::is_void_v<T>) {
+        co_await std::move(task);
+        state->value = true;
+      } else {
+        state->value = co_await std::move(task);
+      }
     } catch (const std::exception& e) {
       state->error = e.what();
     }

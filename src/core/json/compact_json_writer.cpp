@@ -1,7 +1,10 @@
 #include "core/json/compact_json_writer.h"
 
 #include <charconv>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mp {
 
@@ -14,6 +17,30 @@ bool plainText(std::string_view text) {
   for (const char ch : text)
     if (!plainChar(static_cast<unsigned char>(ch))) return false;
   return true;
+}
+
+// Copies the leading run of plain characters of `from` (n UTF-16 units) to
+// `to`, one byte each, and returns its length. Eight at a time where the
+// processor allows: record texts are long runs of plain characters.
+qsizetype copyPlain(const char16_t* from, qsizetype n, char* to) {
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i space = _mm_set1_epi16(0x20);
+  // c - 0x20 < 0x60 unsigned, compared signed after flipping the top bit.
+  const __m128i span = _mm_set1_epi16(static_cast<short>(0x60 ^ 0x8000));
+  const __m128i quote = _mm_set1_epi16('"');
+  const __m128i backslash = _mm_set1_epi16('\\');
+  for (; i + 8 <= n; i += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i inRange = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(units, space), flip), span);
+    const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash));
+    if (_mm_movemask_epi8(_mm_andnot_si128(special, inRange)) != 0xFFFF) break;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(units, units));
+  }
+#endif
+  for (; i < n && plainChar(from[i]); ++i) to[i] = static_cast<char>(from[i]);
+  return i;
 }
 
 template <class I>
@@ -72,50 +99,20 @@ void CompactJsonWriter::text(std::string_view utf8) {
   }
 }
 
-namespace {
-
-// Whether any of the four UTF-16 units in `units` is not a plain character:
-// one at 0x80 or above, below 0x20, a quote or a backslash.
-constexpr bool anyUnplain(std::uint64_t units) {
-  constexpr std::uint64_t ones = 0x0001000100010001;
-  constexpr std::uint64_t highs = 0x8000800080008000;
-  // A unit below n sets its top bit in (x - n) while it was clear in x; this
-  // holds once every unit is known to be below 0x8000.
-  const auto below = [](std::uint64_t x, std::uint64_t n) { return (x - n * ones) & ~x & highs; };
-  if (units & 0xff80ff80ff80ff80) return true;
-  return below(units, 0x20) | below(units ^ ('"' * ones), 1) | below(units ^ ('\\' * ones), 1);
-}
-
-}  // namespace
-
 void CompactJsonWriter::text(const QString& text) {
-  // One pass that copies while it checks, four characters at a time; the first
-  // character needing more than a copy sends the whole text the slow way.
+  // One pass that copies while it checks; the first character needing more
+  // than a copy sends the whole text the slow way.
   const std::size_t at = _out.size();
-  const auto size = static_cast<std::size_t>(text.size());
-  _out.resize(at + size + 2);
+  const qsizetype n = text.size();
+  _out.resize(at + static_cast<std::size_t>(n) + 2);
   char* to = _out.data() + at;
-  *to++ = '"';
-  const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
-  std::size_t i = 0;
-  for (; i + 4 <= size; i += 4) {
-    std::uint64_t units;
-    std::memcpy(&units, from + i, sizeof units);
-    if (anyUnplain(units)) break;
-    to[i] = static_cast<char>(from[i]);
-    to[i + 1] = static_cast<char>(from[i + 1]);
-    to[i + 2] = static_cast<char>(from[i + 2]);
-    to[i + 3] = static_cast<char>(from[i + 3]);
+  *to = '"';
+  if (copyPlain(reinterpret_cast<const char16_t*>(text.constData()), n, to + 1) != n) {
+    _out.resize(at);
+    this->text(std::string_view(toUtf8(text)));
+    return;
   }
-  for (; i < size; ++i) {
-    if (!plainChar(from[i])) {
-      _out.resize(at);
-      this->text(std::string_view(toUtf8(text)));
-      return;
-    }
-    to[i] = static_cast<char>(from[i]);
-  }
-  to[size] = '"';
+  to[n + 1] = '"';
 }
 
 void CompactJsonWriter::integer(std::int64_t value) { appendInteger(_out, value); }

@@ -15,37 +15,37 @@ std::string& digestBuffer() {
   return text;
 }
 
-// OpenSSL's SHA-1 uses the processor's SHA instructions where it has them,
-// several times faster than Qt's own; one context per thread is reused.
+// OpenSSL's SHA-1 uses the processor's SHA instructions, about twice Qt's
+// speed on the megabytes a round digests; Qt's stays as the fallback.
 class Sha1 {
  public:
-  Sha1() : _md(EVP_MD_fetch(nullptr, "SHA1", nullptr)), _context(EVP_MD_CTX_new()) {}
+  Sha1() : _context(EVP_MD_CTX_new()), _md(EVP_MD_fetch(nullptr, "SHA1", nullptr)) {}
   ~Sha1() {
-    EVP_MD_CTX_free(_context);
     EVP_MD_free(_md);
+    EVP_MD_CTX_free(_context);
   }
   Sha1(const Sha1&) = delete;
   Sha1& operator=(const Sha1&) = delete;
 
-  QByteArray of(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (_md && _context && EVP_DigestInit_ex2(_context, _md, nullptr) &&
-        EVP_DigestUpdate(_context, text.data(), text.size()) && EVP_DigestFinal_ex(_context, digest, &size))
-      return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(size));
-    // A crypto library configured without SHA-1 still gets the same digest.
+  QByteArray operator()(const std::string& text) {
+    QByteArray digest(20, Qt::Uninitialized);
+    unsigned int length = 0;
+    if (_context && _md && EVP_DigestInit_ex2(_context, _md, nullptr) == 1 &&
+        EVP_DigestUpdate(_context, text.data(), text.size()) == 1 &&
+        EVP_DigestFinal_ex(_context, reinterpret_cast<unsigned char*>(digest.data()), &length) == 1 && length == 20)
+      return digest;
     return QCryptographicHash::hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
                                     QCryptographicHash::Sha1);
   }
 
  private:
-  EVP_MD* _md;
   EVP_MD_CTX* _context;
+  EVP_MD* _md;
 };
 
 QByteArray sha1(const std::string& text) {
-  thread_local Sha1 hasher;
-  return hasher.of(text);
+  thread_local Sha1 hash;
+  return hash(text);
 }
 
 }  // namespace
