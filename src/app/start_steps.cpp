@@ -1,11 +1,17 @@
 #include "app/start_steps.h"
 
+#include "core/logging/log_categories.h"
+
+#include <QElapsedTimer>
+
 #include <cstdio>
 #include <exception>
 
 namespace mp {
 
 QCoro::Task<> runStartSteps(std::vector<StartStep> steps) {
+  QElapsedTimer clock;
+  clock.start();
   for (StartStep& step : steps) {
     QString failure;
     try {
@@ -18,6 +24,7 @@ QCoro::Task<> runStartSteps(std::vector<StartStep> steps) {
     } catch (...) {
       failure = QStringLiteral("unknown error");
     }
+    qCDebug(lcStartup).noquote() << "start-up:" << step.name << "done at" << clock.elapsed() << "ms";
     if (!failure.isNull()) {
       std::fprintf(stderr, "start-up: %s failed: %s\n", qPrintable(step.name), qPrintable(failure));
       std::fflush(stderr);
