@@ -223,6 +223,8 @@ std::vector<StartStep> Application::steps() {
     services.voice = router.get();
     services.localVoice = offline;
     speaker.bind(state.get(), router.get());
+    dictation = std::make_unique<Dictation>(recogniser);
+    services.dictation = dictation.get();
     commands->setVoice(router.get(), &speaker);
   })));
 
@@ -315,8 +317,6 @@ std::vector<StartStep> Application::steps() {
   list.push_back(step("updater", waits()));
 
   list.push_back(step("root view", now([this] {
-    dictation = std::make_unique<Dictation>(recogniser);
-    services.dictation = dictation.get();
     root = new RootView(*state, *shell, services.forViews(), &colorScheme, makeMainWindow);
     hostWindow->layout()->addWidget(root);
   })));

@@ -33,6 +33,7 @@ struct Services {
         .email = email.get(),
         .clipboard = clipboard,
         .voice = voice,
+        .dictation = dictation,
     };
   }
 };

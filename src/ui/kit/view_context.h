@@ -4,6 +4,7 @@ namespace mp {
 
 class AppState;
 class Clipboard;
+class Dictation;
 class EmailService;
 class PhoneCloud;
 class PhoneHub;
@@ -25,6 +26,7 @@ struct ViewServices {
   RemoteControl* remote = nullptr;
   Clipboard* clipboard = nullptr;
   VoiceRouter* voice = nullptr;
+  Dictation* dictation = nullptr;
 };
 
 // What every view is built with, handed down from the root view.
