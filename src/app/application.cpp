@@ -27,6 +27,9 @@
 #include "core/voice/local_voice.h"
 #include "core/voice/voice_router.h"
 #include "platform/autostart/linux_autostart.h"
+#include "core/channels/channel_names.h"
+#include "core/channels/channel_registry.h"
+#include "platform/channels/channel_recogniser.h"
 #include "platform/channels/runner_channels.h"
 #include "platform/clipboard/linux_clipboard.h"
 #include "platform/color_scheme/linux_color_scheme.h"
@@ -34,6 +37,7 @@
 #include "platform/desktop_shell/shell_state.h"
 #include "platform/dictation/linux_recognizer.h"
 #include "platform/dictation/microphone_source.h"
+#include "platform/dictation/recognition_channel.h"
 #include "platform/displays/linux_displays.h"
 #include "platform/fullscreen/linux_fullscreen.h"
 #include "platform/hotkeys/xcb_hotkeys.h"
@@ -49,6 +53,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -68,7 +73,16 @@ QWidget* makeMainWindow(const ViewContext& ctx, DesktopShell& /*shell*/) { retur
 // Everything the program builds, kept for the life of the process.
 struct Application {
   Application(const AppLaunch& launch)
-      : arguments(launch.arguments), hostWindow(launch.window), runnerChannels(*launch.channels) {}
+      : arguments(launch.arguments),
+        hostWindow(launch.window),
+        channels(*launch.channels),
+        runnerChannels(*launch.channels),
+        channelRecogniser(*launch.channels) {
+    // The recogniser lives here, in the application library: it serves the
+    // runner's speech-recognition channel, over which dictation reaches it.
+    channels.serve(QString::fromLatin1(mp::channels::kSpeechRecognition),
+                   [this](QString method, QVariant args) { return recognitionChannel.invoke(method, args); });
+  }
 
   DesktopPorts ports() {
     return DesktopPorts{
@@ -77,7 +91,7 @@ struct Application {
         .toasts = &presenter,
         .fullScreen = &fullScreen,
         .audio = &runnerChannels,
-        .recogniser = &recogniser,
+        .recogniser = &channelRecogniser,
         .browser = &runnerChannels,
         .mail = &emailSummary,
     };
@@ -89,6 +103,7 @@ struct Application {
 
   QStringList arguments;
   QWidget* hostWindow;
+  ChannelRegistry& channels;
   RunnerChannels runnerChannels;
 
   // Ports handed to the state before it loads; filled as the services come.
@@ -98,6 +113,8 @@ struct Application {
   LinuxFullScreenTest fullScreen;
   MicrophoneSource microphone;
   LinuxRecognizer recogniser{microphone};
+  RecognitionChannel recognitionChannel{recogniser};
+  ChannelRecogniser channelRecogniser;
 
   HttpClient http;
   LinuxNotifications toastService;
@@ -223,7 +240,7 @@ std::vector<StartStep> Application::steps() {
     services.voice = router.get();
     services.localVoice = offline;
     speaker.bind(state.get(), router.get());
-    dictation = std::make_unique<Dictation>(recogniser);
+    dictation = std::make_unique<Dictation>(channelRecogniser);
     services.dictation = dictation.get();
     commands->setVoice(router.get(), &speaker);
   })));
@@ -324,10 +341,20 @@ std::vector<StartStep> Application::steps() {
   return list;
 }
 
+// A signal before the shell exists: what is pending is written, then the window goes.
+QCoro::Task<> quitBeforeShell(QPointer<QWidget> window) {
+  auto flushing = flushAllStores();
+  co_await std::move(flushing);
+  if (window) window->deleteLater();
+}
+
 QCoro::Task<> start(Application& app) {
   // Quitting, a termination signal and the end of the session all end through the shell.
   auto quit = [&app] {
-    if (app.shell) spawn(app.shell->quit(), QStringLiteral("quit"));
+    if (app.shell)
+      spawn(app.shell->quit(), QStringLiteral("quit"));
+    else
+      spawn(quitBeforeShell(app.hostWindow), QStringLiteral("quit"));
   };
   if (app.terminationSignals.install())
     QObject::connect(&app.terminationSignals, &TerminationSignals::received, &app.terminationSignals, [quit](int) { quit(); });

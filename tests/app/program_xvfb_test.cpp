@@ -102,7 +102,9 @@ class ProgramOnX : public ::testing::Test {
     return Json::parse(f.readAll().toStdString(), nullptr, false);
   }
   // A started program with no welcome items: the settings given and these reminders.
-  void prepare(const Settings& settings, const QList<Reminder>& reminders) {
+  void prepare(Settings settings, const QList<Reminder>& reminders) {
+    // The voice pack would be fetched from the internet 20 s after start.
+    settings.voicePackAuto = false;
     put(QStringLiteral("settings"), settings.toJson());
     Json list = Json::array();
     for (const Reminder& r : reminders) list.push_back(r.toJson());
