@@ -19,7 +19,26 @@ QStringList ChannelHost::names() const {
   return names;
 }
 
+bool ChannelHost::serve(QString channel, Handler handler) {
+  if (!names().contains(channel)) return false;
+  for (auto& [name, served] : _served)
+    if (name == channel) {
+      served = std::move(handler);
+      return true;
+    }
+  _served.emplace_back(std::move(channel), std::move(handler));
+  return true;
+}
+
 QCoro::Task<QVariant> ChannelHost::invoke(QString channel, QString method, QVariant args) {
+  for (const auto& [name, handler] : _served) {
+    if (name == channel && handler) {
+      // A copy: the handler may be replaced while this call waits.
+      const Handler call = handler;
+      auto answering = call(std::move(method), std::move(args));
+      co_return co_await std::move(answering);
+    }
+  }
   for (const auto& [name, target] : _channels) {
     if (name == channel) co_return co_await target->invoke(std::move(method), std::move(args));
   }

@@ -17,9 +17,11 @@ class ChannelHost final : public ChannelRegistry {
 
   QStringList names() const override;
   QCoro::Task<QVariant> invoke(QString channel, QString method, QVariant args) override;
+  bool serve(QString channel, Handler handler) override;
 
  private:
   std::vector<std::pair<QString, std::unique_ptr<Channel>>> _channels;
+  std::vector<std::pair<QString, Handler>> _served;
 };
 
 // Adds the four desktop channels in their fixed order: audio playback, local

@@ -4,7 +4,8 @@
 
 namespace mp::runner {
 
-// No recogniser on this desktop yet: every call fails with "not available".
+// The runner has no recogniser of its own: until the application serves this
+// channel (ChannelRegistry::serve), every call fails with "not available".
 class SpeechRecognitionChannel final : public Channel {
  public:
   QCoro::Task<QVariant> invoke(QString method, QVariant args) override;

@@ -1,10 +1,61 @@
 #include "app/application.h"
 
+#include "app/mail_sentences.h"
+#include "app/new_mail_handler.h"
+#include "app/new_phone_handler.h"
+#include "app/present_chain.h"
+#include "app/read_out_gate.h"
+#include "app/root_view.h"
+#include "app/router_speaker.h"
+#include "app/services.h"
+#include "app/start_steps.h"
+#include "app/state_shell_commands.h"
+#include "app/voice_ready_notice.h"
 #include "core/async/spawn.h"
+#include "core/dictation/dictation.h"
+#include "core/email/email_service.h"
+#include "core/habits/habits.h"
+#include "core/habits/tip_announcer.h"
 #include "core/logging/log_categories.h"
+#include "core/net/http_client.h"
+#include "core/notifications/notifications.h"
 #include "core/ports/desktop_ports.h"
 #include "core/state/app_state.h"
+#include "core/store/secrets.h"
+#include "core/store/store.h"
+#include "core/voice/cloud_voice.h"
+#include "core/voice/local_voice.h"
+#include "core/voice/voice_router.h"
+#include "platform/autostart/linux_autostart.h"
+#include "core/channels/channel_names.h"
+#include "core/channels/channel_registry.h"
+#include "platform/channels/channel_recogniser.h"
 #include "platform/channels/runner_channels.h"
+#include "platform/clipboard/linux_clipboard.h"
+#include "platform/color_scheme/linux_color_scheme.h"
+#include "platform/desktop_shell/desktop_shell.h"
+#include "platform/desktop_shell/shell_state.h"
+#include "platform/dictation/linux_recognizer.h"
+#include "platform/dictation/microphone_source.h"
+#include "platform/dictation/recognition_channel.h"
+#include "platform/displays/linux_displays.h"
+#include "platform/fullscreen/linux_fullscreen.h"
+#include "platform/hotkeys/xcb_hotkeys.h"
+#include "platform/notifications/linux_notifications.h"
+#include "platform/secrets/keyring_protector.h"
+#include "platform/session/termination_signals.h"
+#include "platform/tray/linux_tray.h"
+#include "platform/voices/linux_sherpa_tts.h"
+#include "platform/voices/linux_system_voice.h"
+#include "platform/window/linux_window.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QWidget>
 
 #include <memory>
 
@@ -12,34 +63,316 @@ namespace mp {
 
 namespace {
 
+constexpr Duration kVoicePackDelay = seconds(20);
+constexpr Duration kFirstTip = seconds(600);
+constexpr Duration kTipEvery = seconds(7200);
+
+// The main window's view. Until the main window exists, app mode shows a placeholder.
+QWidget* makeMainWindow(const ViewContext& ctx, DesktopShell& /*shell*/) { return makeMainWindowPlaceholder(ctx); }
+
 // Everything the program builds, kept for the life of the process.
 struct Application {
-  explicit Application(ChannelRegistry& channels) : runnerChannels(channels) {}
+  Application(const AppLaunch& launch)
+      : arguments(launch.arguments),
+        hostWindow(launch.window),
+        channels(*launch.channels),
+        runnerChannels(*launch.channels),
+        channelRecogniser(*launch.channels) {
+    // The recogniser lives here, in the application library: it serves the
+    // runner's speech-recognition channel, over which dictation reaches it.
+    channels.serve(QString::fromLatin1(mp::channels::kSpeechRecognition),
+                   [this](QString method, QVariant args) { return recognitionChannel.invoke(method, args); });
+  }
 
   DesktopPorts ports() {
     return DesktopPorts{
+        .speaker = &speaker,
+        .alertPresenter = &presenter,
+        .toasts = &presenter,
+        .fullScreen = &fullScreen,
         .audio = &runnerChannels,
+        .recogniser = &channelRecogniser,
         .browser = &runnerChannels,
+        .mail = &emailSummary,
     };
   }
 
+  std::vector<StartStep> steps();
+  // The folder holding "data", "voices" and "voice-cache".
+  QString supportFolder() const { return QFileInfo(state->dataFolder()).path(); }
+
+  QStringList arguments;
+  QWidget* hostWindow;
+  ChannelRegistry& channels;
   RunnerChannels runnerChannels;
+
+  // Ports handed to the state before it loads; filled as the services come.
+  PresentChain presenter;
+  RouterSpeaker speaker;
+  EmailSummary emailSummary;
+  LinuxFullScreenTest fullScreen;
+  MicrophoneSource microphone;
+  LinuxRecognizer recogniser{microphone};
+  RecognitionChannel recognitionChannel{recogniser};
+  ChannelRecogniser channelRecogniser;
+
+  HttpClient http;
+  LinuxNotifications toastService;
+  LinuxSystemVoice systemVoice;
+  LinuxClipboard clipboard;
+  LinuxColorScheme colorScheme;
+  LinuxDisplays displays;
+  LinuxTray tray;
+  std::unique_ptr<XcbHotkeys> hotkeys;
+  std::unique_ptr<LinuxWindow> window;
+  TerminationSignals terminationSignals;
+
   std::shared_ptr<AppState> state;
+  std::unique_ptr<AppStateForShell> shellState;
+  std::unique_ptr<DesktopShell> shell;
+  std::unique_ptr<StateShellCommands> commands;
+  std::unique_ptr<LinuxAutostart> autostart;
+  std::unique_ptr<Notifications> notifications;
+  std::unique_ptr<LocalVoice> localVoice;
+  std::unique_ptr<CloudVoice> cloudVoice;
+  std::unique_ptr<VoiceRouter> router;
+  std::unique_ptr<Dictation> dictation;
+  std::unique_ptr<VoiceReadyNotice> voiceReady;
+  std::unique_ptr<NewMailHandler> mailHandler;
+  std::unique_ptr<NewPhoneHandler> phoneHandler;
+  Services services;
+  RootView* root = nullptr;
+
+  Timer voicePackTimer;
+  Timer firstTipTimer;
+  Timer tipTimer;
 };
 
+ReadOutGate gateOver(AppState& state, FullScreenTest& fullScreen) {
+  return [&state, &fullScreen]() { return readOutAllowed(*state.settings, &fullScreen); };
+}
+
+std::vector<StartStep> Application::steps() {
+  auto step = [](const char* name, std::function<QCoro::Task<>()> run) {
+    return StartStep{QString::fromLatin1(name), std::move(run)};
+  };
+  auto now = [](std::function<void()> work) -> std::function<QCoro::Task<>()> {
+    return [work = std::move(work)]() -> QCoro::Task<> {
+      work();
+      co_return;
+    };
+  };
+  auto waits = [] { return std::function<QCoro::Task<>()>{}; };
+  std::vector<StartStep> list;
+
+  // The toolkit is up: the runner made the application object before calling in.
+  list.push_back(step("toolkit", waits()));
+
+  list.push_back(step("load state", [this]() -> QCoro::Task<> {
+    auto loading = AppState::load(ports());
+    state = co_await std::move(loading);
+    services.state = state.get();
+    services.clipboard = &clipboard;
+  }));
+
+  list.push_back(step("desktop shell", now([this] {
+    window = std::make_unique<LinuxWindow>(*hostWindow);
+    shellState = std::make_unique<AppStateForShell>(*state);
+    shell = std::make_unique<DesktopShell>(*window, displays, *shellState);
+    commands = std::make_unique<StateShellCommands>(*state);
+    hotkeys = std::make_unique<XcbHotkeys>();
+    const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    autostart = std::make_unique<LinuxAutostart>(configHome, QCoreApplication::applicationFilePath());
+    shell->setDesk(ShellDesk{
+        .tray = &tray,
+        .hotkeys = hotkeys.get(),
+        .commands = commands.get(),
+        .applyStartup = [this](bool on) { autostart->apply(on); },
+        .trayIcon = QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/tray.ico"),
+    });
+    presenter.setWindow(shell.get());
+    colorScheme.start();
+    shell->start(startedByAutostart(arguments));
+  })));
+
+  list.push_back(step("notifications", [this]() -> QCoro::Task<> {
+    notifications = std::make_unique<Notifications>(*state, toastService);
+    auto starting = notifications->init();
+    co_await std::move(starting);
+    presenter.setToasts(notifications.get());
+  }));
+
+  list.push_back(step("secrets", [this]() -> QCoro::Task<> {
+    auto opening = openSecrets(state->dataFolder(), makeKeyringProtector());
+    services.secrets = co_await std::move(opening);
+  }));
+
+  list.push_back(step("mail service", [this]() -> QCoro::Task<> {
+    auto opening = openStoreIn(state->dataFolder());
+    auto store = co_await std::move(opening);
+    services.email = std::make_shared<EmailService>(store, services.secrets);
+    commands->setEmail(services.email.get());
+  }));
+
+  // Waits for the sync service: made over the state, a store of its own and the secrets, then its init awaited.
+  list.push_back(step("sync service", waits()));
+
+  // The state and its live settings are reachable from the services from here on.
+  list.push_back(step("settings source", now([this] { services.state = state.get(); })));
+
+  list.push_back(step("mail list", [this]() -> QCoro::Task<> {
+    auto loading = services.email->load();
+    co_await std::move(loading);
+  }));
+
+  list.push_back(step("speech", now([this] {
+    const QString support = supportFolder();
+    localVoice = std::make_unique<LocalVoice>(http, QUrl(QString::fromLatin1(LocalVoice::kDefaultPackBase)),
+                                              support + QStringLiteral("/voices"), LinuxSherpaTts::factory());
+    LocalVoice* offline = localVoice.get();
+    cloudVoice = std::make_unique<CloudVoice>(
+        http, runnerChannels,
+        [offline](QString text, QString speaker, double speed) { return offline->synth(text, speaker, speed); },
+        support + QStringLiteral("/voice-cache"), CloudVoice::Addresses{});
+    router = std::make_unique<VoiceRouter>(
+        VoiceChoice(services.secrets.get(), [offline] { return offline->status() == LocalVoiceStatus::ready; }),
+        *cloudVoice, systemVoice);
+    services.voice = router.get();
+    services.localVoice = offline;
+    speaker.bind(state.get(), router.get());
+    dictation = std::make_unique<Dictation>(channelRecogniser);
+    services.dictation = dictation.get();
+    commands->setVoice(router.get(), &speaker);
+  })));
+
+  list.push_back(step("offline voice", [this]() -> QCoro::Task<> {
+    auto starting = localVoice->init();
+    co_await std::move(starting);
+    voiceReady = std::make_unique<VoiceReadyNotice>(*state, [this] {
+      const std::optional<VoiceOption> voice = router->choice().resolve(*state->settings);
+      return voice ? voice->name : QString();
+    });
+    QObject::connect(localVoice.get(), &LocalVoice::changed, localVoice.get(),
+                     [this] { voiceReady->onStatus(localVoice->status()); });
+  }));
+
+  list.push_back(step("voice pack", now([this] {
+    const Settings& s = *state->settings;
+    if (localVoice->status() == LocalVoiceStatus::ready || !s.voicePackAuto || s.voiceProvider == u"system") return;
+    voicePackTimer.start(kVoicePackDelay, [this] { spawn(localVoice->download(), QStringLiteral("voice pack")); });
+  })));
+
+  list.push_back(step("mail summary", now([this] { emailSummary.bind(services.email.get()); })));
+
+  list.push_back(step("new mail", now([this] {
+    mailHandler = std::make_unique<NewMailHandler>(*state, gateOver(*state, fullScreen), &speaker);
+    services.email->onNew = [this](const QList<EmailItemPtr>& items) {
+      QList<NewMail> mails;
+      for (const EmailItemPtr& item : items) {
+        std::weak_ptr<EmailService> email = services.email;
+        mails.append(NewMail{
+            .key = item->key(),
+            .sender = item->from,
+            .subject = item->subject,
+            .loadBody = [email, item]() -> QCoro::Task<QString> {
+              const auto service = email.lock();
+              if (!service) co_return QString();
+              auto loading = service->loadText(item);
+              co_return co_await std::move(loading);
+            },
+        });
+      }
+      mailHandler->onNewMail(mails);
+    };
+  })));
+
+  // Waits for the phone hub: over a store of its own and the data folder, then its load awaited.
+  list.push_back(step("phone hub", waits()));
+  // Waits for the phone hub, whose paired phones decide the local network: migratePhoneSettings.
+  list.push_back(step("phone settings", waits()));
+  // Waits for the phone pages' applyPhoneSettings (the local phone server).
+  list.push_back(step("phone server", waits()));
+  // Waits for the phone feed over the hub, the sync service and the state.
+  list.push_back(step("phone feed", waits()));
+
+  list.push_back(step("phone handlers", now([this] {
+    // The hub connects its new items (as PhoneNotice), its removals and the
+    // alert-gone hook once it exists.
+    phoneHandler = std::make_unique<NewPhoneHandler>(*state, gateOver(*state, fullScreen), &speaker,
+                                                     NewPhoneHandler::Hub{});
+  })));
+
+  // Waits for the phone hub: its prune every 600 s.
+  list.push_back(step("phone prune", waits()));
+
+  list.push_back(step("state", now([this] { state->start(); })));
+
+  list.push_back(step("mail checks", now([this] { services.email->start(); })));
+
+  // Waits for the power timer: PowerTimer::start with the state.
+  list.push_back(step("power timer", waits()));
+  // Waits for remote control over the sync service and the state.
+  list.push_back(step("remote control", waits()));
+
+  list.push_back(step("habits", now([this] {
+    std::weak_ptr<Habits> habits = state->habits;
+    router->onSpoke = [habits](const QString& source) {
+      if (auto h = habits.lock()) h->spoke(source);
+    };
+    router->onStopped = [habits](const QString& source, Duration) {
+      if (auto h = habits.lock()) h->cutOff(source);
+    };
+  })));
+
+  list.push_back(step("tips", now([this] {
+    AppState* s = state.get();
+    firstTipTimer.start(kFirstTip, [s] { announceTip(*s); });
+    tipTimer.startPeriodic(kTipEvery, [s] { announceTip(*s); });
+  })));
+
+  // Waits for the updater: Updater::start with the state.
+  list.push_back(step("updater", waits()));
+
+  list.push_back(step("root view", now([this] {
+    root = new RootView(*state, *shell, services.forViews(), &colorScheme, makeMainWindow);
+    hostWindow->layout()->addWidget(root);
+  })));
+
+  return list;
+}
+
+// A signal before the shell exists: what is pending is written, then the window goes.
+QCoro::Task<> quitBeforeShell(QPointer<QWidget> window) {
+  auto flushing = flushAllStores();
+  co_await std::move(flushing);
+  if (window) window->deleteLater();
+}
+
 QCoro::Task<> start(Application& app) {
-  app.state = co_await AppState::load(app.ports());
-  // The state's timers (alerts, ticks, summaries) start with AppState::start
-  // once the desktop shell can present what they raise.
+  // Quitting, a termination signal and the end of the session all end through the shell.
+  auto quit = [&app] {
+    if (app.shell)
+      spawn(app.shell->quit(), QStringLiteral("quit"));
+    else
+      spawn(quitBeforeShell(app.hostWindow), QStringLiteral("quit"));
+  };
+  if (app.terminationSignals.install())
+    QObject::connect(&app.terminationSignals, &TerminationSignals::received, &app.terminationSignals, [quit](int) { quit(); });
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, &app.terminationSignals, [quit](QSessionManager&) { quit(); });
+  auto running = runStartSteps(app.steps());
+  co_await std::move(running);
 }
 
 }  // namespace
 
+bool startedByAutostart(const QStringList& arguments) { return arguments.contains(QStringLiteral("--autostart")); }
+
 void startApplication(const AppLaunch& launch) {
   qSetMessagePattern(QString::fromLatin1(kMessagePattern));
-  if (!launch.channels) return;
+  if (!launch.channels || !launch.window) return;
   // Never destroyed: the state's timers and pending saves run until the process ends.
-  static Application* const app = new Application(*launch.channels);
+  static Application* const app = new Application(launch);
   spawn(start(*app), QStringLiteral("start-up"));
 }
 

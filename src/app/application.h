@@ -2,6 +2,8 @@
 
 #include "app_entry.h"
 
+#include <QStringList>
+
 namespace mp {
 
 // The composition root: the one place that chooses the concrete desktop
@@ -9,5 +11,9 @@ namespace mp {
 // once by the application library's entry; what it builds lives until the
 // process ends.
 void startApplication(const AppLaunch& launch);
+
+// Whether the program was started with the desktop session: "--autostart" as
+// a whole argument.
+bool startedByAutostart(const QStringList& arguments);
 
 }  // namespace mp

@@ -15,7 +15,15 @@ inline constexpr char kAudioPlayback[] = "audioPlayback";
 //   "name" → the local zone's IANA name, e.g. "Europe/Berlin"
 inline constexpr char kLocalTimeZone[] = "localTimeZone";
 
-// Every method fails with "not available" until a recogniser is wired in.
+// Served by the application's recogniser; every method fails with "not
+// available" while none serves it.
+//   "initialise"                        → whether recognition is available
+//   "listen" {locale?, pauseForMs, listenForMs} → true; fails when it cannot start
+//   "stop"                              → true
+//   "locales"                           → [{id, name}]
+//   "next"  → the reports queued since the last call, in order, waiting for
+//             one: [{type: "result", words, final} | {type: "level", level} |
+//             {type: "status", status} | {type: "error", message, permanent}]
 inline constexpr char kSpeechRecognition[] = "speechRecognition";
 
 //   "open" {url} → true when the desktop took the address; an address other

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 #include <stdexcept>
 
 namespace mp {
@@ -30,6 +32,12 @@ class ChannelRegistry {
   // fails with ChannelError for an unknown channel or method and when the
   // channel refuses the call.
   virtual QCoro::Task<QVariant> invoke(QString channel, QString method, QVariant args) = 0;
+
+  // Answers a channel's calls from the application side, for a facility that
+  // lives in the application library (the speech recogniser).
+  using Handler = std::function<QCoro::Task<QVariant>(QString method, QVariant args)>;
+  // From now on `channel`'s calls go to `handler`; false for an unknown channel.
+  virtual bool serve(QString channel, Handler handler) = 0;
 };
 
 }  // namespace mp

@@ -12,6 +12,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcStore)
 Q_DECLARE_LOGGING_CATEGORY(lcSync)
 Q_DECLARE_LOGGING_CATEGORY(lcAlerts)
 Q_DECLARE_LOGGING_CATEGORY(lcTasks)
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 // The console line is the message alone: its fixed prefix names what failed.
 inline constexpr char kMessagePattern[] = "%{message}";

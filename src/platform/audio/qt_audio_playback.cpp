@@ -63,6 +63,12 @@ void QtAudioPlayer::setVolume(double volume) {
 void QtAudioPlayer::play(const QString& path) {
   endWait(false);
   _player->stop();
+  // Qt's FFmpeg backend crashes its render thread on a missing device: without
+  // one nothing plays, as when a file cannot be played.
+  if (QMediaDevices::audioOutputs().isEmpty()) {
+    qCWarning(lcAudio, "audio playback failed: %s: no audio output device", qUtf8Printable(_playerId));
+    return;
+  }
   _player->setSource(QUrl::fromLocalFile(path));
   _player->play();
 }
@@ -83,6 +89,7 @@ void QtAudioPlayer::endWait(bool reachedEnd) {
 
 QCoro::Task<bool> QtAudioPlayer::playToEnd(QString path) {
   play(path);
+  if (QMediaDevices::audioOutputs().isEmpty()) co_return false;
   auto wait = std::make_shared<EndWait>();
   _endWait = wait;
   co_await wait->done;

@@ -29,6 +29,9 @@ void DesktopShell::start(bool autostart) {
     enterApp();
   else
     enterWidget();
+  initTray();
+  applyHotkeys();
+  applyStartup();
 }
 
 void DesktopShell::setMode(ShellMode mode) {

@@ -3,34 +3,68 @@
 #include "core/ports/alert_presenter.h"
 #include "core/time/scheduler.h"
 #include "platform/desktop_shell/shell_placement.h"
+#include "platform/tray/tray_service.h"
 #include "platform/window/window_control.h"
 
 #include <QObject>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
 namespace mp {
 
 class Displays;
+class HotkeyService;
+class ShellCommands;
 class ShellState;
+
+// The desktop pieces around the window: the tray icon, the hotkeys, the
+// start-with-the-session entry and what their entries do. A missing one is
+// left out.
+struct ShellDesk {
+  TrayService* tray = nullptr;
+  HotkeyService* hotkeys = nullptr;
+  ShellCommands* commands = nullptr;
+  // Writes or removes the start-with-the-session entry.
+  std::function<void(bool launchAtStartup)> applyStartup;
+  // The tray's image file ("assets/tray.ico" in the data folder).
+  QString trayIcon;
+};
 
 // Decides what the one top-level window is: the desktop widget, the main
 // window or the alert window; places it on the displays, presents alerts,
 // answers the close button and remembers where the user dragged the widget.
 // Main-window requests ("settings:widget", "reminder:<id>" …) reach the main
 // window view through `pendingRequest` or the `request` signal.
-class DesktopShell : public QObject, public AlertPresenter, public WindowListener {
+class DesktopShell : public QObject, public AlertPresenter, public WindowListener, public TrayListener {
   Q_OBJECT
 
  public:
   // None is owned; all outlive the shell.
   DesktopShell(WindowControl& window, Displays& displays, ShellState& state, QObject* parent = nullptr);
 
+  // Set before start; none is owned.
+  void setDesk(ShellDesk desk) { _desk = std::move(desk); }
+
   // Takes over the window and shows the first mode: the main window on a plain
-  // start with `startInWidget` off, else the widget.
+  // start with `startInWidget` off, else the widget; then sets up the tray, the
+  // hotkeys and the start-with-the-session entry.
   void start(bool autostart);
+
+  // Tray and hotkeys. Failures print "tray unavailable: " or "hotkey failed: ".
+  void initTray();
+  void rebuildTrayMenu();
+  void applyHotkeys();
+  void applyStartup();
+  void toggleWidgetVisible();
+  void onTrayClick() override;
+  void onTrayMenuItem(const QString& key) override;
+  // Ends the program: every store written out, the hotkeys and the tray icon
+  // removed, the window destroyed (the event loop then ends with 0). Once.
+  QCoro::Task<> quit();
+  bool quitting() const { return _quitting; }
 
   ShellMode mode() const { return _mode; }
   bool interactive() const { return _interactive; }
@@ -80,6 +114,7 @@ class DesktopShell : public QObject, public AlertPresenter, public WindowListene
   void placeWindow(QSizeF size, QPointF topLeft);
   void rememberWidgetGeometry();
   void storeWidgetGeometry();
+  void runHotkey(int action);
 
   WindowControl& _window;
   Displays& _displaySource;
@@ -94,6 +129,9 @@ class DesktopShell : public QObject, public AlertPresenter, public WindowListene
   Timer _geometryTimer;
   // The geometry the shell set last, in whole pixels as the window has it.
   std::optional<QRect> _placed;
+  ShellDesk _desk;
+  QList<int> _hotKeys;
+  bool _quitting = false;
 };
 
 }  // namespace mp

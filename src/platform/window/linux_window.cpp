@@ -220,4 +220,9 @@ void LinuxWindow::minimize() { window().showMinimized(); }
 
 QRectF LinuxWindow::bounds() const { return QRectF(window().frameGeometry()); }
 
+void LinuxWindow::destroy() {
+  // Later: the request may come from inside one of the window's own events.
+  if (_window) _window->deleteLater();
+}
+
 }  // namespace mp

@@ -42,6 +42,7 @@ class LinuxWindow final : public QObject, public WindowControl {
   void unmaximize() override;
   void minimize() override;
   QRectF bounds() const override;
+  void destroy() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -52,6 +52,8 @@ class WindowControl {
   virtual void unmaximize() = 0;
   virtual void minimize() = 0;
   virtual QRectF bounds() const = 0;
+  // Destroys the window, which ends the program's event loop.
+  virtual void destroy() = 0;
 };
 
 }  // namespace mp

@@ -4,6 +4,7 @@ namespace mp {
 
 class AppState;
 class Clipboard;
+class Dictation;
 class EmailService;
 class PhoneCloud;
 class PhoneHub;
@@ -27,6 +28,7 @@ struct ViewServices {
   Clipboard* clipboard = nullptr;
   VoiceRouter* voice = nullptr;
   Refresher* refresher = nullptr;
+  Dictation* dictation = nullptr;
 };
 
 // What every view is built with, handed down from the root view.

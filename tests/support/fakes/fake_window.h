@@ -51,6 +51,11 @@ class FakeWindow final : public WindowControl {
   void unmaximize() override;
   void minimize() override;
   QRectF bounds() const override { return geometry; }
+  void destroy() override {
+    record("destroy");
+    destroyed = true;
+  }
+  bool destroyed = false;
 
  private:
   void record(const QString& op);

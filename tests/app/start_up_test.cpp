@@ -1,0 +1,91 @@
+// The start-up order: each step awaited before the next, a failing step
+// reported in one line while the rest run; and the autostart switch.
+#include "app/application.h"
+#include "app/start_steps.h"
+#include "core/async/delay.h"
+#include "support/await.h"
+#include "support/fake_time.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace mp::test {
+namespace {
+
+TEST(StartSteps, EachStepBeginsAfterTheLastOneCompleted) {
+  FakeTime time;
+  QStringList log;
+  auto slow = [&log](QString name, Duration d) -> std::function<QCoro::Task<>()> {
+    return [&log, name, d]() -> QCoro::Task<> {
+      log.append(name + QStringLiteral(" begins"));
+      co_await delay(d);
+      log.append(name + QStringLiteral(" ends"));
+    };
+  };
+  std::vector<StartStep> steps{
+      {QStringLiteral("load"), slow(QStringLiteral("load"), seconds(2))},
+      {QStringLiteral("empty"), {}},
+      {QStringLiteral("shell"), slow(QStringLiteral("shell"), milliseconds(1))},
+      {QStringLiteral("mail"), slow(QStringLiteral("mail"), seconds(5))},
+  };
+  bool done = false;
+  auto run = [](std::vector<StartStep> s, bool* done) -> QCoro::Task<> {
+    co_await runStartSteps(std::move(s));
+    *done = true;
+  };
+  auto task = run(std::move(steps), &done);
+  EXPECT_EQ(log, QStringList{QStringLiteral("load begins")});
+  time.advance(milliseconds(1999));
+  EXPECT_EQ(log.size(), 1);
+  time.advance(milliseconds(1));
+  EXPECT_EQ(log, (QStringList{QStringLiteral("load begins"), QStringLiteral("load ends"),
+                              QStringLiteral("shell begins")}));
+  time.advance(milliseconds(1));
+  EXPECT_EQ(log.last(), QStringLiteral("mail begins"));
+  EXPECT_FALSE(done);
+  time.advance(seconds(5));
+  EXPECT_EQ(log.last(), QStringLiteral("mail ends"));
+  EXPECT_TRUE(done);
+}
+
+TEST(StartSteps, AFailingStepPrintsItsLineAndTheRestRun) {
+  QStringList ran;
+  std::vector<StartStep> steps{
+      {QStringLiteral("secrets"),
+       [&ran]() -> QCoro::Task<> {
+         ran.append(QStringLiteral("secrets"));
+         throw std::runtime_error("The keyring is locked.");
+         co_return;
+       }},
+      {QStringLiteral("mail service"),
+       [&ran]() -> QCoro::Task<> {
+         ran.append(QStringLiteral("mail service"));
+         co_return;
+       }},
+  };
+  ::testing::internal::CaptureStderr();
+  await(runStartSteps(std::move(steps)));
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed, "start-up: secrets failed: The keyring is locked.\n");
+  EXPECT_EQ(ran, (QStringList{QStringLiteral("secrets"), QStringLiteral("mail service")}));
+}
+
+TEST(StartSteps, OnlyTheWholeAutostartArgumentIsTheSwitch) {
+  struct Case {
+    QStringList arguments;
+    bool autostart;
+  } cases[] = {
+      {{}, false},
+      {{QStringLiteral("--autostart")}, true},
+      {{QStringLiteral("--x"), QStringLiteral("--autostart")}, true},
+      {{QStringLiteral("--autostart=1")}, false},
+      {{QStringLiteral("--autostartx")}, false},
+      {{QStringLiteral("-autostart")}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(startedByAutostart(c.arguments), c.autostart) << c.arguments.join(u' ').toStdString();
+}
+
+}  // namespace
+}  // namespace mp::test
