@@ -290,6 +290,8 @@ QCoro::Task<> RemoteControl::_receive() {
         if (list != reply.end() && !list->is_null() && !list->is_array())
           throw JsonFormatError("The inbox's commands are not a list.");
         const Json commands = list == reply.end() || list->is_null() ? Json::array() : *list;
+        // Everything up to the position was taken before, in this run or an earlier one.
+        const std::int64_t taken = _position;
         for (const Json& item : commands) {
           if (!item.is_object()) continue;
           RemoteCommand command = RemoteCommand::fromJson(item);
@@ -299,10 +301,10 @@ QCoro::Task<> RemoteControl::_receive() {
             co_await std::move(saving);
             if (!self) co_return;
           }
+          if (command.id <= taken || _seen.contains(command.id)) continue;
           // Only what is still waiting, and only what is addressed to this device.
           if (command.status != u"pending") continue;
           if (myId && command.to != *myId) continue;
-          if (_seen.contains(command.id)) continue;
           _seen.insert(command.id);
           auto handling = _handle(std::move(command), serverNow);
           co_await std::move(handling);
