@@ -122,16 +122,18 @@ QCoro::Task<> RemoteControl::hello(bool force) {
   if (!_account.signedIn()) co_return;
   QPointer<RemoteControl> self(this);
   QStringList can;
-  try {
-    auto listing = capabilities();
-    can = co_await std::move(listing);
-  } catch (const std::exception&) {
-    co_return;
+  if (capabilities) {
+    try {
+      auto listing = capabilities();
+      can = co_await std::move(listing);
+    } catch (const std::exception&) {
+      co_return;
+    }
+    if (!self) co_return;
   }
-  if (!self) co_return;
   Json actions = Json::array();
   for (const QString& action : can) actions.push_back(toUtf8(action));
-  const Json state = deviceState();
+  const Json state = deviceState ? deviceState() : Json::object();
   const Json announcement{{"name", toUtf8(name())},
                           {"platform", toUtf8(platform())},
                           {"version", MP_VERSION},
@@ -312,7 +314,7 @@ QCoro::Task<> RemoteControl::_receive() {
         }
         backOff = kFirstBackOff;
       }
-    } catch (const std::exception&) {
+    } catch (...) {
       failed = true;
     }
     if (!self) co_return;
