@@ -41,14 +41,16 @@ class RemoteOnTheAccountServer : public ::testing::Test {
   }
 
   // This computer's service, wired as start-up wires it, over the desk's store.
-  std::unique_ptr<RemoteControl> startDesk() {
+  // Without the inbox it sends one announcement at the start, none other.
+  std::unique_ptr<RemoteControl> startDesk(bool withInbox = true) {
     auto remote = std::make_unique<RemoteControl>(desk, state, http, *deskStore.store);
     remote->capabilities = desktopCapabilities;
     remote->deviceState = [this] { return desktopStatus(timer); };
-    remote->onCommand = [this](RemoteCommand command) {
-      handled.append(command);
-      return handleOnDesktop(state, timer, command);
-    };
+    if (withInbox)
+      remote->onCommand = [this](RemoteCommand command) {
+        handled.append(command);
+        return handleOnDesktop(state, timer, command);
+      };
     remote->start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return remote->myId.has_value(); }, 10000)) << "the desk did not announce itself";
     return remote;
@@ -164,7 +166,8 @@ TEST_F(RemoteOnTheAccountServer, SwitchedOffHereACommandIsRefused) {
 }
 
 TEST_F(RemoteOnTheAccountServer, ANewNameReachesTheOtherDevices) {
-  auto remote = startDesk();
+  // Two announcements under way at once may reach the server in either order.
+  auto remote = startDesk(false);
   const QString deskId = *remote->myId;
   state.updateSettings([](Settings& s) { s.remoteName = QStringLiteral("Study"); });
   std::optional<RemoteDevice> seen;
