@@ -40,6 +40,12 @@ bool FakeTime::nextDue(Time* at) const {
   return true;
 }
 
+bool FakeTime::hasTimerAt(Time at) const {
+  for (const auto& [id, e] : _timers)
+    if (_now + Duration(e.dueMono - mono()) == at) return true;
+  return false;
+}
+
 void FakeTime::advance(Duration d) {
   const std::int64_t endMono = mono() + std::max<std::int64_t>(0, d.count());
   for (;;) {

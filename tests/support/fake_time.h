@@ -33,6 +33,8 @@ class FakeTime final : public Clock, public Scheduler {
   void jumpClock(Duration d) { _now += d; _monotonicOffset -= d; }
   // The due time of the next pending timer on the wall clock, if any.
   bool nextDue(Time* at) const;
+  // Whether a pending timer falls due at exactly `at` on the wall clock.
+  bool hasTimerAt(Time at) const;
   std::size_t pendingTimers() const { return _timers.size(); }
 
  private:

@@ -1,0 +1,87 @@
+#include "support/account_server.h"
+
+#include "core/json/json.h"
+#include "support/task_probe.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace mp::test {
+
+namespace {
+
+const QString kProgram = QStringLiteral(MP_TEST_BINARY_DIR "/server/mirelpindle-server");
+
+}  // namespace
+
+AccountServer::AccountServer(const QList<TestAccount>& accounts) {
+  if (!QFile::exists(kProgram)) {
+    _skipReason = QStringLiteral("the account server is not built (target mirelpindle-server)");
+    return;
+  }
+  for (const TestAccount& account : accounts) {
+    QProcess adding;
+    adding.start(kProgram, {"add-account", "--email", account.email, "--name", account.name, "--data", _data.path()});
+    adding.write(account.password.toUtf8() + "\n");
+    adding.closeWriteChannel();
+    if (!adding.waitForFinished(60000) || adding.exitCode() != 0) {
+      _skipReason = QStringLiteral("add-account failed: ") + QString::fromUtf8(adding.readAllStandardError());
+      return;
+    }
+  }
+  _server.start(kProgram, {"--data", _data.path(), "--listen", "127.0.0.1:0"});
+  if (!QTest::qWaitFor([&] { return _server.canReadLine(); }, 30000)) {
+    _skipReason = QStringLiteral("the account server did not start: ") + QString::fromUtf8(_server.readAllStandardError());
+    return;
+  }
+  const QString line = QString::fromUtf8(_server.readLine());
+  const auto port = QRegularExpression(QStringLiteral(R"(http://127\.0\.0\.1:(\d+))")).match(line);
+  if (!port.hasMatch()) {
+    _skipReason = QStringLiteral("the account server said: ") + line;
+    return;
+  }
+  _base = QStringLiteral("http://127.0.0.1:") + port.captured(1);
+}
+
+AccountServer::~AccountServer() {
+  if (_server.state() == QProcess::NotRunning) return;
+  _server.terminate();
+  if (!_server.waitForFinished(10000)) _server.kill();
+  _server.waitForFinished(5000);
+}
+
+QString AccountServer::signIn(const TestAccount& account, const QString& device) {
+  auto send = [&](HttpRequest request) {
+    TaskProbe<HttpResponse> probe(_http.send(std::move(request)));
+    probe.wait(30000);
+    return probe.value().value_or(HttpResponse{});
+  };
+  const QString state = QStringLiteral("s-test-sign-in-%1-%2").arg(++_signIns).arg(QCoreApplication::applicationPid());
+  send({.url = QUrl(_base + "/auth/google/start?state=" + state + "&device=" + QUrl::toPercentEncoding(device))});
+  const QByteArray form = "state=" + state.toUtf8() + "&email=" + QUrl::toPercentEncoding(account.email) +
+                          "&password=" + QUrl::toPercentEncoding(account.password);
+  const HttpResponse approved = send({.url = QUrl(_base + "/auth/google/start"),
+                                      .method = "POST",
+                                      .headers = {{"content-type", "application/x-www-form-urlencoded"}},
+                                      .body = form});
+  if (approved.status != 200) {
+    std::fprintf(stderr, "sign-in form answered %d\n", approved.status);
+    return {};
+  }
+  const HttpResponse polled = send({.url = QUrl(_base + "/auth/poll"),
+                                    .method = "POST",
+                                    .headers = {{"content-type", "application/json"}},
+                                    .body = "{\"state\":\"" + state.toUtf8() + "\"}"});
+  const Json reply = parseJson(polled.body);
+  if (polled.status != 200 || !reply.is_object() || !reply.contains("token") || !reply["token"].is_string()) {
+    std::fprintf(stderr, "sign-in poll answered %d\n", polled.status);
+    return {};
+  }
+  return fromUtf8(reply["token"].get<std::string>());
+}
+
+}  // namespace mp::test
