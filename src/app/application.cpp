@@ -3,6 +3,7 @@
 #include "app/mail_sentences.h"
 #include "app/new_mail_handler.h"
 #include "app/new_phone_handler.h"
+#include "app/phone_settings_migration.h"
 #include "app/present_chain.h"
 #include "app/read_out_gate.h"
 #include "app/root_view.h"
@@ -10,7 +11,10 @@
 #include "app/services.h"
 #include "app/start_steps.h"
 #include "app/state_shell_commands.h"
+#include "app/sync_service_refresh.h"
 #include "app/voice_ready_notice.h"
+#include "core/assistant/email_mail_reader.h"
+#include "core/assistant/pindle_chat.h"
 #include "core/async/spawn.h"
 #include "core/dictation/dictation.h"
 #include "core/email/email_service.h"
@@ -19,10 +23,20 @@
 #include "core/logging/log_categories.h"
 #include "core/net/http_client.h"
 #include "core/notifications/notifications.h"
+#include "core/phone/apply_phone_settings.h"
+#include "core/phone/lan/phone_lan.h"
+#include "core/phone/phone_cloud.h"
+#include "core/phone/phone_hub.h"
+#include "core/phone/phone_hub_lan.h"
+#include "core/refresh/email_refresh.h"
+#include "core/refresh/refresher.h"
+#include "core/remote/desktop_commands.h"
+#include "core/remote/remote_control.h"
 #include "core/ports/desktop_ports.h"
 #include "core/state/app_state.h"
 #include "core/store/secrets.h"
 #include "core/store/store.h"
+#include "core/sync/sync_service.h"
 #include "core/voice/cloud_voice.h"
 #include "core/voice/local_voice.h"
 #include "core/voice/voice_router.h"
@@ -34,6 +48,7 @@
 #include "platform/clipboard/linux_clipboard.h"
 #include "platform/color_scheme/linux_color_scheme.h"
 #include "platform/desktop_shell/desktop_shell.h"
+#include "platform/desktop_shell/desktop_shell_app_window.h"
 #include "platform/desktop_shell/shell_state.h"
 #include "platform/dictation/linux_recognizer.h"
 #include "platform/dictation/microphone_source.h"
@@ -48,6 +63,8 @@
 #include "platform/voices/linux_sherpa_tts.h"
 #include "platform/voices/linux_system_voice.h"
 #include "platform/window/linux_window.h"
+#include "ui/openers/placeholder_openers.h"
+#include "ui/shell/main_window_view.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -66,9 +83,7 @@ namespace {
 constexpr Duration kVoicePackDelay = seconds(20);
 constexpr Duration kFirstTip = seconds(600);
 constexpr Duration kTipEvery = seconds(7200);
-
-// The main window's view. Until the main window exists, app mode shows a placeholder.
-QWidget* makeMainWindow(const ViewContext& ctx, DesktopShell& /*shell*/) { return makeMainWindowPlaceholder(ctx); }
+constexpr Duration kPhonePruneEvery = seconds(600);
 
 // Everything the program builds, kept for the life of the process.
 struct Application {
@@ -140,13 +155,48 @@ struct Application {
   std::unique_ptr<VoiceReadyNotice> voiceReady;
   std::unique_ptr<NewMailHandler> mailHandler;
   std::unique_ptr<NewPhoneHandler> phoneHandler;
+  std::shared_ptr<Store> syncStore;
+  std::unique_ptr<SyncService> syncService;
+  std::unique_ptr<RemoteControl> remote;
+  std::unique_ptr<SyncServiceRefresh> syncRefresh;
+  std::unique_ptr<PhoneHub> phoneHub;
+  std::unique_ptr<PhoneHubLan> phoneHubLan;
+  std::unique_ptr<PhoneLan> phoneLan;
+  std::unique_ptr<PhoneCloud> phoneCloud;
+  std::unique_ptr<EmailRefresh> emailRefresh;
+  std::unique_ptr<Refresher> refresher;
+  std::unique_ptr<EmailMailReader> mailReader;
+  std::unique_ptr<PindleChat> chat;
+  std::unique_ptr<DesktopShellAppWindow> appWindow;
+  std::unique_ptr<PlaceholderOpeners> openers;
   Services services;
   RootView* root = nullptr;
 
   Timer voicePackTimer;
   Timer firstTipTimer;
   Timer tipTimer;
+  Timer phonePruneTimer;
+
+  // A new main window each time app mode is entered; the root view deletes it when left.
+  QWidget* makeMainWindow(const ViewContext& ctx, DesktopShell& desktopShell);
+  void applyPhone();
 };
+
+QWidget* Application::makeMainWindow(const ViewContext& ctx, DesktopShell& desktopShell) {
+  if (!appWindow) appWindow = std::make_unique<DesktopShellAppWindow>(desktopShell);
+  if (!openers) openers = std::make_unique<PlaceholderOpeners>(ctx);
+  return new MainWindow(ctx, MainWindowPorts{.shell = *appWindow, .openers = *openers});
+}
+
+void Application::applyPhone() {
+  PhoneLan* lan = phoneLan.get();
+  applyPhoneSettings(*state->settings, phoneHub.get(),
+                     PhoneLanSwitch{
+                         .running = [lan] { return lan->running(); },
+                         .start = [lan] { lan->start(); },
+                         .stop = [lan] { lan->stop(); },
+                     });
+}
 
 ReadOutGate gateOver(AppState& state, FullScreenTest& fullScreen) {
   return [&state, &fullScreen]() { return readOutAllowed(*state.settings, &fullScreen); };
@@ -214,8 +264,15 @@ std::vector<StartStep> Application::steps() {
     commands->setEmail(services.email.get());
   }));
 
-  // Waits for the sync service: made over the state, a store of its own and the secrets, then its init awaited.
-  list.push_back(step("sync service", waits()));
+  list.push_back(step("sync service", [this]() -> QCoro::Task<> {
+    auto opening = openStoreIn(state->dataFolder());
+    syncStore = co_await std::move(opening);
+    syncService = std::make_unique<SyncService>(*state, syncStore, services.secrets, http, runnerChannels);
+    auto starting = syncService->init();
+    co_await std::move(starting);
+    services.sync = syncService.get();
+    syncRefresh = std::make_unique<SyncServiceRefresh>(*syncService);
+  }));
 
   // The state and its live settings are reachable from the services from here on.
   list.push_back(step("settings source", now([this] { services.state = state.get(); })));
@@ -223,6 +280,12 @@ std::vector<StartStep> Application::steps() {
   list.push_back(step("mail list", [this]() -> QCoro::Task<> {
     auto loading = services.email->load();
     co_await std::move(loading);
+    emailRefresh = std::make_unique<EmailRefresh>(*services.email);
+    AppState* s = state.get();
+    refresher = std::make_unique<Refresher>([s] { return s->refreshCalendars(); }, syncRefresh.get(), emailRefresh.get());
+    services.refresher = refresher.get();
+    mailReader = std::make_unique<EmailMailReader>(*services.email);
+    chat = std::make_unique<PindleChat>(*state, services.secrets, http, &speaker, mailReader.get());
   }));
 
   list.push_back(step("speech", now([this] {
@@ -286,24 +349,62 @@ std::vector<StartStep> Application::steps() {
     };
   })));
 
-  // Waits for the phone hub: over a store of its own and the data folder, then its load awaited.
-  list.push_back(step("phone hub", waits()));
-  // Waits for the phone hub, whose paired phones decide the local network: migratePhoneSettings.
-  list.push_back(step("phone settings", waits()));
-  // Waits for the phone pages' applyPhoneSettings (the local phone server).
-  list.push_back(step("phone server", waits()));
-  // Waits for the phone feed over the hub, the sync service and the state.
-  list.push_back(step("phone feed", waits()));
+  list.push_back(step("phone hub", [this]() -> QCoro::Task<> {
+    auto opening = openStoreIn(state->dataFolder());
+    auto store = co_await std::move(opening);
+    phoneHub = std::make_unique<PhoneHub>(store, state->dataFolder());
+    auto loading = phoneHub->load();
+    co_await std::move(loading);
+    services.phoneHub = phoneHub.get();
+  }));
 
-  list.push_back(step("phone handlers", now([this] {
-    // The hub connects its new items (as PhoneNotice), its removals and the
-    // alert-gone hook once it exists.
-    phoneHandler = std::make_unique<NewPhoneHandler>(*state, gateOver(*state, fullScreen), &speaker,
-                                                     NewPhoneHandler::Hub{});
+  list.push_back(step("phone settings",
+                      now([this] { migratePhoneSettings(*state, static_cast<int>(phoneHub->phones().size())); })));
+
+  list.push_back(step("phone server", now([this] {
+    phoneHubLan = std::make_unique<PhoneHubLan>(*phoneHub);
+    phoneLan = std::make_unique<PhoneLan>(*phoneHubLan);
+    applyPhone();
+    QObject::connect(state.get(), &AppState::changed, phoneLan.get(), [this](Collections changed) {
+      if (changed.testFlag(Collection::settings)) applyPhone();
+    });
   })));
 
-  // Waits for the phone hub: its prune every 600 s.
-  list.push_back(step("phone prune", waits()));
+  list.push_back(step("phone feed", now([this] {
+    if (!syncService) return;
+    AppState* s = state.get();
+    phoneCloud = std::make_unique<PhoneCloud>(*phoneHub, *syncService, http, [s] { return s->settings->phoneEnabled; });
+    services.phoneCloud = phoneCloud.get();
+    phoneCloud->start();
+  })));
+
+  list.push_back(step("phone handlers", now([this] {
+    // Copies of the hub's items: it prunes and rebuilds them.
+    PhoneHub* hub = phoneHub.get();
+    phoneHandler = std::make_unique<NewPhoneHandler>(
+        *state, gateOver(*state, fullScreen), &speaker,
+        NewPhoneHandler::Hub{.dismiss = [hub](const QString& id) {
+          for (const PhoneItemPtr& item : hub->items())
+            if (item->id == id) return hub->dismiss(item);
+        }});
+    NewPhoneHandler* handler = phoneHandler.get();
+    hub->onNewItem = [handler](const PhoneItemPtr& item) {
+      handler->onNewItem(PhoneNotice{
+          .id = item->id,
+          .app = item->app,
+          .appName = item->appName,
+          .title = item->title,
+          .headline = item->headline(),
+          .text = item->text});
+    };
+    AppState* s = state.get();
+    hub->onItemRemoved = [s](const PhoneItemPtr& item) { s->clearAlertRef(QStringLiteral("phone") + item->id); };
+  })));
+
+  list.push_back(step("phone prune", now([this] {
+    PhoneHub* hub = phoneHub.get();
+    phonePruneTimer.startPeriodic(kPhonePruneEvery, [hub] { hub->prune(); });
+  })));
 
   list.push_back(step("state", now([this] { state->start(); })));
 
@@ -311,8 +412,15 @@ std::vector<StartStep> Application::steps() {
 
   // Waits for the power timer: PowerTimer::start with the state.
   list.push_back(step("power timer", waits()));
-  // Waits for remote control over the sync service and the state.
-  list.push_back(step("remote control", waits()));
+  list.push_back(step("remote control", now([this] {
+    if (!syncService) return;
+    remote = std::make_unique<RemoteControl>(*syncService, *state, http, *syncStore);
+    // The device announces what it can do; commands wait for the power timer,
+    // which carries them out: without a handler the inbox is not read.
+    remote->capabilities = desktopCapabilities;
+    services.remote = remote.get();
+    remote->start();
+  })));
 
   list.push_back(step("habits", now([this] {
     std::weak_ptr<Habits> habits = state->habits;
@@ -334,7 +442,10 @@ std::vector<StartStep> Application::steps() {
   list.push_back(step("updater", waits()));
 
   list.push_back(step("root view", now([this] {
-    root = new RootView(*state, *shell, services.forViews(), &colorScheme, makeMainWindow);
+    root = new RootView(*state, *shell, services.forViews(), &colorScheme,
+                        [this](const ViewContext& ctx, DesktopShell& desktopShell) {
+                          return makeMainWindow(ctx, desktopShell);
+                        });
     hostWindow->layout()->addWidget(root);
   })));
 

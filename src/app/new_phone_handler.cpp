@@ -11,8 +11,8 @@ NewPhoneHandler::NewPhoneHandler(AppState& state, ReadOutGate gate, Speaker* spe
     : _state(state), _gate(std::move(gate)), _speaker(speaker), _hub(std::move(hub)) {}
 
 QString NewPhoneHandler::titleOf(const PhoneNotice& n) {
-  if (!n.app.isEmpty()) return n.app + QStringLiteral(": ") + n.headline;
-  return n.title.isEmpty() ? n.app : n.title;
+  if (!n.appName.isEmpty()) return n.appName + QStringLiteral(": ") + n.headline;
+  return n.title.isEmpty() ? n.appName : n.title;
 }
 
 void NewPhoneHandler::onNewItem(const PhoneNotice& notice) {

@@ -18,7 +18,10 @@ class Speaker;
 // hub, which prunes and rebuilds its items.
 struct PhoneNotice {
   QString id;
+  // The phone app's package id, which the per-app settings name.
   QString app;
+  // Its display name, which titles name.
+  QString appName;
   QString title;
   // The hub's headline of the item (its title, or its text's start).
   QString headline;

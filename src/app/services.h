@@ -11,13 +11,17 @@ class Clipboard;
 class Dictation;
 class EmailService;
 class LocalVoice;
+class PhoneCloud;
+class PhoneHub;
+class Refresher;
+class RemoteControl;
 class Secrets;
+class SyncService;
 class VoiceRouter;
 
 // The shared services of the running program, filled in start-up order and
 // handed to the views through their ViewContext. A member stays null while its
-// service is absent: the sync service, the phone hub, the phone feed and remote
-// control are null until they are built.
+// service is absent.
 struct Services {
   AppState* state = nullptr;
   std::shared_ptr<Secrets> secrets;
@@ -26,13 +30,23 @@ struct Services {
   LocalVoice* localVoice = nullptr;
   Dictation* dictation = nullptr;
   Clipboard* clipboard = nullptr;
+  SyncService* sync = nullptr;
+  PhoneHub* phoneHub = nullptr;
+  PhoneCloud* phoneCloud = nullptr;
+  RemoteControl* remote = nullptr;
+  Refresher* refresher = nullptr;
 
   ViewServices forViews() const {
     return ViewServices{
         .secrets = secrets.get(),
         .email = email.get(),
+        .sync = sync,
+        .phoneHub = phoneHub,
+        .phoneCloud = phoneCloud,
+        .remote = remote,
         .clipboard = clipboard,
         .voice = voice,
+        .refresher = refresher,
         .dictation = dictation,
     };
   }

@@ -24,6 +24,7 @@ class RecordingSpeaker final : public Speaker {
 PhoneNotice notice(const QString& id, const QString& app) {
   return PhoneNotice{.id = id,
                      .app = app,
+                     .appName = app,
                      .title = QStringLiteral("Anna"),
                      .headline = QStringLiteral("Anna"),
                      .text = QStringLiteral("Dinner at eight?")};
@@ -84,9 +85,9 @@ TEST_F(NewPhoneHandlerTest, TitleTable) {
     PhoneNotice n;
     const char* title;
   } cases[] = {
-      {{.app = QStringLiteral("Chat"), .title = QStringLiteral("Bo"), .headline = QStringLiteral("Bo")}, "Chat: Bo"},
-      {{.app = QString(), .title = QStringLiteral("Bo"), .headline = QStringLiteral("Bo")}, "Bo"},
-      {{.app = QString(), .title = QString(), .headline = QString()}, ""},
+      {{.appName = QStringLiteral("Chat"), .title = QStringLiteral("Bo"), .headline = QStringLiteral("Bo")}, "Chat: Bo"},
+      {{.appName = QString(), .title = QStringLiteral("Bo"), .headline = QStringLiteral("Bo")}, "Bo"},
+      {{.appName = QString(), .title = QString(), .headline = QString()}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(NewPhoneHandler::titleOf(c.n), QString::fromUtf8(c.title));
 }
