@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/settings/settings_enums.h"
+
 #include <QCoroTask>
 
 namespace mp {
-
-// What a power timer or a remote command can do to this computer.
-enum class PowerAction { shutdown, restart, sleep, hibernate, lock, signOut, screenOff };
 
 // Carries out power actions on this computer.
 class Power {
