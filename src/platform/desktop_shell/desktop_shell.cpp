@@ -75,7 +75,7 @@ void DesktopShell::enterApp(std::optional<QString> request) {
     _window.setMinimumSize(QSizeF(720, 520));
     _window.setSkipTaskbar(false);
     _window.setShadow(true);
-    placeWindow(size, mp::placeWindow(d, size, QStringLiteral("center")));
+    placeWindow(size, mp::placeWindow(d, size, WidgetAnchor::center));
     _window.show(true);
     _window.focus();
   } catch (...) {
