@@ -69,8 +69,8 @@ QCoro::Task<> NewMailHandler::readOut() {
     auto asking = _gate();
     if (!co_await std::move(asking)) co_return;
   }
-  const QString detail = _state.settings->readOutDetail;
-  const bool full = detail == u"detailed" || detail == u"full";
+  const ReadOutDetail detail = _state.settings->readOutDetail;
+  const bool full = detail == ReadOutDetail::detailed || detail == ReadOutDetail::full;
   QList<SpokenMail> spoken;
   for (qsizetype i = 0; i < batch.size(); ++i) {
     QString body;
@@ -82,7 +82,7 @@ QCoro::Task<> NewMailHandler::readOut() {
   }
   if (!_speaker) co_return;
   const Settings& s = *_state.settings;
-  const QString text = mailReadOut(spoken, s.readOutDetail, static_cast<int>(s.readWordsEmail));
+  const QString text = mailReadOut(spoken, settingText(s.readOutDetail), static_cast<int>(s.readWordsEmail));
   auto speaking = _speaker->speak(text, QStringLiteral("email"), false);
   co_await std::move(speaking);
 }

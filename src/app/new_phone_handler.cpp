@@ -45,7 +45,7 @@ QCoro::Task<> NewPhoneHandler::readOut() {
     notes.append({.app = n.app, .title = n.title.isEmpty() ? n.app : n.title, .text = n.text});
   if (!_speaker) co_return;
   const Settings& s = *_state.settings;
-  const QString text = phoneReadOut(notes, s.readOutDetail, static_cast<int>(s.readWordsPhone));
+  const QString text = phoneReadOut(notes, settingText(s.readOutDetail), static_cast<int>(s.readWordsPhone));
   auto speaking = _speaker->speak(text, QStringLiteral("phone"), false);
   co_await std::move(speaking);
 }

@@ -9,7 +9,7 @@
 namespace mp {
 
 void StateShellCommands::narrate(const QString& scope) {
-  spawn(_state.narrate(NarrateOptions{.scope = scope}), QStringLiteral("narrate"));
+  spawn(_state.narrate(NarrateOptions{.scope = settingFromText<NarrationScope>(scope)}), QStringLiteral("narrate"));
 }
 
 void StateShellCommands::completeNewestAlert() {

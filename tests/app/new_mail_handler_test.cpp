@@ -97,7 +97,7 @@ TEST_F(NewMailHandlerTest, ChecksThreeSecondsApartGiveOneReadOutFourSecondsAfter
 
 TEST_F(NewMailHandlerTest, FullDetailReadsOnlyTheFirstThreeBodies) {
   state.updateSettings([](Settings& s) {
-    s.readOutDetail = QStringLiteral("full");
+    s.readOutDetail = ReadOutDetail::full;
     s.readWordsEmail = 0;
   });
   NewMailHandler handler(state, openGate(), &speaker);
@@ -118,7 +118,7 @@ TEST_F(NewMailHandlerTest, FullDetailReadsOnlyTheFirstThreeBodies) {
 
 TEST_F(NewMailHandlerTest, ABodyPastTwentySecondsAFailureOrAnUnloadableOneIsReadWithoutText) {
   state.updateSettings([](Settings& s) {
-    s.readOutDetail = QStringLiteral("detailed");
+    s.readOutDetail = ReadOutDetail::detailed;
     s.readWordsEmail = 0;
   });
   NewMailHandler handler(state, openGate(), &speaker);

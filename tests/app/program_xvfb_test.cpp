@@ -209,7 +209,7 @@ TEST_F(ProgramOnX, AnEmptyHomeShowsTheWidgetAndTheTrayIconOpensTheMainWindow) {
 
 TEST_F(ProgramOnX, AReminderDueSoonOpensTheAlertWindowAndSigtermKeepsItsHistory) {
   Settings settings;
-  settings.alertPosition = QStringLiteral("topRight");
+  settings.alertPosition = AlertPosition::topRight;
   settings.startInWidget = true;
   prepare(settings, {Reminder{.title = QStringLiteral("Call the dentist"),
                               .due = Time::fromMs(QDateTime::currentMSecsSinceEpoch() + 20'000)}});
@@ -230,7 +230,7 @@ TEST_F(ProgramOnX, AReminderDueSoonOpensTheAlertWindowAndSigtermKeepsItsHistory)
 
 TEST_F(ProgramOnX, TheAlertWindowAfterItsFirstFrame) {
   Settings settings;
-  settings.alertPosition = QStringLiteral("topRight");
+  settings.alertPosition = AlertPosition::topRight;
   prepare(settings, {Reminder{.title = QStringLiteral("Water the plants"),
                               .due = Time::fromMs(QDateTime::currentMSecsSinceEpoch() - 60'000)}});
   start();
@@ -246,7 +246,7 @@ class HotkeysOnX : public ProgramOnX, public ::testing::WithParamInterface<bool>
 TEST_P(HotkeysOnX, CtrlAltMDismissesTwoActiveAlerts) {
   const bool numLock = GetParam();
   Settings settings;
-  settings.alertPosition = QStringLiteral("topRight");
+  settings.alertPosition = AlertPosition::topRight;
   settings.startInWidget = true;
   const qint64 past = QDateTime::currentMSecsSinceEpoch() - 60'000;
   prepare(settings, {Reminder{.title = QStringLiteral("One"), .due = Time::fromMs(past)},
@@ -279,7 +279,7 @@ TEST_F(ProgramOnX, AHotkeyHeldByAnotherProgramIsReportedOnceAndTheRestWork) {
   xcb_flush(other);
 
   Settings settings;
-  settings.alertPosition = QStringLiteral("topRight");
+  settings.alertPosition = AlertPosition::topRight;
   settings.startInWidget = true;
   prepare(settings, {Reminder{.title = QStringLiteral("One"),
                               .due = Time::fromMs(QDateTime::currentMSecsSinceEpoch() - 60'000)}});

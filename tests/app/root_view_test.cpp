@@ -28,7 +28,7 @@ class RootViewTest : public ::testing::Test {
     displays.primary = "A";
     state.updateSettings([](Settings& s) {
       s.startInWidget = true;
-      s.alertPosition = QStringLiteral("topRight");
+      s.alertPosition = AlertPosition::topRight;
     });
     shell.start(false);
     root = std::make_unique<RootView>(state, shell, ViewServices{}, nullptr,
@@ -99,7 +99,7 @@ TEST_F(RootViewTest, AlertModeShowsTheFirstAlertsCardAndTheCount) {
 TEST_F(RootViewTest, TheThemeFollowsTheSettingWithoutReplacingTheContent) {
   QPointer<QWidget> content = root->content();
   EXPECT_TRUE(root->theme().dark());
-  state.updateSettings([](Settings& s) { s.themeMode = QStringLiteral("light"); });
+  state.updateSettings([](Settings& s) { s.themeMode = ThemeMode::light; });
   QApplication::processEvents();
   EXPECT_FALSE(root->theme().dark());
   EXPECT_EQ(root->content(), content.data());

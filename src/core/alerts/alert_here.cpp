@@ -7,11 +7,11 @@ bool breaksThrough(const Settings& settings, bool urgent, AlertIntensity intensi
 }
 
 std::optional<AlertProfile> alertHere(const AlertProfile& profile, const Settings& settings, Time at, bool urgent) {
-  if (settings.alertsHere == u"off") return std::nullopt;
+  if (settings.alertsHere == AlertsHere::off) return std::nullopt;
   const bool breakThrough = breaksThrough(settings, urgent, profile.intensity);
-  const bool silent = settings.alertsHere == u"silent" || (settings.inQuietHours(at) && !breakThrough) ||
+  const bool silent = settings.alertsHere == AlertsHere::silent || (settings.inQuietHours(at) && !breakThrough) ||
                       (at.ms() < settings.voiceQuietUntil && !breakThrough);
-  if (!silent && settings.alertsHere != u"gentle") return profile;
+  if (!silent && settings.alertsHere != AlertsHere::gentle) return profile;
 
   AlertProfile softened = profile;
   if (silent) {

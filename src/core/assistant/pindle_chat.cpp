@@ -54,7 +54,7 @@ PindleChat::~PindleChat() {
 PindleChat* PindleChat::of(const AppState& state) { return gChat && &gChat->_state == &state ? gChat : nullptr; }
 
 AiProvider PindleChat::provider() const {
-  return AiProviderX::fromName(_state.settings->aiDefault).value_or(AiProvider::claude);
+  return _state.settings->aiDefault;
 }
 
 bool PindleChat::connected() const {

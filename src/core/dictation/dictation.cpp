@@ -19,14 +19,14 @@ Dictation::Dictation(Recogniser& recogniser)
 
 Dictation::~Dictation() { *_self = nullptr; }
 
-QString Dictation::engineFor(const Settings& settings) {
-  if (settings.dictationEngine == QStringLiteral("auto")) return QStringLiteral("builtIn");
+DictationEngine Dictation::engineFor(const Settings& settings) {
+  if (settings.dictationEngine == DictationEngine::automatic) return DictationEngine::builtIn;
   return settings.dictationEngine;
 }
 
 QCoro::Task<bool> Dictation::start(Settings settings, PhraseHandler onPhrase) {
   _settings = std::move(settings);
-  if (engineFor(_settings) == QStringLiteral("voiceTyping")) {
+  if (engineFor(_settings) == DictationEngine::voiceTyping) {
     // No panel would listen: reporting success would leave the user talking to nothing.
     _error = kNoVoiceTyping;
     emit changed();

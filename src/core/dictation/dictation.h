@@ -34,7 +34,7 @@ class Dictation : public QObject {
 
   // "voiceTyping" or "builtIn"; this desktop has no voice-typing panel, so
   // "auto" means the built-in recogniser.
-  static QString engineFor(const Settings& settings);
+  static DictationEngine engineFor(const Settings& settings);
   // Turns spoken commands (punctuation, new lines, list items) into characters.
   static QString applyCommands(const QString& text, const Settings& settings);
 

@@ -50,7 +50,7 @@ std::vector<Tip> HabitAdvisor::_voiceTips() const { return {}; }
 
 std::vector<Tip> HabitAdvisor::_readOutTips() const {
   const Settings& s = _settings;
-  if (s.voiceHere == u"off") return {};
+  if (s.voiceHere == VoiceHere::off) return {};
   std::map<QString, Stopped> recent;
   for (const Spoken& sp : _data.spoken) {
     if (sp.asked || !_within(sp.t, 14)) continue;
@@ -95,14 +95,14 @@ std::vector<Tip> HabitAdvisor::_readOutTips() const {
   for (const ReadOut& r : readOuts) {
     const Stopped stopped = of(r.source);
     if (!r.on || !stopped.tooMuch()) continue;
-    if (s.readOutDetail == u"brief") {
+    if (s.readOutDetail == ReadOutDetail::brief) {
       out.push_back({QLatin1String(r.source) + "Speak:off", r.title,
                      stopped.sentence(r.label, " They would still pop up and stay in History."), "Stop reading them",
                      r.source, [m = r.setting](Settings& t) { t.*m = false; }});
     } else {
       out.push_back({"readOutDetail:brief", "Shorter read-outs",
                      stopped.sentence(r.label, " Brief reads just who it's from and the headline."), "Keep them brief",
-                     r.source, [](Settings& t) { t.readOutDetail = QStringLiteral("brief"); }});
+                     r.source, [](Settings& t) { t.readOutDetail = ReadOutDetail::brief; }});
     }
   }
 

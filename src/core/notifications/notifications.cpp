@@ -31,7 +31,7 @@ QCoro::Task<> Notifications::present(ActiveAlertPtr alert) {
 }
 
 QCoro::Task<> Notifications::_showNow(ActiveAlertPtr alert) {
-  if (!_ready || _state.settings->alertsHere == u"off") co_return;
+  if (!_ready || _state.settings->alertsHere == AlertsHere::off) co_return;
   const auto& presets = _state.settings->snoozePresets;
   const auto choices = snoozeChoices(presets);
   const AlertPayload payload = AlertPayload::of(*alert, {choices[0], choices[1]});

@@ -48,10 +48,10 @@ QString checklistSpeech(const Note& note, const Settings& settings) {
 QString noteSpeech(const Note& note, const Settings& settings) {
   const QString title = note.title.trimmed();
   QString out = (title.isEmpty() ? u"Untitled note"_s : title) + u". "_s;
-  if (settings.noteReadMode == u"titles") return out.trimmed();
+  if (settings.noteReadMode == NoteReadMode::titles) return out.trimmed();
 
   const QString body = note.body.trimmed();
-  if (!body.isEmpty()) out += (settings.noteReadMode == u"summary" ? summaryLine(body) : fullBody(body)) + u' ';
+  if (!body.isEmpty()) out += (settings.noteReadMode == NoteReadMode::summary ? summaryLine(body) : fullBody(body)) + u' ';
   if (settings.noteReadChecklist && !note.checklist.isEmpty()) out += checklistSpeech(note, settings);
   if (!note.strokes.isEmpty() && body.isEmpty() && note.checklist.isEmpty()) out += u"This note has a drawing. "_s;
   return out.trimmed();

@@ -1,12 +1,14 @@
 #include "core/settings/settings.h"
 
 #include "core/json/json_read.h"
+#include "core/json/json_write.h"
 
 #include "core/time/clock.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <type_traits>
 #include <variant>
 
 namespace mp {
@@ -16,7 +18,12 @@ namespace {
 using Member = std::variant<bool Settings::*, std::int64_t Settings::*, double Settings::*, QString Settings::*,
                             std::optional<QString> Settings::*, std::vector<std::int64_t> Settings::*,
                             QStringList Settings::*, TextMap Settings::*, WidgetMode Settings::*,
-                            std::vector<AiConfig> Settings::*>;
+                            std::vector<AiConfig> Settings::*, AiProvider Settings::*, ThemeMode Settings::*,
+                            WidgetAnchor Settings::*, WidgetRange Settings::*, EmailOpenWith Settings::*,
+                            AlertPosition Settings::*, NarrationScope Settings::*, GameSound Settings::*,
+                            UpdateMode Settings::*, PowerAction Settings::*, ReadOutDetail Settings::*,
+                            VoiceAccent Settings::*, VoiceHere Settings::*, AlertsHere Settings::*,
+                            NoteReadMode Settings::*, DictationEngine Settings::*, NotesSort Settings::*>;
 
 struct Field {
   std::string_view key;
@@ -185,6 +192,13 @@ Json write(double v) { return v; }
 Json write(const QString& v) { return toUtf8(v); }
 Json write(const std::optional<QString>& v) { return v ? Json(toUtf8(*v)) : Json(nullptr); }
 Json write(WidgetMode v) { return toUtf8(WidgetModeX::name(v)); }
+Json write(AiProvider v) { return toUtf8(AiProviderX::name(v)); }
+
+template <class E>
+  requires std::is_enum_v<E>
+Json write(E v) {
+  return jsonEnum(v);
+}
 
 Json write(const std::vector<std::int64_t>& v) { return Json(v); }
 
@@ -250,6 +264,19 @@ void read(const Json* in, std::optional<QString>& v) {
 void read(const Json* in, WidgetMode& v) {
   if (!in || !in->is_string()) return;
   if (const auto mode = WidgetModeX::fromName(fromUtf8(in->get_ref<const std::string&>()))) v = *mode;
+}
+
+void read(const Json* in, AiProvider& v) {
+  if (!in || !in->is_string()) return;
+  if (const auto provider = AiProviderX::fromName(fromUtf8(in->get_ref<const std::string&>()))) v = *provider;
+}
+
+// An enumerated key: an unknown name keeps the default.
+template <class E>
+  requires std::is_enum_v<E>
+void read(const Json* in, E& v) {
+  if (!in || !in->is_string()) return;
+  if (const auto value = enumFromName<E>(in->get_ref<const std::string&>())) v = *value;
 }
 
 // An array gives its integer elements (possibly none); anything else keeps the default.
@@ -333,8 +360,8 @@ bool Settings::inQuietHours(Time at) const {
 
 bool Settings::voiceQuietNow() const { return now().ms() < voiceQuietUntil; }
 
-QString Settings::voiceNow() const {
-  if (voiceHere == QLatin1String("all") && voiceQuietNow()) return QStringLiteral("asked");
+VoiceHere Settings::voiceNow() const {
+  if (voiceHere == VoiceHere::all && voiceQuietNow()) return VoiceHere::asked;
   return voiceHere;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ai/ai_config.h"
 #include "core/json/json.h"
+#include "core/settings/settings_enums.h"
 #include "core/settings/widget_mode.h"
 #include "core/time/time.h"
 
@@ -22,9 +23,10 @@ using TextMap = std::vector<std::pair<QString, QString>>;
 // The user's settings: one public field per key of the settings document, in
 // document order, each initialised to its default. Times of day are minutes
 // after midnight; instants are milliseconds since the epoch, 0 meaning none.
+// An enumerated key holds one of its stored names; an unknown name reads as the default.
 // No value is range-checked here: the code that reads a key applies its own floors.
 struct Settings {
-  QString themeMode = QStringLiteral("dark");
+  ThemeMode themeMode = ThemeMode::dark;
   std::int64_t accent = 0xFF6C8CFF;
   bool use24h = false;
   bool weekStartsMonday = true;
@@ -34,7 +36,7 @@ struct Settings {
   bool closeToWidget = true;
   WidgetMode widgetMode = WidgetMode::sticky;
   std::optional<QString> widgetDisplayId;
-  QString widgetAnchor = QStringLiteral("topRight");
+  WidgetAnchor widgetAnchor = WidgetAnchor::topRight;
   double widgetX = 0.0;
   double widgetY = 0.0;
   double widgetWidth = 320.0;
@@ -43,7 +45,7 @@ struct Settings {
   double overlayOpacity = 0.82;
   bool overlayClickThrough = true;
   bool stickyOnTop = false;
-  QString widgetRange = QStringLiteral("today");
+  WidgetRange widgetRange = WidgetRange::today;
   bool widgetShowEvents = true;
   bool widgetShowCompleted = false;
   bool widgetShowPinnedNotes = true;
@@ -58,7 +60,7 @@ struct Settings {
   bool widgetShowEmail = true;
   std::int64_t widgetEmailMax = 3;
   bool widgetEmailUnreadOnly = true;
-  QString emailOpenWith = QStringLiteral("web");
+  EmailOpenWith emailOpenWith = EmailOpenWith::web;
   bool widgetShowClock = true;
   bool widgetCompact = false;
   double widgetFontScale = 1.0;
@@ -78,7 +80,7 @@ struct Settings {
   bool morningBriefing = false;
   std::int64_t morningBriefingAt = 480;
   std::optional<QString> alertDisplayId;
-  QString alertPosition = QStringLiteral("widget");
+  AlertPosition alertPosition = AlertPosition::widget;
   bool narrationEnabled = false;
   std::int64_t narrationEvery = 60;
   std::int64_t narrationFrom = 480;
@@ -90,20 +92,20 @@ struct Settings {
   bool narrationReminders = true;
   bool narrationOverdue = true;
   std::int64_t narrationMaxItems = 4;
-  QString narrationScope = QStringLiteral("today");
+  NarrationScope narrationScope = NarrationScope::today;
   std::int64_t narrationSoonHours = 3;
   bool narrationChime = true;
   bool narrationSkipIfEmpty = true;
   bool narrationSkipInGame = true;
   bool narrationSpeakAlerts = false;
   bool gameDetect = true;
-  QString gameSound = QStringLiteral("soft");
+  GameSound gameSound = GameSound::soft;
   bool gameAllowTakeover = false;
   std::optional<QString> gameAlertDisplayId;
   bool hotkeysEnabled = true;
-  QString updateMode = QStringLiteral("auto");
+  UpdateMode updateMode = UpdateMode::automatic;
   std::vector<AiConfig> aiConfigs = AiConfig::defaults();
-  QString aiDefault = QStringLiteral("claude");
+  AiProvider aiDefault = AiProvider::claude;
   bool aiIncludeCalendar = true;
   bool aiIncludeNotes = true;
   bool aiIncludeEmail = true;
@@ -115,19 +117,19 @@ struct Settings {
   std::int64_t readWordsAlert = 1;
   std::int64_t readWordsOther = 1;
   std::int64_t powerAt = 0;
-  QString powerAction = QStringLiteral("shutdown");
+  PowerAction powerAction = PowerAction::shutdown;
   bool powerDaily = false;
   std::int64_t powerDailyAt = 1410;
-  QString powerDailyAction = QStringLiteral("shutdown");
+  PowerAction powerDailyAction = PowerAction::shutdown;
   QString voiceProvider = QStringLiteral("auto");
   QString voiceKey = QStringLiteral("builtin:af_heart:");
   bool voicePackAuto = true;
   std::int64_t historyKeepDays = 0;
-  QString readOutDetail = QStringLiteral("brief");
+  ReadOutDetail readOutDetail = ReadOutDetail::brief;
   std::int64_t readOutsV = 0;
   QString syncServer;
   QString voiceName;
-  QString voiceAccent = QStringLiteral("none");
+  VoiceAccent voiceAccent = VoiceAccent::none;
   QString voiceModelOpenAi;
   QString voiceModelGemini;
   bool phoneEnabled = true;
@@ -142,28 +144,28 @@ struct Settings {
   bool phoneClearOnPhone = true;
   bool remoteAllow = true;
   QString remoteName;
-  QString voiceHere = QStringLiteral("all");
+  VoiceHere voiceHere = VoiceHere::all;
   std::int64_t voiceQuietUntil = 0;
-  QString alertsHere = QStringLiteral("asSet");
+  AlertsHere alertsHere = AlertsHere::asSet;
   bool projectsInShade = true;
   bool learnHabits = true;
   std::int64_t phoneV = 0;
   bool emailAlerts = true;
   bool emailSpeakNew = true;
   bool narrationEmails = true;
-  QString noteReadMode = QStringLiteral("full");
+  NoteReadMode noteReadMode = NoteReadMode::full;
   bool noteReadChecklist = true;
   bool noteReadDoneItems = false;
   std::int64_t noteReadPauseMs = 900;
   bool noteReadOnClose = false;
   bool narrationPinnedNotes = false;
   std::int64_t noteLastReadAll = 0;
-  QString dictationEngine = QStringLiteral("auto");
+  DictationEngine dictationEngine = DictationEngine::automatic;
   std::optional<QString> dictationLocale;
   bool dictationCommands = true;
   bool dictationContinuous = true;
   bool dictationAutoPunctuation = true;
-  QString notesSort = QStringLiteral("updated");
+  NotesSort notesSort = NotesSort::updated;
   bool notesGrid = true;
 
   // Lenient: starts from the defaults; a member that is missing, null or of the
@@ -177,8 +179,8 @@ struct Settings {
   bool inQuietHours(Time at) const;
   // Whether the voice is quieted at this moment (before `voiceQuietUntil`).
   bool voiceQuietNow() const;
-  // The voice mode in effect here: `voiceHere`, except that "all" is "asked" while quieted.
-  QString voiceNow() const;
+  // The voice mode in effect here: `voiceHere`, except that all is asked while quieted.
+  VoiceHere voiceNow() const;
   // How notifications of a phone app are handled: "alert", "list", "todo" or "hide".
   QString phoneModeOf(const QString& app) const;
   // The first configuration of `provider` in `aiConfigs`.

@@ -67,8 +67,8 @@ struct NarrateOptions {
   // From the timer: spoken only while the voice speaks unasked, outside quiet
   // hours, with no alert tone playing and no game in front.
   bool scheduled = false;
-  // "today", "soon" or "week"; none for the `narrationScope` setting.
-  std::optional<QString> scope;
+  // None for the `narrationScope` setting.
+  std::optional<NarrationScope> scope;
 };
 
 // The hub of the program: owns every stored collection, the settings, the
@@ -443,7 +443,7 @@ class AppState : public QObject {
   QCoro::Task<> narrate(NarrateOptions options = {});
   // The summary of `scope` (none: the setting) as it would be said now; empty
   // when there is nothing to say and an unasked summary may stay silent.
-  QString narrationText(bool asked, const std::optional<QString>& scope) const;
+  QString narrationText(bool asked, std::optional<NarrationScope> scope) const;
   // The daily briefing's subtitle: "2 reminders and 1 event today".
   QString briefingText(Time day) const;
 

@@ -18,9 +18,9 @@ namespace {
 constexpr double kChimeGain = 0.35;
 constexpr Duration kAfterChime = milliseconds(900);
 
-QString spokeTitle(const std::optional<QString>& scope, bool scheduled) {
-  if (scope == u"soon") return u"What's coming up"_s;
-  if (scope == u"week") return u"This week"_s;
+QString spokeTitle(std::optional<NarrationScope> scope, bool scheduled) {
+  if (scope == NarrationScope::soon) return u"What's coming up"_s;
+  if (scope == NarrationScope::week) return u"This week"_s;
   return scheduled ? u"Scheduled update"_s : u"Today"_s;
 }
 
@@ -49,10 +49,10 @@ QCoro::Task<> AppState::_scheduledNarration() {
 }
 
 QCoro::Task<> AppState::narrate(NarrateOptions options) {
-  if (!ports.speaker || settings->voiceNow() == u"off") co_return;
+  if (!ports.speaker || settings->voiceNow() == VoiceHere::off) co_return;
   const bool scheduled = options.scheduled;
   if (scheduled) {
-    if (settings->voiceNow() != u"all" || settings->inQuietHours(now()) || sound().isPlaying())
+    if (settings->voiceNow() != VoiceHere::all || settings->inQuietHours(now()) || sound().isPlaying())
       co_return;
     if (settings->narrationSkipInGame && settings->gameDetect && ports.fullScreen) {
       bool gaming = false;

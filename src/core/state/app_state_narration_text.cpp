@@ -120,9 +120,9 @@ QString AppState::briefingText(Time day) const {
   return counted(r, u"reminder"_s) + u" and "_s + counted(e, u"event"_s) + u" today"_s;
 }
 
-QString AppState::narrationText(bool asked, const std::optional<QString>& givenScope) const {
+QString AppState::narrationText(bool asked, std::optional<NarrationScope> givenScope) const {
   const Settings& s = *settings;
-  const QString scope = givenScope.value_or(s.narrationScope);
+  const NarrationScope scope = givenScope.value_or(s.narrationScope);
   const Time at = now();
   const Time today = at.startOfDay();
   const qsizetype n = std::max<std::int64_t>(s.narrationMaxItems, 1);
@@ -139,7 +139,7 @@ QString AppState::narrationText(bool asked, const std::optional<QString>& givenS
   }
   QStringList nowList;
 
-  if (scope == u"week") {
+  if (scope == NarrationScope::week) {
     int total = 0;
     QStringList daySentences;
     for (int i = 0; i < kWeekDays; ++i) {
@@ -173,7 +173,7 @@ QString AppState::narrationText(bool asked, const std::optional<QString>& givenS
     return text.trimmed();
   }
 
-  const bool soon = scope == u"soon";
+  const bool soon = scope == NarrationScope::soon;
   const Time end = soon ? at + hours(std::max<std::int64_t>(s.narrationSoonHours, 1)) : today.addDays(1);
   const QList<SpokenItem> items = _spokenItems(at, end, nowList);
   const QString soonHours = counted(s.narrationSoonHours, u"hour"_s);

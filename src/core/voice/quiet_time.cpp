@@ -5,7 +5,6 @@
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
 #include "core/time/clock.h"
-#include "core/voice/voice_here.h"
 #include "core/voice/voice_router.h"
 
 namespace mp {
@@ -52,32 +51,32 @@ void setVoiceQuiet(AppState& state, VoiceRouter& voice, std::optional<Duration> 
   }
   state.updateSettings([&](Settings& s) {
     s.voiceQuietUntil = until;
-    if (off && voiceHereOf(s) == QLatin1String("off")) setVoiceHere(s, QStringLiteral("all"));
+    if (off && s.voiceHere == VoiceHere::off) s.voiceHere = VoiceHere::all;
   });
 }
 
 void toggleMuteAll(AppState& state, VoiceRouter& voice) {
-  if (state.settings->voiceNow() == QLatin1String("all")) {
-    state.updateSettings([](Settings& s) { setVoiceHere(s, QStringLiteral("off")); });
+  if (state.settings->voiceNow() == VoiceHere::all) {
+    state.updateSettings([](Settings& s) { s.voiceHere = VoiceHere::off; });
     stopSpeech(voice);
     return;
   }
   state.updateSettings([](Settings& s) {
-    setVoiceHere(s, QStringLiteral("all"));
+    s.voiceHere = VoiceHere::all;
     s.voiceQuietUntil = 0;
   });
 }
 
-void chooseVoiceHere(AppState& state, VoiceRouter& voice, const QString& name) {
+void chooseVoiceHere(AppState& state, VoiceRouter& voice, VoiceHere mode) {
   state.updateSettings([&](Settings& s) {
-    setVoiceHere(s, name);
+    s.voiceHere = mode;
     s.voiceQuietUntil = 0;
   });
-  if (name != QLatin1String("all")) stopSpeech(voice);
+  if (mode != VoiceHere::all) stopSpeech(voice);
 }
 
-void chooseAlertsHere(AppState& state, const QString& name) {
-  state.updateSettings([&](Settings& s) { setAlertsHere(s, name); });
+void chooseAlertsHere(AppState& state, AlertsHere mode) {
+  state.updateSettings([&](Settings& s) { s.alertsHere = mode; });
 }
 
 }  // namespace mp

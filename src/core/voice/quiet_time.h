@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/settings_enums.h"
 #include "core/time/time.h"
 
 #include <QString>
@@ -27,9 +28,9 @@ void setVoiceQuiet(AppState& state, VoiceRouter& voice, std::optional<Duration> 
 // Mutes all voice here when everything is spoken, else turns it fully on.
 void toggleMuteAll(AppState& state, VoiceRouter& voice);
 // A choice of the voice mode here: clears the quiet time in the same update
-// and stops speech unless the choice is "all".
-void chooseVoiceHere(AppState& state, VoiceRouter& voice, const QString& name);
+// and stops speech unless the choice is all.
+void chooseVoiceHere(AppState& state, VoiceRouter& voice, VoiceHere mode);
 // A choice of the alert mode here; speech goes on.
-void chooseAlertsHere(AppState& state, const QString& name);
+void chooseAlertsHere(AppState& state, AlertsHere mode);
 
 }  // namespace mp

@@ -69,9 +69,9 @@ std::optional<VoiceOption> VoiceChoice::resolve(const Settings& settings) const 
 }
 
 bool VoiceChoice::allowed(const Settings& settings, bool asked) {
-  const QString mode = settings.voiceNow();
-  if (mode == QLatin1String("off")) return false;
-  if (mode == QLatin1String("asked")) return asked;
+  const VoiceHere mode = settings.voiceNow();
+  if (mode == VoiceHere::off) return false;
+  if (mode == VoiceHere::asked) return asked;
   return true;
 }
 

@@ -100,7 +100,7 @@ QCoro::Task<> VoiceRouter::_speakOne(const Request& request) {
                        .option = *option,
                        .apiKey = _choice.keyFor(option->provider).value_or(QString()),
                        .model = model,
-                       .accent = settings.voiceAccent,
+                       .accent = settingText(settings.voiceAccent),
                        .rate = settings.narrationRate,
                        .volume = volume,
                        .pauseMs = pauseMs};

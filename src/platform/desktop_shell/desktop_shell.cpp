@@ -78,7 +78,7 @@ void DesktopShell::enterApp(std::optional<QString> request) {
     _window.setMinimumSize(QSizeF(720, 520));
     _window.setSkipTaskbar(false);
     _window.setShadow(true);
-    placeWindow(size, mp::placeWindow(d, size, QStringLiteral("center")));
+    placeWindow(size, mp::placeWindow(d, size, WidgetAnchor::center));
     _window.show(true);
     _window.focus();
   } catch (...) {
@@ -179,7 +179,7 @@ void DesktopShell::presentAlert(const ActiveAlert& alert) {
     if (!_window.isVisible() || _window.isMinimized()) _window.show(false);
     return;
   }
-  if (!takeover && s.alertPosition == QLatin1String("widget") && s.widgetMode != WidgetMode::off &&
+  if (!takeover && s.alertPosition == AlertPosition::widget && s.widgetMode != WidgetMode::off &&
       _mode == ShellMode::widget && target == s.widgetDisplayId) {
     if (!_window.isVisible()) _window.show(false);
     return;
@@ -190,9 +190,10 @@ void DesktopShell::presentAlert(const ActiveAlert& alert) {
   beginSwitch();
   try {
     const QSizeF size = takeover ? QSizeF(520, 340) : QSizeF(400, 176);
-    const QString anchor = takeover                                        ? QStringLiteral("center")
-                           : s.alertPosition == QLatin1String("widget") ? QStringLiteral("topRight")
-                                                                          : s.alertPosition;
+    // Every position but the widget is one of the widget's anchors by name.
+    const WidgetAnchor anchor =
+        takeover ? WidgetAnchor::center
+                 : enumFromName<WidgetAnchor>(enumName(s.alertPosition)).value_or(WidgetAnchor::topRight);
     _window.setPassThrough(false);
     _window.setTitleBarHidden(true);
     _window.setSkipTaskbar(true);
@@ -248,7 +249,7 @@ void DesktopShell::storeWidgetGeometry() {
   _placed = bounds.toRect();
   _state.updateSettings([&g](Settings& s) {
     s.widgetDisplayId = g.displayId;
-    s.widgetAnchor = QStringLiteral("custom");
+    s.widgetAnchor = WidgetAnchor::custom;
     s.widgetX = g.x;
     s.widgetY = g.y;
     s.widgetWidth = g.width;

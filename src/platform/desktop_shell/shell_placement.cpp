@@ -33,7 +33,7 @@ const DisplayInfo* displayFor(const QList<DisplayInfo>& displays, const std::opt
   return &displays.front();
 }
 
-QPointF placeWindow(const DisplayInfo* display, QSizeF window, const QString& anchor, QPointF custom, double margin) {
+QPointF placeWindow(const DisplayInfo* display, QSizeF window, WidgetAnchor anchor, QPointF custom, double margin) {
   const QPointF origin = display ? display->position : QPointF(0, 0);
   const double W = display ? display->size.width() : 1920;
   const double H = display ? display->size.height() : 1040;
@@ -42,22 +42,31 @@ QPointF placeWindow(const DisplayInfo* display, QSizeF window, const QString& an
   const double m = margin;
   double x = W - w - m;
   double y = m;
-  if (anchor == QLatin1String("topLeft")) {
-    x = m;
-  } else if (anchor == QLatin1String("topCenter")) {
-    x = (W - w) / 2;
-  } else if (anchor == QLatin1String("bottomLeft")) {
-    x = m;
-    y = H - h - m;
-  } else if (anchor == QLatin1String("bottomRight")) {
-    y = H - h - m;
-  } else if (anchor == QLatin1String("center")) {
-    x = (W - w) / 2;
-    y = (H - h) / 2;
-  } else if (anchor == QLatin1String("custom")) {
-    // Keeps at least a 60-pixel corner of the widget on its display.
-    x = std::clamp(custom.x(), 0.0, std::max(W - 60, 0.0));
-    y = std::clamp(custom.y(), 0.0, std::max(H - 60, 0.0));
+  switch (anchor) {
+    case WidgetAnchor::topLeft:
+      x = m;
+      break;
+    case WidgetAnchor::topCenter:
+      x = (W - w) / 2;
+      break;
+    case WidgetAnchor::topRight:
+      break;
+    case WidgetAnchor::bottomLeft:
+      x = m;
+      y = H - h - m;
+      break;
+    case WidgetAnchor::bottomRight:
+      y = H - h - m;
+      break;
+    case WidgetAnchor::center:
+      x = (W - w) / 2;
+      y = (H - h) / 2;
+      break;
+    case WidgetAnchor::custom:
+      // Keeps at least a 60-pixel corner of the widget on its display.
+      x = std::clamp(custom.x(), 0.0, std::max(W - 60, 0.0));
+      y = std::clamp(custom.y(), 0.0, std::max(H - 60, 0.0));
+      break;
   }
   return origin + QPointF(x, y);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/settings_enums.h"
+
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -34,8 +36,8 @@ QString displayLabel(const QString& name, int number, QSizeF fullSize);
 const DisplayInfo* displayFor(const QList<DisplayInfo>& displays, const std::optional<QString>& id);
 
 // The window's top-left corner for `anchor` in the display's work area (a
-// 1920 × 1040 area at the origin without a display). Unknown anchors are "topRight".
-QPointF placeWindow(const DisplayInfo* display, QSizeF window, const QString& anchor, QPointF custom = {},
+// 1920 × 1040 area at the origin without a display).
+QPointF placeWindow(const DisplayInfo* display, QSizeF window, WidgetAnchor anchor, QPointF custom = {},
                     double margin = 16);
 
 // The main window's size for the work area of `display` (1400 × 900 without one).

@@ -23,7 +23,7 @@ QList<TrayEntry> trayMenuEntries(const Settings& s) {
       normal("narrate_soon", QStringLiteral("Read out what's coming up   Ctrl+Alt+U")),
       normal("narrate_week", QStringLiteral("Read out this week   Ctrl+Alt+W")),
       normal("read_mail", QStringLiteral("Read out new email   Ctrl+Alt+E")),
-      check("v_mute", QStringLiteral("Mute all voice   Ctrl+Alt+V"), s.voiceHere == QLatin1String("off")),
+      check("v_mute", QStringLiteral("Mute all voice   Ctrl+Alt+V"), s.voiceHere == VoiceHere::off),
   };
   if (s.voiceQuietNow())
     menu.append(normal("v_talk", QStringLiteral("Talk again (quiet for now)")));

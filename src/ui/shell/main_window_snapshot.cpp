@@ -72,7 +72,7 @@ MainWindowSnapshot mainWindowSnapshot(const MainWindowInputs& in, const ShellFie
   s.overlayWidth = wide ? kWideOverlay : in.width - 24;
   s.bellCount = in.activeAlerts;
 
-  if (in.updateVersion && in.updateAvailable && in.updateMode == QLatin1String("ask"))
+  if (in.updateVersion && in.updateAvailable && in.updateMode == UpdateMode::ask)
     s.banner = QStringLiteral("Mirel Pindle ") + *in.updateVersion + QStringLiteral(" is available.");
 
   auto tile = [&](int section) {

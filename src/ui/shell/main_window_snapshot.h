@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/settings_enums.h"
 #include "ui/shell/shell_fields.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ struct MainWindowInputs {
   bool hasRemote = false;
   bool updateAvailable = false;
   std::optional<QString> updateVersion;
-  QString updateMode;
+  UpdateMode updateMode = UpdateMode::automatic;
 };
 
 struct NavEntry {

@@ -97,9 +97,9 @@ Theme buildTheme(const Settings& settings, Brightness brightness) {
   return theme;
 }
 
-Brightness chooseBrightness(const QString& themeMode, const SystemColorScheme* system) {
-  if (themeMode == QLatin1String("light")) return Brightness::light;
-  if (themeMode == QLatin1String("system")) {
+Brightness chooseBrightness(ThemeMode themeMode, const SystemColorScheme* system) {
+  if (themeMode == ThemeMode::light) return Brightness::light;
+  if (themeMode == ThemeMode::system) {
     const std::optional<bool> dark = system ? system->prefersDark() : std::nullopt;
     return dark.value_or(false) ? Brightness::dark : Brightness::light;
   }

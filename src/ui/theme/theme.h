@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/settings_enums.h"
 #include "ui/theme/argb.h"
 
 #include <QString>
@@ -71,6 +72,6 @@ struct Theme {
 Theme buildTheme(const Settings& settings, Brightness brightness);
 // "light" is light, "system" the desktop's preference (light when it states
 // none or there is no desktop to ask), anything else dark.
-Brightness chooseBrightness(const QString& themeMode, const SystemColorScheme* system);
+Brightness chooseBrightness(ThemeMode themeMode, const SystemColorScheme* system);
 
 }  // namespace mp

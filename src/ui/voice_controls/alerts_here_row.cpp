@@ -75,6 +75,8 @@ void AlertsHereRow::refresh() {
   _quietButtons->setVisible(!a.quiet);
 }
 
-void AlertsHereRow::choose(const QString& value) { chooseAlertsHere(*_context.state, value); }
+void AlertsHereRow::choose(const QString& value) {
+  if (const auto mode = settingFromText<AlertsHere>(value)) chooseAlertsHere(*_context.state, *mode);
+}
 
 }  // namespace mp

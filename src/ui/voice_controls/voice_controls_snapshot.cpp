@@ -5,7 +5,6 @@
 #include "core/settings/settings.h"
 #include "core/voice/quiet_time.h"
 #include "core/voice/read_words.h"
-#include "core/voice/voice_here.h"
 
 namespace mp {
 
@@ -16,55 +15,57 @@ QString s(const char* text) { return QString::fromUtf8(text); }
 }  // namespace
 
 VoiceHereSnapshot voiceHereSnapshot(const Settings& settings, bool narrow) {
-  const QString here = voiceHereOf(settings);
+  const VoiceHere here = settings.voiceHere;
   VoiceHereSnapshot v;
   v.heading = s("Voice on this ") + _here();
-  if (here == QLatin1String("all") && settings.voiceQuietNow())
+  if (here == VoiceHere::all && settings.voiceQuietNow())
     v.line = s("Quiet until ") + quietUntilText(settings) + s(", then everything is read out again.");
-  else if (here == QLatin1String("off"))
+  else if (here == VoiceHere::off)
     v.line = s("This ") + _here() + s(" never talks. ") + s("Your phone") + s(" keeps reading things out as usual.");
-  else if (here == QLatin1String("asked"))
+  else if (here == VoiceHere::asked)
     v.line = s("This ") + _here() +
              s(" only talks when you press read aloud. Alerts, updates, emails and notifications are read out on "
                "your other devices only.");
   else
     v.line = s("Read-outs, spoken alerts and updates all play here.");
   const struct {
-    const char *value, *label, *narrowLabel, *icon;
-  } rows[] = {{"all", "Everything", "Everything", "volume_up"},
-              {"asked", "Only when I ask", "When I ask", "touch_app"},
-              {"off", "Off", "Off", "volume_off"}};
+    VoiceHere value;
+    const char *label, *narrowLabel, *icon;
+  } rows[] = {{VoiceHere::all, "Everything", "Everything", "volume_up"},
+              {VoiceHere::asked, "Only when I ask", "When I ask", "touch_app"},
+              {VoiceHere::off, "Off", "Off", "volume_off"}};
   for (const auto& r : rows)
-    v.segments.append({.value = s(r.value),
+    v.segments.append({.value = settingText(r.value),
                        .label = s(narrow ? r.narrowLabel : r.label),
                        .icon = narrow ? QString() : s(r.icon),
-                       .selected = here == QLatin1String(r.value)});
+                       .selected = here == r.value});
   return v;
 }
 
 AlertsHereSnapshot alertsHereSnapshot(const Settings& settings, bool narrow) {
-  const QString mode = alertsHereOf(settings);
+  const AlertsHere mode = settings.alertsHere;
   AlertsHereSnapshot a;
   a.heading = s("Alerts on this ") + _here();
-  if (mode == QLatin1String("gentle"))
+  if (mode == AlertsHere::gentle)
     a.line = s("Never louder than Standard here: no alarm sounds, full-screen alarms or repeats. Urgent ones too.");
-  else if (mode == QLatin1String("silent"))
+  else if (mode == AlertsHere::silent)
     a.line = s("Alerts show here without sound or vibration. ") + s("your phone") + s(" still rings as set.");
-  else if (mode == QLatin1String("off"))
+  else if (mode == AlertsHere::off)
     a.line = s("Alerts don't show on this ") + _here() + s(" at all; ") + s("your phone") + s(" still has them.");
   else
     a.line = s("Each alert sounds the way it is set (Gentle, Standard, Loud…). Quiet hours still apply.");
   const struct {
-    const char *value, *label, *icon;
-  } rows[] = {{"asSet", "As set", "notifications_active"},
-              {"gentle", "Gentler", "notifications"},
-              {"silent", "Silent", "notifications_paused"},
-              {"off", "Off", "notifications_off"}};
+    AlertsHere value;
+    const char *label, *icon;
+  } rows[] = {{AlertsHere::asSet, "As set", "notifications_active"},
+              {AlertsHere::gentle, "Gentler", "notifications"},
+              {AlertsHere::silent, "Silent", "notifications_paused"},
+              {AlertsHere::off, "Off", "notifications_off"}};
   for (const auto& r : rows)
-    a.segments.append({.value = s(r.value),
+    a.segments.append({.value = settingText(r.value),
                        .label = s(r.label),
                        .icon = narrow ? QString() : s(r.icon),
-                       .selected = mode == QLatin1String(r.value)});
+                       .selected = mode == r.value});
   a.quiet = settings.voiceQuietNow();
   if (a.quiet) a.quietText = s("Quiet until ") + quietUntilText(settings);
   return a;
@@ -97,26 +98,26 @@ ReadWordsSnapshot readWordsSnapshot(const Settings& settings, const QString& whi
 }
 
 VoiceButtonLook voiceButtonLook(const Settings& settings) {
-  const QString now = settings.voiceNow();
-  if (now == QLatin1String("off"))
+  const VoiceHere now = settings.voiceNow();
+  if (now == VoiceHere::off)
     return {s("volume_off"), true, s("Voice is muted here. Sound & voice options")};
-  if (now == QLatin1String("asked"))
+  if (now == VoiceHere::asked)
     return {s("volume_mute"), true,
             settings.voiceQuietNow() ? s("Quiet until ") + quietUntilText(settings) : s("Voice: only when you ask")};
   return {s("volume_up"), false, s("Sound & voice")};
 }
 
 QList<MenuEntry> voiceMenuEntries(const Settings& settings) {
-  const QString here = voiceHereOf(settings);
-  const QString alerts = alertsHereOf(settings);
+  const VoiceHere here = settings.voiceHere;
+  const AlertsHere alerts = settings.alertsHere;
   const bool quiet = settings.voiceQuietNow();
   auto tick = [](const char* key, const char* label, bool checked) {
     return MenuEntry{.key = s(key), .label = s(label), .checkable = true, .checked = checked};
   };
   QList<MenuEntry> m;
-  m << tick("all", "Read everything aloud", here == QLatin1String("all") && !quiet)
-    << tick("asked", "Only when I ask", here == QLatin1String("asked"))
-    << tick("off", "Mute all voice", here == QLatin1String("off"));
+  m << tick("all", "Read everything aloud", here == VoiceHere::all && !quiet)
+    << tick("asked", "Only when I ask", here == VoiceHere::asked)
+    << tick("off", "Mute all voice", here == VoiceHere::off);
   if (quiet)
     m << MenuEntry{.key = s("talk"),
                    .label = s("Talk again now (quiet until ") + quietUntilText(settings) + s(")"),
@@ -126,10 +127,10 @@ QList<MenuEntry> voiceMenuEntries(const Settings& settings) {
       << MenuEntry{.key = s("morning"), .label = s("Quiet until 7 AM")};
   m << MenuEntry{.key = s("what"), .label = s("What's read aloud…")};
   m << MenuEntry{.key = QString(), .label = s("Alerts on this ") + _here(), .enabled = false, .separatorBefore = true};
-  m << tick("a_asSet", "As each alert is set", alerts == QLatin1String("asSet"))
-    << tick("a_gentle", "Gentler: no alarms or repeats", alerts == QLatin1String("gentle"))
-    << tick("a_silent", "Silent: shown, no sound", alerts == QLatin1String("silent"))
-    << tick("a_off", "Off: don't show them here", alerts == QLatin1String("off"));
+  m << tick("a_asSet", "As each alert is set", alerts == AlertsHere::asSet)
+    << tick("a_gentle", "Gentler: no alarms or repeats", alerts == AlertsHere::gentle)
+    << tick("a_silent", "Silent: shown, no sound", alerts == AlertsHere::silent)
+    << tick("a_off", "Off: don't show them here", alerts == AlertsHere::off);
   return m;
 }
 

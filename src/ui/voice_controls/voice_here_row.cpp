@@ -16,7 +16,8 @@ void VoiceHereRow::refresh() {
 }
 
 void VoiceHereRow::choose(const QString& value) {
-  chooseVoiceHere(*_context.state, *_context.services.voice, value);
+  if (const auto mode = settingFromText<VoiceHere>(value))
+    chooseVoiceHere(*_context.state, *_context.services.voice, *mode);
 }
 
 }  // namespace mp

@@ -49,8 +49,8 @@ void VoiceMenuButton::open() {
 void VoiceMenuButton::act(const QString& choice) {
   AppState& state = *_context.state;
   VoiceRouter& voice = *_context.services.voice;
-  if (choice == QLatin1String("all") || choice == QLatin1String("asked") || choice == QLatin1String("off"))
-    chooseVoiceHere(state, voice, choice);
+  if (const auto here = settingFromText<VoiceHere>(choice))
+    chooseVoiceHere(state, voice, *here);
   else if (choice == QLatin1String("hour"))
     setVoiceQuiet(state, voice, std::chrono::seconds(3600));
   else if (choice == QLatin1String("morning"))
@@ -59,8 +59,9 @@ void VoiceMenuButton::act(const QString& choice) {
     setVoiceQuiet(state, voice, std::nullopt, true);
   else if (choice == QLatin1String("what"))
     runGuarded(this, showReadAloudDialog(_context, this), [] {}, QStringLiteral("read-aloud dialog failed"));
-  else if (choice.startsWith(QLatin1String("a_")))
-    chooseAlertsHere(state, choice.mid(2));
+  else if (const auto alerts = choice.startsWith(QLatin1String("a_")) ? settingFromText<AlertsHere>(choice.mid(2))
+                                                                      : std::nullopt)
+    chooseAlertsHere(state, *alerts);
 }
 
 }  // namespace mp

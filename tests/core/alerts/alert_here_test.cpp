@@ -31,7 +31,7 @@ TEST_P(AlertHereTest, BehavesAsTheLevelAndQuietTimesSay) {
   const HereCase& c = GetParam();
   const Time at = Time::fromLocal(2026, 6, 1, c.quietHours ? 23 : 12, 0);
   Settings s;
-  s.alertsHere = QString::fromLatin1(c.level);
+  s.alertsHere = enumFromName<AlertsHere>(c.level).value();
   s.quietHoursEnabled = c.quietHours;
   s.quietStart = 22 * 60;
   s.quietEnd = 7 * 60;

@@ -213,17 +213,17 @@ TEST_F(PindleChatTest, WithoutAKeyTheProviderIsNotConnectedAndTheSendSaysWhy) {
   EXPECT_FALSE(chat->busy());
 
   // A custom server needs no key; unknown names mean Claude; unreadable secrets mean not connected.
-  set([](Settings& s) { s.aiDefault = QStringLiteral("custom"); });
+  set([](Settings& s) { s.aiDefault = AiProvider::custom; });
   EXPECT_EQ(chat->provider(), AiProvider::custom);
   EXPECT_TRUE(chat->connected());
-  set([](Settings& s) { s.aiDefault = QStringLiteral("Gemini"); });
+  set([](Settings& s) { s.aiDefault = AiProvider::claude; });
   EXPECT_EQ(chat->provider(), AiProvider::claude);
   await(secrets->set(QStringLiteral("ai:claude"), QStringLiteral("sk-test")));
   EXPECT_FALSE(PindleChat(state, nullptr, http, nullptr, nullptr).connected());
 }
 
 TEST_F(PindleChatTest, AKeyOverPlainHttpToAnotherHostBecomesAWarningTurn) {
-  set([](Settings& s) { s.aiDefault = QStringLiteral("custom"); });
+  set([](Settings& s) { s.aiDefault = AiProvider::custom; });
   useConfig(AiConfig(AiProvider::custom, std::nullopt, QStringLiteral("http://192.0.2.1:11434/v1")));
   await(secrets->set(QStringLiteral("ai:custom"), QStringLiteral("sk-local")));
   send(QStringLiteral("Hello"));

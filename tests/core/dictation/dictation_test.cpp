@@ -18,7 +18,7 @@ class DictationTest : public testing::Test {
  protected:
   Settings builtIn(bool continuous = true) {
     Settings s;
-    s.dictationEngine = QStringLiteral("builtIn");
+    s.dictationEngine = DictationEngine::builtIn;
     s.dictationContinuous = continuous;
     return s;
   }
@@ -45,18 +45,20 @@ class DictationTest : public testing::Test {
 }  // namespace
 
 TEST_F(DictationTest, EngineTable) {
-  const std::pair<const char*, const char*> table[] = {
-      {"auto", "builtIn"}, {"builtIn", "builtIn"}, {"voiceTyping", "voiceTyping"}};
+  const std::pair<DictationEngine, DictationEngine> table[] = {
+      {DictationEngine::automatic, DictationEngine::builtIn},
+      {DictationEngine::builtIn, DictationEngine::builtIn},
+      {DictationEngine::voiceTyping, DictationEngine::voiceTyping}};
   for (const auto& [setting, engine] : table) {
     Settings s;
-    s.dictationEngine = QString::fromUtf8(setting);
-    EXPECT_EQ(Dictation::engineFor(s), QString::fromUtf8(engine)) << setting;
+    s.dictationEngine = setting;
+    EXPECT_EQ(Dictation::engineFor(s), engine) << enumName(setting);
   }
 }
 
 TEST_F(DictationTest, VoiceTypingIsRefusedWithoutListening) {
   Settings s;
-  s.dictationEngine = QStringLiteral("voiceTyping");
+  s.dictationEngine = DictationEngine::voiceTyping;
   EXPECT_FALSE(start(s));
   EXPECT_EQ(dictation.error(), Dictation::kNoVoiceTyping);
   EXPECT_FALSE(dictation.listening());

@@ -161,7 +161,7 @@ TEST_F(HabitAdvisorTest, SpokenUpdatesStoppedTooOften) {
   EXPECT_EQ(b.advisor().tips().at(0).text,
             "You stopped 3 of the last 5 spoken updates partway. You can still ask for one any time.");
 
-  b.settings.voiceHere = "off";
+  b.settings.voiceHere = VoiceHere::off;
   EXPECT_TRUE(b.advisor().tips().empty());
 }
 
@@ -178,7 +178,7 @@ TEST_F(HabitAdvisorTest, TooMuchNeedsThreeStoppedAndFortyPercent) {
 }
 
 TEST_F(HabitAdvisorTest, PhoneAndMailReadOuts) {
-  b.settings.readOutDetail = "full";
+  b.settings.readOutDetail = ReadOutDetail::full;
   b.spoke(5, "phone", 3).spoke(4, "email", 4);
   std::vector<Tip> tips = b.advisor().tips();
   ASSERT_EQ(tips.size(), 2u);
@@ -189,14 +189,14 @@ TEST_F(HabitAdvisorTest, PhoneAndMailReadOuts) {
   EXPECT_EQ(tips[1].id, "readOutDetail:brief");
   EXPECT_EQ(tips[1].icon, "email");
   Settings s;
-  s.readOutDetail = "full";
+  s.readOutDetail = ReadOutDetail::full;
   tips[1].apply(s);
-  EXPECT_EQ(s.readOutDetail, "brief");
+  EXPECT_EQ(s.readOutDetail, ReadOutDetail::brief);
 
   b.data.setNo("readOutDetail:brief", (kNow - daysAgo(3)).ms());
   EXPECT_TRUE(b.advisor().tips().empty());
 
-  b.settings.readOutDetail = "brief";
+  b.settings.readOutDetail = ReadOutDetail::brief;
   tips = b.advisor().tips();
   EXPECT_EQ(idsOf(tips), (QStringList{"phoneSpeak:off", "emailSpeak:off"}));
   EXPECT_EQ(tips[1].title, "Stop reading out new emails");

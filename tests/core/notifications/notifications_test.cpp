@@ -83,7 +83,7 @@ TEST_F(NotificationsTest, NoToastInGameWhenOffOrWhenAlertsAreOffHere) {
   await(notifications->present(alert()));
   state->updateSettings([](Settings& s) {
     s.systemNotifications = true;
-    s.alertsHere = "off";
+    s.alertsHere = AlertsHere::off;
   });
   await(notifications->present(alert()));
   EXPECT_TRUE(service.shown.empty());

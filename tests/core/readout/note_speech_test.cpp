@@ -46,12 +46,12 @@ TEST_F(NoteSpeech, FullBodyJoinsParagraphsAndLines) {
 }
 
 TEST_F(NoteSpeech, TitlesModeStopsAfterTheTitle) {
-  settings.noteReadMode = u"titles"_s;
+  settings.noteReadMode = NoteReadMode::titles;
   EXPECT_EQ(noteSpeech(note(u"Trip"_s, u"A"_s, {item(u"x"_s)}), settings), u"Trip."_s);
 }
 
 TEST_F(NoteSpeech, SummaryModeReadsTheFirstLineUpTo240Units) {
-  settings.noteReadMode = u"summary"_s;
+  settings.noteReadMode = NoteReadMode::summary;
   EXPECT_EQ(noteSpeech(note(u"T"_s, u"first\nsecond"_s), settings), u"T. first"_s);
   const QString line(300, u'a');
   EXPECT_EQ(noteSpeech(note(u"T"_s, line + u"\nmore"_s), settings),

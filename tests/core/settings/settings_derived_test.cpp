@@ -68,33 +68,33 @@ TEST(VoiceState, QuietedAllReadsAsAskedUntilTheMoment) {
   FakeTime ft(Time::fromLocal(2026, 12, 16, 21, 30));
   Settings s;
   EXPECT_FALSE(s.voiceQuietNow());  // 0 is never in force
-  EXPECT_EQ(s.voiceNow(), "all");
+  EXPECT_EQ(s.voiceNow(), VoiceHere::all);
 
   const Time until = mp::now() + minutes(1);
   s.voiceQuietUntil = until.ms();
   EXPECT_TRUE(s.voiceQuietNow());
-  EXPECT_EQ(s.voiceNow(), "asked");
+  EXPECT_EQ(s.voiceNow(), VoiceHere::asked);
 
   ft.advanceTo(until - milliseconds(1));
   EXPECT_TRUE(s.voiceQuietNow());
-  EXPECT_EQ(s.voiceNow(), "asked");
+  EXPECT_EQ(s.voiceNow(), VoiceHere::asked);
 
   ft.advanceTo(until);  // the quiet time ends at its own instant
   EXPECT_FALSE(s.voiceQuietNow());
-  EXPECT_EQ(s.voiceNow(), "all");
+  EXPECT_EQ(s.voiceNow(), VoiceHere::all);
 }
 
 TEST(VoiceState, AskedAndOffAreNotChangedByTheQuietTime) {
   FakeTime ft;
   Settings s;
   s.voiceQuietUntil = (mp::now() + hours(1)).ms();
-  for (const char* here : {"asked", "off", "something"}) {
-    s.voiceHere = QString::fromLatin1(here);
+  for (const VoiceHere here : {VoiceHere::asked, VoiceHere::off}) {
+    s.voiceHere = here;
     EXPECT_EQ(s.voiceNow(), here);
   }
   s.voiceQuietUntil = (mp::now() - hours(1)).ms();
-  s.voiceHere = QStringLiteral("all");
-  EXPECT_EQ(s.voiceNow(), "all");
+  s.voiceHere = VoiceHere::all;
+  EXPECT_EQ(s.voiceNow(), VoiceHere::all);
 }
 
 TEST(PhoneMode, OwnEntryElsePopupsElseList) {

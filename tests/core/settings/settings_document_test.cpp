@@ -78,7 +78,9 @@ const LenientCase kLenientCases[] = {
     {"bool key rejects a number", R"("use24h":1)", "use24h", "false"},
     {"bool key takes a bool", R"("use24h":true)", "use24h", "true"},
     {"text key rejects a number", R"("themeMode":5)", "themeMode", R"("dark")"},
-    {"text key takes any text", R"("themeMode":"purple")", "themeMode", R"("purple")"},
+    {"text key takes any text", R"("voiceName":"purple")", "voiceName", R"("purple")"},
+    {"enumerated key takes one of its names", R"("themeMode":"light")", "themeMode", R"("light")"},
+    {"enumerated key reads another text as its default", R"("themeMode":"purple")", "themeMode", R"("dark")"},
     {"text key takes empty text", R"("voiceKey":"")", "voiceKey", R"("")"},
     {"widgetMode by exact name", R"("widgetMode":"overlay")", "widgetMode", R"("overlay")"},
     {"widgetMode off", R"("widgetMode":"off")", "widgetMode", R"("off")"},
@@ -165,7 +167,7 @@ TEST(SettingsDocument, UnknownKeysAreIgnoredAndMembersMayComeInAnyOrder) {
   const Settings s = readText(R"({"notesGrid":false,"bogus":[1,2],"themeMode":"light","quietEnd":1})");
   Settings expected;
   expected.notesGrid = false;
-  expected.themeMode = QStringLiteral("light");
+  expected.themeMode = ThemeMode::light;
   expected.quietEnd = 1;
   EXPECT_EQ(s, expected);
   EXPECT_FALSE(s.toJson().contains("bogus"));
@@ -182,7 +184,7 @@ TEST(SettingsDocument, ListsAreTheRecordsOwn) {
 
 TEST(SettingsDocument, EveryValueChangedSurvivesTheRoundTrip) {
   Settings s;
-  s.themeMode = QStringLiteral("light");
+  s.themeMode = ThemeMode::light;
   s.accent = 0xFF112233;
   s.use24h = true;
   s.uiScale = 1.25;
@@ -202,11 +204,11 @@ TEST(SettingsDocument, EveryValueChangedSurvivesTheRoundTrip) {
   s.aiConfigs = {AiConfig(AiProvider::grok, QStringLiteral("g"), QStringLiteral("http://127.0.0.1:1"), true),
                  AiConfig(AiProvider::grok), AiConfig(AiProvider::custom, QString(), QString()),
                  AiConfig(AiProvider::claude), AiConfig(AiProvider::openai), AiConfig(AiProvider::gemini)};
-  s.aiDefault = QStringLiteral("grok");
+  s.aiDefault = AiProvider::grok;
   s.powerAt = 1'790'000'000'000;
   s.phoneQuietApps = {QStringLiteral("com.example.chat"), QString()};
   s.phoneAppMode = {{QStringLiteral("z.app"), QStringLiteral("hide")}, {QStringLiteral("a.app"), QStringLiteral("todo")}};
-  s.voiceHere = QStringLiteral("off");
+  s.voiceHere = VoiceHere::off;
   s.voiceQuietUntil = -1;
   s.dictationLocale = QStringLiteral("de-DE");
   s.notesGrid = false;

@@ -103,7 +103,7 @@ TEST_F(FiringTest, NothingSpokenWhenPresentingFails) {
 }
 
 TEST_F(FiringTest, LevelOffIsListedLoggedAndPresentedButQuiet) {
-  state.settings->alertsHere = u"off"_s;
+  state.settings->alertsHere = AlertsHere::off;
   fire(planned(u"r:a:1:0"_s, u"p_loud"_s));
   ASSERT_EQ(state.active.size(), 1);
   const ActiveAlert& a = *state.active.first();
@@ -122,7 +122,7 @@ TEST_F(FiringTest, LevelOffIsListedLoggedAndPresentedButQuiet) {
 }
 
 TEST_F(FiringTest, LevelGentleRingsAViolentProfileAsStandard) {
-  state.settings->alertsHere = u"gentle"_s;
+  state.settings->alertsHere = AlertsHere::gentle;
   fire(planned(u"r:a:1:0"_s, u"p_violent"_s));
   const ActiveAlert& a = *state.active.first();
   EXPECT_FALSE(a.quiet);
@@ -136,7 +136,7 @@ TEST_F(FiringTest, LevelGentleRingsAViolentProfileAsStandard) {
 
 TEST_F(FiringTest, LevelSilentQuietHoursAndVoiceQuietListQuietWithoutNagging) {
   const std::function<void()> setups[] = {
-      [&] { state.settings->alertsHere = u"silent"_s; },
+      [&] { state.settings->alertsHere = AlertsHere::silent; },
       [&] { quietHoursNow(); },
       [&] { state.settings->voiceQuietUntil = now().ms() + 60000; },
   };
@@ -209,7 +209,7 @@ TEST_F(FiringTest, InAGameSoftRingsAShortCappedChimeAndMuteRingsNothing) {
   advance(microseconds(1));
   EXPECT_FALSE(state.sound().isPlaying());
 
-  state.settings->gameSound = u"mute"_s;
+  state.settings->gameSound = GameSound::mute;
   fire(planned(u"r:b:1:0"_s, u"p_violent"_s));
   EXPECT_EQ(rings().size(), 1u);
 }
@@ -243,9 +243,9 @@ TEST_F(FiringTest, EffectiveVolume) {
   EXPECT_DOUBLE_EQ(effectiveVolume(a, s), 0.45);
   a.inGame = true;
   EXPECT_DOUBLE_EQ(effectiveVolume(a, s), 0.3);
-  s.gameSound = u"mute"_s;
+  s.gameSound = GameSound::mute;
   EXPECT_DOUBLE_EQ(effectiveVolume(a, s), 0.0);
-  s.gameSound = u"full"_s;
+  s.gameSound = GameSound::normal;
   EXPECT_DOUBLE_EQ(effectiveVolume(a, s), 0.45);
   a.missed = true;
   EXPECT_DOUBLE_EQ(effectiveVolume(a, s), 0.4);

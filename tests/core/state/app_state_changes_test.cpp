@@ -121,6 +121,8 @@ TEST(AppStateChanges, ChangeSettingCoercesAndTakesOnlyValuesThatSurviveTheRoundT
       {"masterVolume", "1", true, 1.0},
       {"themeMode", "light", true, "light"},
       {"themeMode", 5, false, {}},
+      {"themeMode", "purple", false, {}},
+      {"widgetRange", "3days", true, "3days"},
       {"defaultOffsets", Json::array({15, 0}), true, Json::array({15, 0})},
       {"noSuchSetting", 1, false, {}},
   };

@@ -67,7 +67,7 @@ class Narration : public ::testing::Test {
     state().events.append(e);
     return e;
   }
-  QString text(const std::optional<QString>& scope = std::nullopt, bool asked = true) {
+  QString text(std::optional<NarrationScope> scope = std::nullopt, bool asked = true) {
     return state().narrationText(asked, scope);
   }
   // Runs `narrate` to its end on virtual time (the chime's pause included).
@@ -162,7 +162,7 @@ TEST_F(Narration, AllDayRemindersDueTodayAreNowAndYesterdaysAreNowhere) {
 }
 
 TEST_F(Narration, ItemsOnOtherDaysNameTheDayAndDoneOccurrencesAreLeftOut) {
-  settings().narrationScope = u"soon"_s;
+  settings().narrationScope = NarrationScope::soon;
   settings().narrationSoonHours = 12;
   f.time.advanceTo(at(22, 0));
   addReminder(u"Early train"_s, at(6, 15, 1));
@@ -219,7 +219,7 @@ TEST_F(Narration, SeveralUndatedToDos) {
 
 TEST_F(Narration, NothingToSayUnaskedIsEmpty) {
   EXPECT_EQ(text(std::nullopt, false), u""_s);
-  EXPECT_EQ(text(u"week"_s, false), u""_s);
+  EXPECT_EQ(text(NarrationScope::week, false), u""_s);
   EXPECT_EQ(text(), u"It's 2:20 PM. You're all clear for the rest of today."_s);
 }
 
@@ -244,18 +244,18 @@ TEST_F(Narration, SoonSaysItsHours) {
   };
   for (const Case& c : cases) {
     settings().narrationSoonHours = c.hours;
-    EXPECT_EQ(text(u"soon"_s), c.empty);
+    EXPECT_EQ(text(NarrationScope::soon), c.empty);
   }
   // With 0 the window is still one hour.
   addReminder(u"Tea"_s, at(15, 10));
-  EXPECT_EQ(text(u"soon"_s),
+  EXPECT_EQ(text(NarrationScope::soon),
             u"It's 2:20 PM. 1 thing coming up in the next 0 hours. Next, Tea at 3:10 PM, in 50 minutes."_s);
   addReminder(u"Later"_s, at(18, 0));
-  EXPECT_EQ(text(u"soon"_s),
+  EXPECT_EQ(text(NarrationScope::soon),
             u"It's 2:20 PM. 1 thing coming up in the next 0 hours. Next, Tea at 3:10 PM, in 50 minutes."_s);
   settings().narrationSoonHours = 1;
   state().reminders.removeFirst();
-  EXPECT_EQ(text(u"soon"_s), u"It's 2:20 PM. Nothing coming up in the next 1 hour. Next up: Later, today at 6 PM."_s);
+  EXPECT_EQ(text(NarrationScope::soon), u"It's 2:20 PM. Nothing coming up in the next 1 hour. Next up: Later, today at 6 PM."_s);
 }
 
 TEST_F(Narration, WeekSkipsEmptyDays) {
@@ -264,7 +264,7 @@ TEST_F(Narration, WeekSkipsEmptyDays) {
   addEvent(u"Dinner"_s, at(19, 0, 5), at(21, 0, 5));
   addReminder(u"Taxes"_s, at(0, 0, 5), true);
   addReminder(u"Call"_s, at(9, 0, 5));
-  EXPECT_EQ(text(u"week"_s),
+  EXPECT_EQ(text(NarrationScope::week),
             u"It's 2:20 PM. This week you have 4 things coming up. Friday: Gym at 6 PM. "
             u"Monday: 3 things, starting with Call at 9 AM, plus 2 more."_s);
 }
@@ -274,16 +274,16 @@ TEST_F(Narration, WeekFirstThingsAndToday) {
   addEvent(u"Fair"_s, at(0, 0, 3), at(0, 0, 4), true);
   addReminder(u"Later"_s, at(17, 0));
   addReminder(u"Late"_s, at(9, 0));
-  EXPECT_EQ(text(u"week"_s),
+  EXPECT_EQ(text(NarrationScope::week),
             u"It's 2:20 PM. This week you have 3 things coming up. Today: Later at 5 PM. Tomorrow: Bins, due that day. "
             u"Saturday: Fair, all day. One overdue: Late."_s);
   settings().narrationMaxItems = 1;
-  EXPECT_EQ(text(u"week"_s),
+  EXPECT_EQ(text(NarrationScope::week),
             u"It's 2:20 PM. This week you have 3 things coming up. Today: Later at 5 PM. Tomorrow: Bins, due that day. "
             u"Saturday: Fair, all day. One overdue: Late."_s);
   state().reminders.clear();
   state().events.clear();
-  EXPECT_EQ(text(u"week"_s), u"It's 2:20 PM. Your week ahead is clear."_s);
+  EXPECT_EQ(text(NarrationScope::week), u"It's 2:20 PM. Your week ahead is clear."_s);
 }
 
 // ─── Briefing ────────────────────────────────────────────────────────────────
@@ -304,7 +304,7 @@ TEST_F(Narration, RequestedSummaryIsLoggedAndSpokenAsAsked) {
   addReminder(u"Dentist"_s, at(15, 0));
   const QString sep(kPauseMark);
   f.desktop.mail.onSentence = [sep] { return std::optional<QString>(u"Mail from Anna."_s + sep + u"Hi."_s); };
-  narrate({.scheduled = false, .scope = u"today"_s});
+  narrate({.scheduled = false, .scope = NarrationScope::today});
   ASSERT_EQ(spoken.size(), 1u);
   EXPECT_TRUE(spoken[0].asked);
   EXPECT_EQ(spoken[0].text, u"It's 2:20 PM. You have 1 thing left today. Next, Dentist at 3 PM, in 40 minutes.  "
@@ -326,8 +326,8 @@ TEST_F(Narration, RequestedSummaryIsLoggedAndSpokenAsAsked) {
 
 TEST_F(Narration, LogTitlesFollowTheScope) {
   settings().narrationSkipIfEmpty = false;
-  narrate({.scheduled = false, .scope = u"soon"_s});
-  narrate({.scheduled = false, .scope = u"week"_s});
+  narrate({.scheduled = false, .scope = NarrationScope::soon});
+  narrate({.scheduled = false, .scope = NarrationScope::week});
   narrate({.scheduled = true, .scope = std::nullopt});
   ASSERT_EQ(spoken.size(), 3u);
   EXPECT_EQ(state().history[2]->title, u"What's coming up"_s);
@@ -348,13 +348,13 @@ TEST_F(Narration, ScheduledGates) {
   EXPECT_EQ(spoken.size(), 1u);
   settings().quietHoursEnabled = false;
 
-  settings().voiceHere = u"asked"_s;
+  settings().voiceHere = VoiceHere::asked;
   narrate(scheduled);
   EXPECT_EQ(spoken.size(), 1u);
-  settings().voiceHere = u"off"_s;
+  settings().voiceHere = VoiceHere::off;
   narrate({.scheduled = false, .scope = std::nullopt});
   EXPECT_EQ(spoken.size(), 1u);
-  settings().voiceHere = u"all"_s;
+  settings().voiceHere = VoiceHere::all;
 
   state().sound().play(u"bell"_s, 30, 1.0);
   narrate(scheduled);

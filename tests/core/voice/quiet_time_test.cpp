@@ -76,23 +76,24 @@ TEST_F(QuietTimeTest, AnEndOnALaterDateNamesTheDay) {
 }
 
 TEST_F(QuietTimeTest, StartingStopsSpeechQuietlyAndLeavesTheMode) {
-  state().updateSettings([](Settings& x) { x.voiceHere = "asked"; });
+  state().updateSettings([](Settings& x) { x.voiceHere = VoiceHere::asked; });
   voice.startTalking();
   setVoiceQuiet(state(), voice.router, std::chrono::hours(1));
   EXPECT_EQ(voice.stops(), 1);
   EXPECT_TRUE(voice.cutOffs.isEmpty());
-  EXPECT_EQ(s().voiceHere, "asked");
+  EXPECT_EQ(s().voiceHere, VoiceHere::asked);
   EXPECT_FALSE(voice.router.talking());
 }
 
 TEST_F(QuietTimeTest, EndNowLiftsAMuteButKeepsAskedOnly) {
-  for (const auto& [before, after] : std::vector<std::pair<QString, QString>>{{"off", "all"}, {"asked", "asked"}, {"all", "all"}}) {
+  for (const auto& [before, after] : std::vector<std::pair<VoiceHere, VoiceHere>>{
+           {VoiceHere::off, VoiceHere::all}, {VoiceHere::asked, VoiceHere::asked}, {VoiceHere::all, VoiceHere::all}}) {
     state().updateSettings([&](Settings& x) {
       x.voiceHere = before;
       x.voiceQuietUntil = (f.time.now() + std::chrono::hours(2)).ms();
     });
     setVoiceQuiet(state(), voice.router, std::nullopt, true);
-    EXPECT_EQ(s().voiceHere, after) << before.toStdString();
+    EXPECT_EQ(s().voiceHere, after) << enumName(before);
     EXPECT_EQ(s().voiceQuietUntil, 0);
   }
   EXPECT_EQ(voice.stops(), 0);
@@ -100,16 +101,16 @@ TEST_F(QuietTimeTest, EndNowLiftsAMuteButKeepsAskedOnly) {
 
 TEST_F(QuietTimeTest, ToggleMuteAll) {
   struct Row {
-    QString here;
+    VoiceHere here;
     bool quiet;
-    QString after;
+    VoiceHere after;
     bool stops;
   };
-  for (const Row& r : std::vector<Row>{{"all", false, "off", true},
-                                      {"asked", false, "all", false},
-                                      {"off", false, "all", false},
-                                      {"all", true, "all", false}}) {
-    SCOPED_TRACE(r.here.toStdString() + (r.quiet ? " quiet" : ""));
+  for (const Row& r : std::vector<Row>{{VoiceHere::all, false, VoiceHere::off, true},
+                                      {VoiceHere::asked, false, VoiceHere::all, false},
+                                      {VoiceHere::off, false, VoiceHere::all, false},
+                                      {VoiceHere::all, true, VoiceHere::all, false}}) {
+    SCOPED_TRACE(std::string(enumName(r.here)) + (r.quiet ? " quiet" : ""));
     state().updateSettings([&](Settings& x) {
       x.voiceHere = r.here;
       x.voiceQuietUntil = r.quiet ? (f.time.now() + std::chrono::hours(1)).ms() : 0;
@@ -120,7 +121,7 @@ TEST_F(QuietTimeTest, ToggleMuteAll) {
     toggleMuteAll(state(), voice.router);
     EXPECT_EQ(f.notifications, notified + 1);  // one update
     EXPECT_EQ(s().voiceHere, r.after);
-    if (r.after == "all") EXPECT_EQ(s().voiceQuietUntil, 0);
+    if (r.after == VoiceHere::all) EXPECT_EQ(s().voiceQuietUntil, 0);
     EXPECT_EQ(voice.stops() > stopsBefore, r.stops);
     spawn(voice.router.stop(false), "test stop");
   }
@@ -128,7 +129,7 @@ TEST_F(QuietTimeTest, ToggleMuteAll) {
 }
 
 TEST_F(QuietTimeTest, AChoiceOfVoiceClearsTheQuietTimeInOneUpdate) {
-  for (const QString name : {"all", "asked", "off"}) {
+  for (const VoiceHere name : {VoiceHere::all, VoiceHere::asked, VoiceHere::off}) {
     state().updateSettings([&](Settings& x) { x.voiceQuietUntil = (f.time.now() + std::chrono::hours(1)).ms(); });
     const int stopsBefore = voice.stops();
     const int notified = f.notifications;
@@ -136,10 +137,10 @@ TEST_F(QuietTimeTest, AChoiceOfVoiceClearsTheQuietTimeInOneUpdate) {
     EXPECT_EQ(f.notifications, notified + 1);
     EXPECT_EQ(s().voiceHere, name);
     EXPECT_EQ(s().voiceQuietUntil, 0);
-    EXPECT_EQ(voice.stops() > stopsBefore, name != "all");
+    EXPECT_EQ(voice.stops() > stopsBefore, name != VoiceHere::all);
   }
-  chooseAlertsHere(state(), "silent");
-  EXPECT_EQ(s().alertsHere, "silent");
+  chooseAlertsHere(state(), AlertsHere::silent);
+  EXPECT_EQ(s().alertsHere, AlertsHere::silent);
   EXPECT_TRUE(voice.cutOffs.isEmpty());
 }
 

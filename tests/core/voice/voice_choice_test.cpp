@@ -124,10 +124,10 @@ TEST_F(VoiceChoiceTest, KeysAndUsability) {
 TEST(VoiceAllowed, FollowsTheVoiceModeHere) {
   Settings settings;
   EXPECT_TRUE(VoiceChoice::allowed(settings, false));
-  settings.voiceHere = "asked";
+  settings.voiceHere = VoiceHere::asked;
   EXPECT_FALSE(VoiceChoice::allowed(settings, false));
   EXPECT_TRUE(VoiceChoice::allowed(settings, true));
-  settings.voiceHere = "off";
+  settings.voiceHere = VoiceHere::off;
   EXPECT_FALSE(VoiceChoice::allowed(settings, true));
 }
 

@@ -81,7 +81,7 @@ TEST_F(VoiceRouterTest, BlankTextIsNeverQueued) {
 }
 
 TEST_F(VoiceRouterTest, VoiceModeDecidesWhatMaySpeak) {
-  settings.voiceHere = "asked";
+  settings.voiceHere = VoiceHere::asked;
   say("alert line", {.source = "alert"});
   say("summary", {.asked = true, .source = "narration"});
   time.advance(seconds(3));
@@ -89,7 +89,7 @@ TEST_F(VoiceRouterTest, VoiceModeDecidesWhatMaySpeak) {
   time.advance(seconds(3));
   EXPECT_EQ(system.spoken, QStringList({"summary", "urgent"}));
 
-  settings.voiceHere = "off";
+  settings.voiceHere = VoiceHere::off;
   system.spoken.clear();
   say("asked", {.asked = true});
   say("preview", {.preview = voiceCatalogue()[11]});  // no OpenAI key: the system voice speaks it

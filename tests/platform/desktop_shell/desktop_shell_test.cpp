@@ -148,7 +148,7 @@ TEST_F(Shell, TheWidgetInItsOrderAtItsAnchor) {
   state.values.widgetMode = WidgetMode::sticky;
   state.values.widgetLocked = true;
   state.values.widgetDisplayId = QString("B");
-  state.values.widgetAnchor = "bottomLeft";
+  state.values.widgetAnchor = WidgetAnchor::bottomLeft;
   window.ops.clear();
   shell.applyWidgetSettings();
   EXPECT_EQ(window.ops,
@@ -239,7 +239,7 @@ TEST_F(Shell, TakeOverMissedAndInGame) {
 }
 
 TEST_F(Shell, InGameTheGameDisplayIsTheTarget) {
-  state.values.alertPosition = "topLeft";
+  state.values.alertPosition = AlertPosition::topLeft;
   state.values.alertDisplayId = QString("A");
   state.values.gameAlertDisplayId = QString("B");
   started();
@@ -263,7 +263,7 @@ TEST_F(Shell, TrayOnlyOpensTheAlertWindowAndHidesAfterTheLastAnswer) {
 }
 
 TEST_F(Shell, RestoreReturnsToTheModeBeforeTheFirstAlert) {
-  state.values.alertPosition = "center";
+  state.values.alertPosition = AlertPosition::center;
   started();
   shell.enterApp();
   window.hide();
@@ -278,7 +278,7 @@ TEST_F(Shell, RestoreReturnsToTheModeBeforeTheFirstAlert) {
 
   shell.enterApp();
   window.hide();
-  state.values.alertPosition = "topRight";
+  state.values.alertPosition = AlertPosition::topRight;
   // The main window is hidden: the alert is shown in it without a switch.
   present(alert());
   EXPECT_EQ(shell.mode(), ShellMode::app);
@@ -323,7 +323,7 @@ TEST_F(Shell, ADragIsStoredRelativeToTheDisplayHoldingItsCentre) {
   time.advance(1ms);
   ASSERT_EQ(state.updates, 1);
   EXPECT_EQ(state.values.widgetDisplayId, QString("B"));
-  EXPECT_EQ(state.values.widgetAnchor, "custom");
+  EXPECT_EQ(state.values.widgetAnchor, WidgetAnchor::custom);
   EXPECT_EQ(state.values.widgetX, 280);
   EXPECT_EQ(state.values.widgetY, 60);
   EXPECT_EQ(state.values.widgetWidth, 320);

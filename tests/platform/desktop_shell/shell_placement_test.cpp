@@ -16,35 +16,34 @@ TEST(Place, EveryAnchorInTheWorkArea) {
   struct Case {
     const DisplayInfo* display;
     QSizeF window;
-    QString anchor;
+    WidgetAnchor anchor;
     QPointF custom;
     double margin;
     QPointF expected;
   };
   const Case cases[] = {
-      {nullptr, {320, 460}, "topLeft", {}, 16, {16, 16}},
-      {nullptr, {320, 460}, "topCenter", {}, 16, {800, 16}},
-      {nullptr, {320, 460}, "topRight", {}, 16, {1584, 16}},
-      {nullptr, {320, 460}, "bottomLeft", {}, 16, {16, 564}},
-      {nullptr, {320, 460}, "bottomRight", {}, 16, {1584, 564}},
-      {nullptr, {320, 460}, "center", {}, 16, {800, 290}},
-      {nullptr, {320, 460}, "center", {}, 99, {800, 290}},
-      {nullptr, {320, 460}, "somewhere", {}, 16, {1584, 16}},
-      {nullptr, {320, 460}, "custom", {100, 200}, 16, {100, 200}},
-      {&right, {320, 460}, "topRight", {}, 24, {1920 + 1576, 64}},
-      {&right, {320, 460}, "custom", {5000, -20}, 16, {3780, 40}},
-      {&B, {400, 176}, "topRight", {}, 24, {1920 + 856, 24}},
-      {&B, {2000, 1000}, "center", {}, 16, {1920 - 360, -100}},
-      {&B, {320, 460}, "custom", {-5, 9000}, 16, {1920, 740}},
+      {nullptr, {320, 460}, WidgetAnchor::topLeft, {}, 16, {16, 16}},
+      {nullptr, {320, 460}, WidgetAnchor::topCenter, {}, 16, {800, 16}},
+      {nullptr, {320, 460}, WidgetAnchor::topRight, {}, 16, {1584, 16}},
+      {nullptr, {320, 460}, WidgetAnchor::bottomLeft, {}, 16, {16, 564}},
+      {nullptr, {320, 460}, WidgetAnchor::bottomRight, {}, 16, {1584, 564}},
+      {nullptr, {320, 460}, WidgetAnchor::center, {}, 16, {800, 290}},
+      {nullptr, {320, 460}, WidgetAnchor::center, {}, 99, {800, 290}},
+      {nullptr, {320, 460}, WidgetAnchor::custom, {100, 200}, 16, {100, 200}},
+      {&right, {320, 460}, WidgetAnchor::topRight, {}, 24, {1920 + 1576, 64}},
+      {&right, {320, 460}, WidgetAnchor::custom, {5000, -20}, 16, {3780, 40}},
+      {&B, {400, 176}, WidgetAnchor::topRight, {}, 24, {1920 + 856, 24}},
+      {&B, {2000, 1000}, WidgetAnchor::center, {}, 16, {1920 - 360, -100}},
+      {&B, {320, 460}, WidgetAnchor::custom, {-5, 9000}, 16, {1920, 740}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(placeWindow(c.display, c.window, c.anchor, c.custom, c.margin), c.expected)
-        << c.anchor.toStdString() << " on " << (c.display ? c.display->id.toStdString() : "none");
+        << enumName(c.anchor) << " on " << (c.display ? c.display->id.toStdString() : "none");
 }
 
 TEST(Place, TheCustomPointStaysOnItsDisplay) {
   const DisplayInfo d{.id = "D", .position = {1920, 0}, .size = {1920, 1040}};
-  EXPECT_EQ(placeWindow(&d, {320, 460}, "custom", {5000, -20}), QPointF(3780, 0));
+  EXPECT_EQ(placeWindow(&d, {320, 460}, WidgetAnchor::custom, {5000, -20}), QPointF(3780, 0));
 }
 
 TEST(MainWindowSize, ShareOfTheWorkAreaWithinBounds) {

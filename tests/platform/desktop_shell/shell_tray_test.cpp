@@ -94,14 +94,14 @@ TEST(TrayMenu, CheckMarksFollowTheWidgetModeAndTheVoice) {
   FakeTime time;
   struct Case {
     WidgetMode mode;
-    QString voiceHere;
+    VoiceHere voiceHere;
     bool quiet;
     QStringList checked;
     QString quietEntry;
   } cases[] = {
-      {WidgetMode::sticky, "all", false, {"m_sticky"}, "v_hour"},
-      {WidgetMode::overlay, "off", false, {"m_overlay", "v_mute"}, "v_hour"},
-      {WidgetMode::off, "all", true, {"m_off"}, "v_talk"},
+      {WidgetMode::sticky, VoiceHere::all, false, {"m_sticky"}, "v_hour"},
+      {WidgetMode::overlay, VoiceHere::off, false, {"m_overlay", "v_mute"}, "v_hour"},
+      {WidgetMode::off, VoiceHere::all, true, {"m_off"}, "v_talk"},
   };
   for (const Case& c : cases) {
     Settings s;

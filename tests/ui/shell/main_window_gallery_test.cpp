@@ -49,7 +49,7 @@ TEST(MainWindowGallery, BothThemesAtThreeSizes) {
     applyTheme(*qApp, v.theme);
     QtPresenter presenter(v.theme);
     v.context.presenter = &presenter;
-    v.state().updateSettings([](Settings& s) { s.updateMode = QStringLiteral("ask"); });
+    v.state().updateSettings([](Settings& s) { s.updateMode = UpdateMode::ask; });
     v.state().upsertReminder(
         std::make_shared<Reminder>(Reminder{.title = "Pay the rent", .due = test::dayAt(0, 8)}));
     v.state().upsertReminder(

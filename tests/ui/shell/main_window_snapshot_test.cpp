@@ -77,17 +77,17 @@ TEST(MainWindowSnapshot, BellCountsTheActiveAlerts) {
 
 TEST(MainWindowSnapshot, BannerOnlyWhenAskedAndAvailable) {
   struct Case {
-    QString mode;
+    UpdateMode mode;
     bool available;
     std::optional<QString> version;
     bool shown;
   };
-  for (const Case& c : {Case{"ask", true, "1.2.0", true}, Case{"auto", true, "1.2.0", false},
-                        Case{"off", true, "1.2.0", false}, Case{"ask", false, "1.2.0", false},
-                        Case{"ask", true, std::nullopt, false}}) {
+  for (const Case& c : {Case{UpdateMode::ask, true, "1.2.0", true}, Case{UpdateMode::automatic, true, "1.2.0", false},
+                        Case{UpdateMode::off, true, "1.2.0", false}, Case{UpdateMode::ask, false, "1.2.0", false},
+                        Case{UpdateMode::ask, true, std::nullopt, false}}) {
     const MainWindowInputs in{.updateAvailable = c.available, .updateVersion = c.version, .updateMode = c.mode};
     const auto banner = at(1360, 0, in).banner;
-    EXPECT_EQ(banner.has_value(), c.shown) << c.mode.toStdString();
+    EXPECT_EQ(banner.has_value(), c.shown) << enumName(c.mode);
     if (c.shown) EXPECT_EQ(*banner, "Mirel Pindle 1.2.0 is available.");
   }
 }

@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, AlertOverlayOnEverySectionButToday) {
 }
 
 TEST_F(MainWindowTest, UpdateBannerOffersTheRelease) {
-  v.state().updateSettings([](Settings& s) { s.updateMode = QStringLiteral("ask"); });
+  v.state().updateSettings([](Settings& s) { s.updateMode = UpdateMode::ask; });
   auto w = open();
   auto* banner = w->findChild<UpdateBanner*>();
   EXPECT_FALSE(banner->isVisible());

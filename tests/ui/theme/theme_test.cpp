@@ -63,13 +63,12 @@ class FixedScheme : public SystemColorScheme {
 
 TEST(Theme, ModeChoosesBrightness) {
   const FixedScheme darkDesktop(true), lightDesktop(false), silentDesktop(std::nullopt);
-  EXPECT_EQ(chooseBrightness(QStringLiteral("light"), &darkDesktop), Brightness::light);
-  EXPECT_EQ(chooseBrightness(QStringLiteral("system"), &darkDesktop), Brightness::dark);
-  EXPECT_EQ(chooseBrightness(QStringLiteral("system"), &lightDesktop), Brightness::light);
-  EXPECT_EQ(chooseBrightness(QStringLiteral("system"), &silentDesktop), Brightness::light);
-  EXPECT_EQ(chooseBrightness(QStringLiteral("system"), nullptr), Brightness::light);
-  for (const char* other : {"dark", "", "Light", "System", "LIGHT", "blue"})
-    EXPECT_EQ(chooseBrightness(QString::fromUtf8(other), &lightDesktop), Brightness::dark) << other;
+  EXPECT_EQ(chooseBrightness(ThemeMode::light, &darkDesktop), Brightness::light);
+  EXPECT_EQ(chooseBrightness(ThemeMode::system, &darkDesktop), Brightness::dark);
+  EXPECT_EQ(chooseBrightness(ThemeMode::system, &lightDesktop), Brightness::light);
+  EXPECT_EQ(chooseBrightness(ThemeMode::system, &silentDesktop), Brightness::light);
+  EXPECT_EQ(chooseBrightness(ThemeMode::system, nullptr), Brightness::light);
+  EXPECT_EQ(chooseBrightness(ThemeMode::dark, &lightDesktop), Brightness::dark);
 }
 
 TEST(ThemeStyle, PaletteAndStyleSheetFromOneTheme) {

@@ -74,9 +74,9 @@ TEST(VoiceControlsGallery, BothThemes) {
       save(window.get(), tag + QStringLiteral("_voice_rows_") + (width > 400 ? "wide" : "narrow"));
     }
     v.state().updateSettings([&](Settings& s) {
-      s.voiceHere = QStringLiteral("all");
+      s.voiceHere = VoiceHere::all;
       s.voiceQuietUntil = (v.f.time.now() + std::chrono::minutes(90)).ms();
-      s.alertsHere = QStringLiteral("gentle");
+      s.alertsHere = AlertsHere::gentle;
     });
     {
       std::unique_ptr<QWidget> window(rows(v.context, 620, v.voice.router));

@@ -56,7 +56,7 @@ TEST_F(VoiceControlsTest, WhileQuietTheMenuButtonSaysSoAndEverythingIsUnticked) 
   button.button()->click();
   nextTurn();
   EXPECT_EQ(settings().voiceQuietUntil, 0);
-  EXPECT_EQ(settings().voiceHere, "all");
+  EXPECT_EQ(settings().voiceHere, VoiceHere::all);
   EXPECT_EQ(button.button()->toolTip(), "Sound & voice");
 }
 
@@ -72,7 +72,7 @@ TEST_F(VoiceControlsTest, MenuLooksByVoiceMode) {
       {"off", "volume_off", "Voice is muted here. Sound & voice options", {"off", "a_asSet"}, {"hour", "morning"}},
   };
   for (const Row& r : rows) {
-    state().updateSettings([&](Settings& s) { s.voiceHere = r.here; });
+    state().updateSettings([&](Settings& s) { s.voiceHere = *settingFromText<VoiceHere>(r.here); });
     EXPECT_EQ(voiceButtonLook(settings()).icon, r.icon);
     EXPECT_EQ(voiceButtonLook(settings()).tooltip, r.tooltip);
     EXPECT_EQ(checkedKeys(voiceMenuEntries(settings())), r.checked);
@@ -95,11 +95,11 @@ TEST_F(VoiceControlsTest, EachControlStopsSpeechAsItShould) {
   presenter.answer(QStringLiteral("off"));
   button.button()->click();
   nextTurn();
-  EXPECT_EQ(settings().voiceHere, "off");
+  EXPECT_EQ(settings().voiceHere, VoiceHere::off);
   EXPECT_EQ(voice.stops(), 1);
   EXPECT_FALSE(stop.isVisible());
 
-  state().updateSettings([](Settings& s) { s.voiceHere = "asked"; });
+  state().updateSettings([](Settings& s) { s.voiceHere = VoiceHere::asked; });
   voice.startTalking("email");
   alerts.findChild<QPushButton*>("quietHour")->click();
   nextTurn();
@@ -112,7 +112,7 @@ TEST_F(VoiceControlsTest, EachControlStopsSpeechAsItShould) {
   alerts.findChild<QPushButton*>("endNow")->click();
   nextTurn();
   EXPECT_EQ(settings().voiceQuietUntil, 0);
-  EXPECT_EQ(settings().voiceHere, "asked");
+  EXPECT_EQ(settings().voiceHere, VoiceHere::asked);
 
   // Only "Stop talking" is the user's own stop.
   voice.startTalking("phone");
@@ -127,7 +127,8 @@ TEST_F(VoiceControlsTest, EachControlStopsSpeechAsItShould) {
 TEST_F(VoiceControlsTest, MenuAlertChoicesAndQuietEntries) {
   VoiceMenuButton button(context);
   button.show();
-  for (const auto& [answer, alerts] : std::vector<std::pair<QString, QString>>{{"a_silent", "silent"}, {"a_off", "off"}}) {
+  for (const auto& [answer, alerts] :
+       std::vector<std::pair<QString, AlertsHere>>{{"a_silent", AlertsHere::silent}, {"a_off", AlertsHere::off}}) {
     presenter.answer(answer);
     button.button()->click();
     nextTurn();
@@ -144,26 +145,30 @@ TEST_F(VoiceControlsTest, MenuAlertChoicesAndQuietEntries) {
   presenter.dismiss();
   button.button()->click();
   nextTurn();
-  EXPECT_EQ(settings().alertsHere, "off");
+  EXPECT_EQ(settings().alertsHere, AlertsHere::off);
   EXPECT_TRUE(presenter.scriptDone());
 }
 
-TEST_F(VoiceControlsTest, RowsShowTheirModeAndNothingForAnUnknownOne) {
+TEST_F(VoiceControlsTest, RowsShowTheirModeAndTheDefaultForAnUnknownOne) {
+  const auto selected = [](const QList<Segment>& segments) {
+    QStringList out;
+    for (const Segment& x : segments)
+      if (x.selected) out << x.value;
+    return out;
+  };
   for (const bool narrow : {false, true}) {
-    Settings s;
-    s.voiceHere = "loud";
-    s.alertsHere = "sometimes";
+    const Settings s = Settings::fromJson(parseJson(std::string(R"({"voiceHere":"loud","alertsHere":"sometimes"})")));
     const VoiceHereSnapshot v = voiceHereSnapshot(s, narrow);
-    EXPECT_TRUE(std::none_of(v.segments.begin(), v.segments.end(), [](const Segment& x) { return x.selected; }));
+    EXPECT_EQ(selected(v.segments), QStringList{"all"});
     EXPECT_EQ(v.line, "Read-outs, spoken alerts and updates all play here.");
     const AlertsHereSnapshot a = alertsHereSnapshot(s, narrow);
-    EXPECT_TRUE(std::none_of(a.segments.begin(), a.segments.end(), [](const Segment& x) { return x.selected; }));
+    EXPECT_EQ(selected(a.segments), QStringList{"asSet"});
     EXPECT_EQ(a.line, "Each alert sounds the way it is set (Gentle, Standard, Loud…). Quiet hours still apply.");
   }
   Settings s;
-  s.voiceHere = "off";
+  s.voiceHere = VoiceHere::off;
   EXPECT_EQ(voiceHereSnapshot(s, false).line, "This computer never talks. Your phone keeps reading things out as usual.");
-  s.alertsHere = "silent";
+  s.alertsHere = AlertsHere::silent;
   EXPECT_EQ(alertsHereSnapshot(s, false).line,
             "Alerts show here without sound or vibration. your phone still rings as set.");
 }
@@ -188,7 +193,7 @@ TEST_F(VoiceControlsTest, NarrowRowsShowShortLabelsWithoutIcons) {
   voice.startTalking();
   asked->click();
   nextTurn();
-  EXPECT_EQ(settings().voiceHere, "asked");
+  EXPECT_EQ(settings().voiceHere, VoiceHere::asked);
   EXPECT_EQ(settings().voiceQuietUntil, 0);
   EXPECT_TRUE(asked->isChecked());
   EXPECT_EQ(voice.stops(), 1);
