@@ -28,6 +28,7 @@
 #include "core/phone/phone_cloud.h"
 #include "core/phone/phone_hub.h"
 #include "core/phone/phone_hub_lan.h"
+#include "core/phone/phone_item_actions.h"
 #include "core/refresh/email_refresh.h"
 #include "core/refresh/refresher.h"
 #include "core/remote/desktop_commands.h"
@@ -399,6 +400,12 @@ std::vector<StartStep> Application::steps() {
     };
     AppState* s = state.get();
     hub->onItemRemoved = [s](const PhoneItemPtr& item) { s->clearAlertRef(QStringLiteral("phone") + item->id); };
+    // An answered alert about a phone notification dismisses it here and on the phone.
+    PhoneCloud* cloud = phoneCloud.get();
+    presenter.setOnGone([hub, cloud, s](const PlannedAlert& gone) {
+      if (const PhoneItemPtr item = phoneItemOfAlert(ActiveAlert{.alert = gone}, hub))
+        dismissPhoneItem(item, *hub, cloud, s->settings.get());
+    });
   })));
 
   list.push_back(step("phone prune", now([this] {
