@@ -1,5 +1,7 @@
 #include "core/voice/pack_unpacker.h"
 
+#include "core/archive/tar_archive.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,12 +17,6 @@ namespace {
 
 const char* const kDamaged = "the voice pack could not be unpacked";
 
-struct ReadCloser {
-  void operator()(archive* a) const { archive_read_free(a); }
-};
-struct WriteCloser {
-  void operator()(archive* a) const { archive_write_free(a); }
-};
 
 // The entry's path below `top`, or empty when the entry must not be written.
 QString insideTop(const char* rawPath, const QString& top) {
@@ -33,20 +29,6 @@ QString insideTop(const char* rawPath, const QString& top) {
   return parts.join(u'/');
 }
 
-void copyData(archive* in, archive* out, qint64& total, qint64 maxBytes) {
-  const void* block = nullptr;
-  size_t size = 0;
-  la_int64_t offset = 0;
-  for (;;) {
-    const int r = archive_read_data_block(in, &block, &size, &offset);
-    if (r == ARCHIVE_EOF) return;
-    if (r != ARCHIVE_OK) throw std::runtime_error(kDamaged);
-    total += static_cast<qint64>(size);
-    if (total > maxBytes) throw std::runtime_error("the voice pack is too large");
-    if (archive_write_data_block(out, block, size, offset) != ARCHIVE_OK) throw std::runtime_error(kDamaged);
-  }
-}
-
 }  // namespace
 
 void unpackTopFolder(const QString& archivePath, const QString& parent, const QString& top, qint64 maxBytes) {
@@ -56,16 +38,8 @@ void unpackTopFolder(const QString& archivePath, const QString& parent, const QS
   // from tripping over a linked home folder.
   const QString root = QFileInfo(staging.path()).canonicalFilePath();
 
-  std::unique_ptr<archive, ReadCloser> in(archive_read_new());
-  archive_read_support_filter_bzip2(in.get());
-  archive_read_support_format_tar(in.get());
-  if (archive_read_open_filename(in.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
-    throw std::runtime_error(kDamaged);
-
-  std::unique_ptr<archive, WriteCloser> out(archive_write_disk_new());
-  // Not ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS: the paths written are made absolute
-  // here, after the archive's own were checked above.
-  archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+  const ArchiveReader in = openTar(archivePath, TarCompression::bzip2, kDamaged);
+  const ArchiveWriter out = secureDiskWriter();
 
   qint64 total = 0;
   archive_entry* entry = nullptr;
@@ -83,7 +57,7 @@ void unpackTopFolder(const QString& archivePath, const QString& parent, const QS
     archive_entry_set_uid(entry, 0);
     archive_entry_set_gid(entry, 0);
     if (archive_write_header(out.get(), entry) != ARCHIVE_OK) throw std::runtime_error(kDamaged);
-    if (type == AE_IFREG) copyData(in.get(), out.get(), total, maxBytes);
+    if (type == AE_IFREG) copyEntryData(in.get(), out.get(), total, maxBytes, kDamaged, "the voice pack is too large");
     if (archive_write_finish_entry(out.get()) != ARCHIVE_OK) throw std::runtime_error(kDamaged);
   }
   if (archive_write_close(out.get()) != ARCHIVE_OK) throw std::runtime_error(kDamaged);

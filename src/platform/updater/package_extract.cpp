@@ -1,5 +1,7 @@
 #include "platform/updater/package_extract.h"
 
+#include "core/archive/tar_archive.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -16,13 +18,6 @@ namespace {
 
 const char* const kUnsafe = "The update package is not safe to install.";
 const char* const kUnreadable = "The update package could not be unpacked.";
-
-struct ReadCloser {
-  void operator()(archive* a) const { archive_read_free(a); }
-};
-struct WriteCloser {
-  void operator()(archive* a) const { archive_write_free(a); }
-};
 
 // The path's components without "." ones; empty for an absolute path or one with "..".
 QStringList safeComponents(const QString& path) {
@@ -49,20 +44,6 @@ bool linkStaysInside(QStringList linkDir, const QString& target) {
   return true;
 }
 
-void copyData(archive* in, archive* out, qint64& total, qint64 maxBytes) {
-  const void* block = nullptr;
-  size_t size = 0;
-  la_int64_t offset = 0;
-  for (;;) {
-    const int r = archive_read_data_block(in, &block, &size, &offset);
-    if (r == ARCHIVE_EOF) return;
-    if (r != ARCHIVE_OK) throw std::runtime_error(kUnreadable);
-    total += static_cast<qint64>(size);
-    if (total > maxBytes) throw std::runtime_error("The update package is too large.");
-    if (archive_write_data_block(out, block, size, offset) != ARCHIVE_OK) throw std::runtime_error(kUnreadable);
-  }
-}
-
 }  // namespace
 
 void extractPackage(const QString& archivePath, const QString& into, qint64 maxBytes) {
@@ -71,16 +52,8 @@ void extractPackage(const QString& archivePath, const QString& into, qint64 maxB
   const QString root = QFileInfo(into).canonicalFilePath();
   if (root.isEmpty()) throw std::runtime_error(kUnreadable);
 
-  std::unique_ptr<archive, ReadCloser> in(archive_read_new());
-  archive_read_support_filter_gzip(in.get());
-  archive_read_support_format_tar(in.get());
-  if (archive_read_open_filename(in.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
-    throw std::runtime_error(kUnreadable);
-
-  std::unique_ptr<archive, WriteCloser> out(archive_write_disk_new());
-  // The archive's own paths are checked above; the ones written are made
-  // absolute here, so the absolute-path flag would refuse them all.
-  archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+  const ArchiveReader in = openTar(archivePath, TarCompression::gzip, kUnreadable);
+  const ArchiveWriter out = secureDiskWriter();
 
   QString top;
   QSet<QString> seen;
@@ -118,7 +91,7 @@ void extractPackage(const QString& archivePath, const QString& into, qint64 maxB
     const bool executable = (archive_entry_perm(entry) & 0111) != 0;
     archive_entry_set_perm(entry, type == AE_IFREG && !executable ? 0644 : 0755);
     if (archive_write_header(out.get(), entry) != ARCHIVE_OK) throw std::runtime_error(kUnsafe);
-    if (type == AE_IFREG) copyData(in.get(), out.get(), total, maxBytes);
+    if (type == AE_IFREG) copyEntryData(in.get(), out.get(), total, maxBytes, kUnreadable, "The update package is too large.");
     if (archive_write_finish_entry(out.get()) != ARCHIVE_OK) throw std::runtime_error(kUnreadable);
   }
   if (archive_write_close(out.get()) != ARCHIVE_OK) throw std::runtime_error(kUnreadable);
