@@ -3,7 +3,7 @@
 #include "core/sync/sync_service.h"
 
 #include "core/net/http_client.h"
-#include "support/account_server_process.h"
+#include "support/account_server.h"
 #include "support/await.h"
 #include "support/fake_time.h"
 #include "support/real_server_drive.h"
@@ -24,8 +24,7 @@ const QString kPassword = QStringLiteral("correct horse battery");
 class AccountServerSignInTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!server.addAccount(kEmail, QStringLiteral("Ann Example"), kPassword) || !server.start())
-      GTEST_SKIP() << server.reason().toStdString();
+    if (!server.skipReason().isEmpty()) GTEST_SKIP() << server.skipReason().toStdString();
     device = std::make_unique<SyncDevice>(SyncDevice::Options{.syncServer = server.base()});
   }
 
@@ -53,7 +52,7 @@ class AccountServerSignInTest : public ::testing::Test {
   }
 
   FakeTime ft;
-  AccountServerProcess server;
+  AccountServer server{{TestAccount{kEmail, QStringLiteral("Ann Example"), kPassword}}};
   std::unique_ptr<SyncDevice> device;
 };
 

@@ -3,7 +3,7 @@
 #include "core/sync/sync_service.h"
 
 #include "core/shopping/shopping.h"
-#include "support/account_server_process.h"
+#include "support/account_server.h"
 #include "support/await.h"
 #include "support/fake_time.h"
 #include "support/real_server_drive.h"
@@ -36,8 +36,7 @@ ReminderPtr findReminder(const AppState& state, const QString& id) {
 class TwoDevicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!server.addAccount(kEmail, QStringLiteral("Ann"), kPassword) || !server.start())
-      GTEST_SKIP() << server.reason().toStdString();
+    if (!server.skipReason().isEmpty()) GTEST_SKIP() << server.skipReason().toStdString();
     a = std::make_unique<SyncDevice>(SyncDevice::Options{.syncServer = server.base()});
     b = std::make_unique<SyncDevice>(SyncDevice::Options{.syncServer = server.base()});
     for (SyncDevice* d : {a.get(), b.get()}) {
@@ -69,7 +68,7 @@ class TwoDevicesTest : public ::testing::Test {
   }
 
   FakeTime ft;
-  AccountServerProcess server;
+  AccountServer server{{TestAccount{kEmail, QStringLiteral("Ann"), kPassword}}};
   std::unique_ptr<SyncDevice> a;
   std::unique_ptr<SyncDevice> b;
 };
