@@ -6,8 +6,6 @@
 #include "ui/kit/reminder_tile.h"
 #include "ui/theme/theme.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -79,19 +77,3 @@ void BM_Refresh300ReminderTilesAfterOneChange(benchmark::State& bs) {
 BENCHMARK(BM_Refresh300ReminderTilesAfterOneChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QTemporaryDir home;
-  if (!home.isValid()) return 2;
-  const QByteArray root = home.path().toUtf8();
-  qputenv("HOME", root);
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-    qputenv(name, root + "/" + name);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1,7 +1,8 @@
-// The main of every benchmark program: a Qt event loop for the code that needs
-// one, and HOME and the XDG folders in a temporary folder so no benchmark writes
-// into the real home.
-#include <QCoreApplication>
+// The main of every benchmark program: a Qt application (widgets drawn
+// offscreen unless a platform is named) for the code that needs one, and HOME
+// and the XDG folders in a temporary folder so no benchmark writes into the
+// real home.
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
   qputenv("HOME", root);
   for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
     qputenv(name, root + "/" + name);
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
