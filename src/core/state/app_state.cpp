@@ -25,7 +25,7 @@ AppState::AppState(std::shared_ptr<Store> store_, DesktopPorts ports_)
       habits(std::make_shared<Habits>(store)),
       shopping(std::make_shared<Shopping>(store, [this] { emit changed(Collection::shopping); })),
       _sound(std::make_unique<SoundEngine>(ports.audio, ToneCache::defaultFolder())) {
-  habits->setEnabled([this] { return settings->learnHabits; });
+  habits->setEnabled([this] { return _data.settings->learnHabits; });
 }
 
 AppState::~AppState() { dispose(); }
@@ -40,9 +40,9 @@ void AppState::dispose() {
 }
 
 void AppState::start() {
-  for (const CalendarSourcePtr& source : QList(sources)) _armSync(source);
+  for (const CalendarSourcePtr& source : QList(_data.sources)) _armSync(source);
   if (!tickTimer.isActive()) tickTimer.startPeriodic(kTickEvery, [this] { _tick(); });
-  if (settings->shopAutoClear) shopping->clearOld();
+  if (_data.settings->shopAutoClear) shopping->clearOld();
   reschedule(true);
   _armNarration();
 }

@@ -4,6 +4,7 @@
 #include "core/alerts/alert_state.h"
 #include "core/alerts/planned_alert.h"
 #include "core/collections/collection.h"
+#include "core/collections/state_data.h"
 #include "core/json/json.h"
 #include "core/narration/spoken_item.h"
 #include "core/quickadd/quick_parse.h"
@@ -169,17 +170,19 @@ class AppState : public QObject {
   const std::shared_ptr<Habits> habits;
   // Made over `store`; its changes notify the state's listeners.
   const std::shared_ptr<Shopping> shopping;
-  // Changed in place by updateSettings, replaced by changeSetting, sync and restore.
-  std::shared_ptr<Settings> settings = std::make_shared<Settings>();
-  QList<AlertProfilePtr> profiles;
-  QList<ReminderListPtr> lists;
-  // Deleted ones stay, flagged, until purged from the bin.
-  QList<ReminderPtr> reminders;
-  QList<NotePtr> notes;
-  QList<CalendarSourcePtr> sources;
-  QList<CalendarEventPtr> events;
-  // Newest first.
-  QList<HistoryEntryPtr> history;
+
+ private:
+  StateData _data;
+
+ public:
+  std::shared_ptr<Settings>& settings = _data.settings;
+  QList<AlertProfilePtr>& profiles = _data.profiles;
+  QList<ReminderListPtr>& lists = _data.lists;
+  QList<ReminderPtr>& reminders = _data.reminders;
+  QList<NotePtr>& notes = _data.notes;
+  QList<CalendarSourcePtr>& sources = _data.sources;
+  QList<CalendarEventPtr>& events = _data.events;
+  QList<HistoryEntryPtr>& history = _data.history;
 
  private:
   const std::unique_ptr<SoundEngine> _sound;
@@ -343,7 +346,7 @@ class AppState : public QObject {
   void purgeDeletedReminders();
 
   // The reminders not in the bin, in list order, filtered as they are read.
-  LiveReminders liveReminders() const { return LiveReminders(reminders); }
+  LiveReminders liveReminders() const { return LiveReminders(_data.reminders); }
   // Live dated reminders due in [from, to), by due time.
   QList<ReminderPtr> remindersBetween(Time from, Time to, const DueRangeOptions& options = {}) const;
   // Live, open, undated reminders of kinds without their own section; pinned

@@ -87,7 +87,7 @@ void AppState::completeAlert(ActiveAlertPtr alert) {
   const PlannedAlert& planned = alert->alert;
   switch (planned.kind) {
     case AlertKind::reminder: {
-      const ReminderPtr reminder = reminderWithId(reminders, planned.refId);
+      const ReminderPtr reminder = reminderWithId(_data.reminders, planned.refId);
       if (!reminder) break;
       if (reminder->kind == ItemKind::medication) {
         takeDose(reminder);
@@ -113,7 +113,7 @@ bool AppState::snoozeAlert(ActiveAlertPtr alert, Duration duration) {
   const Time target = at + duration;
 
   const ReminderPtr reminder =
-      planned.kind == AlertKind::reminder ? reminderWithId(reminders, planned.refId) : nullptr;
+      planned.kind == AlertKind::reminder ? reminderWithId(_data.reminders, planned.refId) : nullptr;
 
   const bool move = reminder && duration >= kMoveInsteadOfSnooze && !reminder->deleted && !reminder->done &&
                     reminder->due && reminder->repeat.freq == RepeatFreq::none &&

@@ -50,15 +50,15 @@ Json AppState::exportAll() const {
   document["app"] = "Mirel Pindle";
   document["version"] = 1;
   document["exportedAt"] = toUtf8(exportTimeText(now()));
-  document["settings"] = settings->toJson();
-  document["profiles"] = jsonArrayOf(profiles);
-  document["lists"] = jsonArrayOf(lists);
-  document["reminders"] = jsonArrayOf(reminders);
-  document["notes"] = jsonArrayOf(notes);
-  document["sources"] = jsonArrayOf(sources);
+  document["settings"] = _data.settings->toJson();
+  document["profiles"] = jsonArrayOf(_data.profiles);
+  document["lists"] = jsonArrayOf(_data.lists);
+  document["reminders"] = jsonArrayOf(_data.reminders);
+  document["notes"] = jsonArrayOf(_data.notes);
+  document["sources"] = jsonArrayOf(_data.sources);
   // Events of linked calendars are fetched again from their addresses.
   Json localEvents = Json::array();
-  for (const CalendarEventPtr& e : events)
+  for (const CalendarEventPtr& e : _data.events)
     if (e->sourceId == kLocalSource) localEvents.push_back(e->toJson());
   document["events"] = std::move(localEvents);
   document["shopping"] = shopping->exportJson();
@@ -86,8 +86,8 @@ int AppState::importAll(const Json& document) {
   if (shoppingPart) shopping->importJson(*shoppingPart);
 
   // A backup file must not redirect where this computer sends its account token.
-  restored.syncServer = settings->syncServer;
-  settings = std::make_shared<Settings>(std::move(restored));
+  restored.syncServer = _data.settings->syncServer;
+  _data.settings = std::make_shared<Settings>(std::move(restored));
   // Records of the backup that do not read are kept as they were, beside the
   // ones of the collection they join (replaced ones go with their collection).
   int keptAside = 0;
@@ -105,26 +105,26 @@ int AppState::importAll(const Json& document) {
   keep(documentKey(Collection::notes), true);
   keep(documentKey(Collection::sources), !restoredSources.isEmpty());
   keep(documentKey(Collection::events), true);
-  if (!restoredProfiles.isEmpty()) profiles = std::move(restoredProfiles);
-  if (!restoredLists.isEmpty()) lists = std::move(restoredLists);
+  if (!restoredProfiles.isEmpty()) _data.profiles = std::move(restoredProfiles);
+  if (!restoredLists.isEmpty()) _data.lists = std::move(restoredLists);
   // Planning and new reminders rely on these, as after loading.
-  addMissing(profiles, AlertProfile::defaults());
-  addMissing(lists, builtInLists());
-  reminders = std::move(restoredReminders);
-  notes = std::move(restoredNotes);
-  if (!restoredSources.isEmpty()) sources = std::move(restoredSources);
-  events = std::move(restoredEvents);
+  addMissing(_data.profiles, AlertProfile::defaults());
+  addMissing(_data.lists, builtInLists());
+  _data.reminders = std::move(restoredReminders);
+  _data.notes = std::move(restoredNotes);
+  if (!restoredSources.isEmpty()) _data.sources = std::move(restoredSources);
+  _data.events = std::move(restoredEvents);
 
   const Collections replaced = Collection::settings | Collection::profiles | Collection::lists |
                                 Collection::reminders | Collection::notes | Collection::sources | Collection::events;
   _save(replaced);
 
   QSet<QString> kept;
-  for (const CalendarSourcePtr& s : sources) kept.insert(s->id);
+  for (const CalendarSourcePtr& s : _data.sources) kept.insert(s->id);
   const auto gone = [&](const auto& timer) { return !kept.contains(timer.first); };
   std::erase_if(sourceTimers, gone);
   std::erase_if(_firstFetchTimers, gone);
-  for (const CalendarSourcePtr& s : sources) _armSync(s);
+  for (const CalendarSourcePtr& s : _data.sources) _armSync(s);
 
   emit changed(replaced);
   reschedule(false);

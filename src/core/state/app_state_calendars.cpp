@@ -26,13 +26,13 @@ QCoro::Task<> timedSync(AppState* state, CalendarSourcePtr source) {
 }  // namespace
 
 CalendarSourcePtr AppState::sourceById(const QString& id) const {
-  for (const CalendarSourcePtr& s : sources)
+  for (const CalendarSourcePtr& s : _data.sources)
     if (s->id == id) return s;
   return nullptr;
 }
 
 void AppState::upsertSource(CalendarSourcePtr source) {
-  const bool isNew = !upsertById(sources, source);
+  const bool isNew = !upsertById(_data.sources, source);
   _armSync(source);
   if (isNew) log(QStringLiteral("calendar"), QStringLiteral("Linked ") + source->name);
   _changed(Collection::sources);
@@ -41,8 +41,8 @@ void AppState::upsertSource(CalendarSourcePtr source) {
 void AppState::deleteSource(CalendarSourcePtr source) {
   const QString id = source->id;
   if (id == kLocalSource) return;
-  sources.removeIf([&](const CalendarSourcePtr& s) { return s->id == id; });
-  events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
+  _data.sources.removeIf([&](const CalendarSourcePtr& s) { return s->id == id; });
+  _data.events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
   sourceTimers.erase(id);
   _firstFetchTimers.erase(id);
   log(QStringLiteral("calendar"), QStringLiteral("Removed ") + source->name);
@@ -80,8 +80,8 @@ QCoro::Task<std::optional<QString>> AppState::syncSource(CalendarSourcePtr sourc
     co_return failure;
   }
 
-  events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
-  for (CalendarEvent& e : read->events) events.append(std::make_shared<CalendarEvent>(std::move(e)));
+  _data.events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
+  for (CalendarEvent& e : read->events) _data.events.append(std::make_shared<CalendarEvent>(std::move(e)));
   const Time at = now();
   for (const CalendarSourcePtr& s : targets) {
     s->lastSync = at;
@@ -94,7 +94,7 @@ QCoro::Task<std::optional<QString>> AppState::syncSource(CalendarSourcePtr sourc
 
 QCoro::Task<QStringList> AppState::refreshCalendars() {
   QList<CalendarSourcePtr> due;
-  for (const CalendarSourcePtr& s : sources)
+  for (const CalendarSourcePtr& s : _data.sources)
     if (s->kind == CalendarKind::ics && s->enabled && !s->url.isEmpty()) due.append(s);
   // All fetches start before the first is awaited, so they run side by side.
   std::vector<QCoro::Task<std::optional<QString>>> running;
@@ -118,8 +118,8 @@ void AppState::_armSync(const CalendarSourcePtr& source) {
   auto fetch = [this, source] { spawn(timedSync(this, source), QStringLiteral("Calendar refresh")); };
   const bool stale = !source->lastSync || wholeMinutes(now() - *source->lastSync) >= source->refreshMinutes;
   if (stale) {
-    const auto at = std::find_if(sources.cbegin(), sources.cend(), [&](const CalendarSourcePtr& s) { return s->id == id; });
-    const qsizetype position = at == sources.cend() ? -1 : at - sources.cbegin();
+    const auto at = std::find_if(_data.sources.cbegin(), _data.sources.cend(), [&](const CalendarSourcePtr& s) { return s->id == id; });
+    const qsizetype position = at == _data.sources.cend() ? -1 : at - _data.sources.cbegin();
     auto first = std::make_unique<Timer>();
     first->start(kFirstFetchDelay + kFirstFetchStagger * position, fetch);
     _firstFetchTimers[id] = std::move(first);

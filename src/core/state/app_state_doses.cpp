@@ -96,7 +96,7 @@ QList<ReminderPtr> AppState::medications() const {
 
 QList<HistoryEntryPtr> AppState::doseLog(const Reminder& medication, const QString& kind, const QDate& day) const {
   QList<HistoryEntryPtr> entries;
-  for (const HistoryEntryPtr& e : history)
+  for (const HistoryEntryPtr& e : _data.history)
     if (e->kind == kind && e->ref == medication.id && e->at.date() == day) entries.append(e);
   return entries;
 }

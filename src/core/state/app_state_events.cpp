@@ -21,7 +21,7 @@ QString eventDetail(const CalendarEvent& event) {
 
 void AppState::upsertEvent(CalendarEventPtr event) {
   event->updatedAt = now();
-  const bool isNew = !upsertById(events, event);
+  const bool isNew = !upsertById(_data.events, event);
   if (!event->title.trimmed().isEmpty()) {
     if (isNew)
       log(QStringLiteral("event-added"), event->title, {.detail = eventDetail(*event), .ref = event->id});
@@ -33,7 +33,7 @@ void AppState::upsertEvent(CalendarEventPtr event) {
 
 void AppState::deleteEvent(CalendarEventPtr event) {
   const QString id = event->id;
-  events.removeIf([&](const CalendarEventPtr& e) { return e->id == id; });
+  _data.events.removeIf([&](const CalendarEventPtr& e) { return e->id == id; });
   _clearAlertsFor(id);
   log(QStringLiteral("event-deleted"), event->title, {.ref = id});
   _changed(Collection::events);
@@ -49,7 +49,7 @@ bool AppState::isOccurrenceDone(const EventOccurrence& occurrence) const { retur
 
 QList<EventOccurrence> AppState::occurrences(Time from, Time to) const {
   QList<CalendarEventPtr> shown;
-  for (const CalendarEventPtr& e : events) {
+  for (const CalendarEventPtr& e : _data.events) {
     const CalendarSourcePtr source = sourceById(e->sourceId);
     if (source && source->enabled) shown.append(e);
   }
@@ -64,7 +64,7 @@ QList<UpcomingItem> AppState::upcoming(Time from, int days, qsizetype n) const {
     if (o.start < from || isOccurrenceDone(o)) continue;
     items.append({.at = o.start, .title = o.event.title, .allDay = o.event.allDay, .occurrence = o});
   }
-  for (const ReminderPtr& r : reminders) {
+  for (const ReminderPtr& r : _data.reminders) {
     if (r->deleted || r->done || !r->due || *r->due < from || *r->due >= end || r->kind == ItemKind::routine) continue;
     items.append({.at = *r->due, .title = r->title, .allDay = r->allDay, .reminder = *r});
   }

@@ -48,12 +48,12 @@ Duration AppState::_nagInterval(const AlertProfile& profile) {
 QCoro::Task<> AppState::_fire(PlannedAlert alert, bool missed) {
   const AlertProfile set = profile(alert.profileId);
   const Time at = now();
-  const std::optional<AlertProfile> here = alertHere(set, *settings, at, alert.urgent);
+  const std::optional<AlertProfile> here = alertHere(set, *_data.settings, at, alert.urgent);
   const bool quiet = !here || (here->intensity == AlertIntensity::silent && set.intensity != AlertIntensity::silent) ||
-                     (settings->inQuietHours(at) && !breaksThrough(*settings, alert.urgent, set.intensity));
+                     (_data.settings->inQuietHours(at) && !breaksThrough(*_data.settings, alert.urgent, set.intensity));
 
   bool inGame = false;
-  if (settings->gameDetect && ports.fullScreen) {
+  if (_data.settings->gameDetect && ports.fullScreen) {
     try {
       inGame = co_await ports.fullScreen->fullScreenInFront();
     } catch (const std::exception&) {
@@ -86,7 +86,7 @@ QCoro::Task<> AppState::_fire(PlannedAlert alert, bool missed) {
 }
 
 void AppState::_ring(const ActiveAlert& alert) {
-  const std::optional<AlertRing> ring = alertRing(alert, *settings);
+  const std::optional<AlertRing> ring = alertRing(alert, *_data.settings);
   if (!ring) return;
   try {
     sound().play(ring->sound, ring->seconds, ring->volume, ring->escalate);
@@ -97,9 +97,9 @@ void AppState::_ring(const ActiveAlert& alert) {
 }
 
 void AppState::_speakAlert(const ActiveAlert& alert) {
-  if (!settings->narrationSpeakAlerts || !ports.speaker || alert.quiet) return;
+  if (!_data.settings->narrationSpeakAlerts || !ports.speaker || alert.quiet) return;
   if (alert.profile.intensity > AlertIntensity::standard) return;
-  if (alert.inGame && settings->narrationSkipInGame) return;
+  if (alert.inGame && _data.settings->narrationSkipInGame) return;
   const PlannedAlert& a = alert.alert;
   const QString lead = a.kind == AlertKind::event ? QStringLiteral("Coming up") : QStringLiteral("Reminder");
   QString suffix;

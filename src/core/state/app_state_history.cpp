@@ -12,7 +12,7 @@ void AppState::log(const QString& kind, const QString& title, const LogOptions& 
   if (cleanTitle.isEmpty() && cleanDetail.isEmpty()) return;
 
   const Time at = now();
-  history.prepend(std::make_shared<const HistoryEntry>(HistoryEntry{
+  _data.history.prepend(std::make_shared<const HistoryEntry>(HistoryEntry{
       .id = newHistoryId(at),
       .at = at,
       .kind = kind,
@@ -21,18 +21,18 @@ void AppState::log(const QString& kind, const QString& title, const LogOptions& 
       .ref = options.ref,
       .device = deviceName(),
   }));
-  if (settings->historyKeepDays > 0) {
+  if (_data.settings->historyKeepDays > 0) {
     // Beyond a million days nothing could be old enough; the bound keeps the sum in range.
-    const Time cutoff = at - days(std::min<std::int64_t>(settings->historyKeepDays, 1'000'000));
-    history.removeIf([&](const HistoryEntryPtr& e) { return e->at < cutoff; });
+    const Time cutoff = at - days(std::min<std::int64_t>(_data.settings->historyKeepDays, 1'000'000));
+    _data.history.removeIf([&](const HistoryEntryPtr& e) { return e->at < cutoff; });
   }
-  if (history.size() > kHistoryLimit) history.resize(kHistoryLimit);
+  if (_data.history.size() > kHistoryLimit) _data.history.resize(kHistoryLimit);
   _saveHistory();
   if (options.notify) emit changed(Collection::history);
 }
 
 void AppState::clearHistory() {
-  history.clear();
+  _data.history.clear();
   _changed(Collection::history, false);
 }
 

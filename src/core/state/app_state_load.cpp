@@ -65,35 +65,35 @@ QCoro::Task<> AppState::_load() {
   auto alertStateRead = store->read(documentKey(Collection::alertState), Store::Shape::Object);
 
   Json document = co_await std::move(settingsRead);
-  settings = std::make_shared<Settings>(Settings::fromJson(document.is_object() ? document : Json()));
-  if (migrateReadOuts(*settings)) _saveSettings();
+  _data.settings = std::make_shared<Settings>(Settings::fromJson(document.is_object() ? document : Json()));
+  if (migrateReadOuts(*_data.settings)) _saveSettings();
 
   document = co_await std::move(profilesRead);
-  profiles = takeRecords<AlertProfile>(std::move(document), "alert profile", _unreadable[documentKey(Collection::profiles)]);
-  addMissing(profiles, AlertProfile::defaults());
+  _data.profiles = takeRecords<AlertProfile>(std::move(document), "alert profile", _unreadable[documentKey(Collection::profiles)]);
+  addMissing(_data.profiles, AlertProfile::defaults());
 
   document = co_await std::move(listsRead);
-  lists = takeRecords<ReminderList>(std::move(document), "list", _unreadable[documentKey(Collection::lists)]);
-  if (lists.isEmpty())
-    for (ReminderList& list : ReminderList::defaults()) lists.append(std::make_shared<ReminderList>(std::move(list)));
-  addMissing(lists, ReminderList::extras());
+  _data.lists = takeRecords<ReminderList>(std::move(document), "list", _unreadable[documentKey(Collection::lists)]);
+  if (_data.lists.isEmpty())
+    for (ReminderList& list : ReminderList::defaults()) _data.lists.append(std::make_shared<ReminderList>(std::move(list)));
+  addMissing(_data.lists, ReminderList::extras());
 
   document = co_await std::move(historyRead);
-  history = takeRecords<HistoryEntry, HistoryEntryPtr>(std::move(document), "history entry", _unreadable[documentKey(Collection::history)]);
-  std::stable_sort(history.begin(), history.end(),
+  _data.history = takeRecords<HistoryEntry, HistoryEntryPtr>(std::move(document), "history entry", _unreadable[documentKey(Collection::history)]);
+  std::stable_sort(_data.history.begin(), _data.history.end(),
                    [](const HistoryEntryPtr& a, const HistoryEntryPtr& b) { return a->at > b->at; });
 
   document = co_await std::move(remindersRead);
-  reminders = takeRecords<Reminder>(std::move(document), "reminder", _unreadable[documentKey(Collection::reminders)]);
+  _data.reminders = takeRecords<Reminder>(std::move(document), "reminder", _unreadable[documentKey(Collection::reminders)]);
   document = co_await std::move(notesRead);
-  notes = takeRecords<Note>(std::move(document), "note", _unreadable[documentKey(Collection::notes)]);
+  _data.notes = takeRecords<Note>(std::move(document), "note", _unreadable[documentKey(Collection::notes)]);
 
   document = co_await std::move(sourcesRead);
-  sources = takeRecords<CalendarSource>(std::move(document), "calendar source", _unreadable[documentKey(Collection::sources)]);
-  if (sources.isEmpty()) sources.append(std::make_shared<CalendarSource>(localCalendar()));
+  _data.sources = takeRecords<CalendarSource>(std::move(document), "calendar source", _unreadable[documentKey(Collection::sources)]);
+  if (_data.sources.isEmpty()) _data.sources.append(std::make_shared<CalendarSource>(localCalendar()));
 
   document = co_await std::move(eventsRead);
-  events = takeRecords<CalendarEvent>(std::move(document), "event", _unreadable[documentKey(Collection::events)]);
+  _data.events = takeRecords<CalendarEvent>(std::move(document), "event", _unreadable[documentKey(Collection::events)]);
 
   document = co_await std::move(alertStateRead);
   const bool alertStateEmpty = !document.is_object() || document.empty();
@@ -103,7 +103,7 @@ QCoro::Task<> AppState::_load() {
   co_await shopping->load();
 
   loaded = true;
-  if (reminders.isEmpty() && notes.isEmpty() && alertStateEmpty) _seedWelcome();
+  if (_data.reminders.isEmpty() && _data.notes.isEmpty() && alertStateEmpty) _seedWelcome();
   _pruneFired();
 }
 

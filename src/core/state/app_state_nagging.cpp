@@ -32,14 +32,14 @@ QCoro::Task<> AppState::_nag() {
     const AlertProfile& p = a->profile;
     if (p.maxNags < 1 || a->nags < p.maxNags) a->nextNag = at + _nagInterval(p);
     else a->nextNag.reset();
-    if (settings->gameDetect && ports.fullScreen) {
+    if (_data.settings->gameDetect && ports.fullScreen) {
       try {
         a->inGame = co_await ports.fullScreen->fullScreenInFront();
       } catch (const std::exception&) {
         // The last known answer stands.
       }
     }
-    a->quiet = settings->inQuietHours(at) && !breaksThrough(*settings, a->alert.urgent, p.intensity);
+    a->quiet = _data.settings->inQuietHours(at) && !breaksThrough(*_data.settings, a->alert.urgent, p.intensity);
     _ring(*a);
     // A failing presentation ends this round before the timer is re-armed.
     if (ports.alertPresenter) co_await ports.alertPresenter->present(a);

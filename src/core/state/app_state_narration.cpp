@@ -29,9 +29,9 @@ QString spokeTitle(std::optional<NarrationScope> scope, bool scheduled) {
 void AppState::_armNarration() {
   narrationTimer.stop();
   nextNarration.reset();
-  if (!loaded || !settings->narrationEnabled || !ports.speaker) return;
+  if (!loaded || !_data.settings->narrationEnabled || !ports.speaker) return;
   const Time at = now();
-  const std::optional<Time> target = nextNarrationAt(*settings, at);
+  const std::optional<Time> target = nextNarrationAt(*_data.settings, at);
   if (!target) return;
   nextNarration = target;
   narrationTimer.start(*target - at, [this] { spawn(_scheduledNarration(), u"scheduled summary"_s); });
@@ -49,12 +49,12 @@ QCoro::Task<> AppState::_scheduledNarration() {
 }
 
 QCoro::Task<> AppState::narrate(NarrateOptions options) {
-  if (!ports.speaker || settings->voiceNow() == VoiceHere::off) co_return;
+  if (!ports.speaker || _data.settings->voiceNow() == VoiceHere::off) co_return;
   const bool scheduled = options.scheduled;
   if (scheduled) {
-    if (settings->voiceNow() != VoiceHere::all || settings->inQuietHours(now()) || sound().isPlaying())
+    if (_data.settings->voiceNow() != VoiceHere::all || _data.settings->inQuietHours(now()) || sound().isPlaying())
       co_return;
-    if (settings->narrationSkipInGame && settings->gameDetect && ports.fullScreen) {
+    if (_data.settings->narrationSkipInGame && _data.settings->gameDetect && ports.fullScreen) {
       bool gaming = false;
       try {
         gaming = co_await ports.fullScreen->fullScreenInFront();
@@ -70,8 +70,8 @@ QCoro::Task<> AppState::narrate(NarrateOptions options) {
   const QString text = narrationText(!scheduled, options.scope);
   if (text.isEmpty()) co_return;
 
-  if (settings->narrationChime && settings->masterVolume > 0) {
-    sound().play(u"chime"_s, 0, settings->narrationVolume * kChimeGain * settings->masterVolume);
+  if (_data.settings->narrationChime && _data.settings->masterVolume > 0) {
+    sound().play(u"chime"_s, 0, _data.settings->narrationVolume * kChimeGain * _data.settings->masterVolume);
     co_await delay(kAfterChime);
   }
   log(u"spoke"_s, spokeTitle(options.scope, scheduled), {.detail = QString(text).replace(kPauseMark, u' '), .notify = false, .ref = std::nullopt});

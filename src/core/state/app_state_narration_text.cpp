@@ -42,14 +42,14 @@ QString capitalised(QString text) {
 
 }  // namespace
 
-QString AppState::_sayTime(Time at) const { return sayTime(at, settings->use24h); }
+QString AppState::_sayTime(Time at) const { return sayTime(at, _data.settings->use24h); }
 
 QString AppState::_sayDay(Time at, Time now) { return sayDay(at, now); }
 
 bool AppState::_sameDay(Time at, const QDate& date) { return sameDay(at, date); }
 
 QList<SpokenItem> AppState::_spokenItems(Time from, Time to, QStringList& nowList) const {
-  const Settings& s = *settings;
+  const Settings& s = *_data.settings;
   const QDate fromDate = from.date();
   QList<SpokenItem> items;
   if (s.narrationEvents) {
@@ -74,7 +74,7 @@ QList<SpokenItem> AppState::_spokenItems(Time from, Time to, QStringList& nowLis
       else if (_sameDay(*r->due, fromDate)) nowList.append(r->title + dueOnFromDay);
       else items.append({*r->due, r->title + u", due that day"_s});
     }
-    for (const ReminderPtr& r : reminders) {
+    for (const ReminderPtr& r : _data.reminders) {
       if (!r->deleted && !r->done && r->allDay && r->due && *r->due < from && _sameDay(*r->due, fromDate))
         nowList.append(r->title + dueOnFromDay);
     }
@@ -84,7 +84,7 @@ QList<SpokenItem> AppState::_spokenItems(Time from, Time to, QStringList& nowLis
 }
 
 QString AppState::_undatedBit() const {
-  if (!settings->narrationReminders) return {};
+  if (!_data.settings->narrationReminders) return {};
   const QList<ReminderPtr> undated = undatedTodos();
   if (undated.isEmpty()) return {};
   if (undated.size() == 1) return u" On your to-do list: "_s + undated[0]->title + u'.';
@@ -95,7 +95,7 @@ QString AppState::_undatedBit() const {
 }
 
 QString AppState::_notesBit() const {
-  if (!settings->narrationPinnedNotes) return {};
+  if (!_data.settings->narrationPinnedNotes) return {};
   QStringList said;
   for (const NotePtr& n : liveNotes()) {
     if (!n->pinned || n->archived) continue;
@@ -121,7 +121,7 @@ QString AppState::briefingText(Time day) const {
 }
 
 QString AppState::narrationText(bool asked, std::optional<NarrationScope> givenScope) const {
-  const Settings& s = *settings;
+  const Settings& s = *_data.settings;
   const NarrationScope scope = givenScope.value_or(s.narrationScope);
   const Time at = now();
   const Time today = at.startOfDay();
@@ -131,7 +131,7 @@ QString AppState::narrationText(bool asked, std::optional<NarrationScope> givenS
 
   QList<ReminderPtr> overdue;
   if (s.narrationOverdue && s.narrationReminders) {
-    for (const ReminderPtr& r : reminders) {
+    for (const ReminderPtr& r : _data.reminders) {
       if (!r->deleted && !r->done && r->due && !r->allDay && *r->due < at) overdue.append(r);
     }
     std::stable_sort(overdue.begin(), overdue.end(),

@@ -23,7 +23,7 @@ QString historyTitle(const Note& note) {
 
 void AppState::upsertNote(NotePtr note, bool notify) {
   note->touch();
-  const NotePtr previous = upsertById(notes, note);
+  const NotePtr previous = upsertById(_data.notes, note);
   const bool wasStored = previous != nullptr;
   // Blank before the edit: a note created empty and then typed into counts as added once.
   const bool wasEmpty = wasStored && previous->isEmpty();
@@ -40,7 +40,7 @@ void AppState::upsertNote(NotePtr note, bool notify) {
 }
 
 void AppState::deleteNote(NotePtr note) {
-  for (const NotePtr& n : notes) {
+  for (const NotePtr& n : _data.notes) {
     if (n->id != note->id) continue;
     n->deleted = true;
     n->touch();
@@ -50,7 +50,7 @@ void AppState::deleteNote(NotePtr note) {
 }
 
 void AppState::restoreNote(NotePtr note) {
-  for (const NotePtr& n : notes) {
+  for (const NotePtr& n : _data.notes) {
     if (n->id != note->id) continue;
     n->deleted = false;
     n->touch();
@@ -61,27 +61,27 @@ void AppState::restoreNote(NotePtr note) {
 
 void AppState::purgeNote(NotePtr note) {
   const QString id = note->id;
-  notes.removeIf([&](const NotePtr& n) { return n->id == id; });
+  _data.notes.removeIf([&](const NotePtr& n) { return n->id == id; });
   _changed(Collection::notes, false);
 }
 
 QList<NotePtr> AppState::liveNotes() const {
   QList<NotePtr> live;
-  for (const NotePtr& n : notes)
+  for (const NotePtr& n : _data.notes)
     if (!n->deleted) live.append(n);
   return live;
 }
 
 QStringList AppState::noteFolders() const {
   QStringList folders{kAllNotes};
-  for (const NotePtr& n : notes)
+  for (const NotePtr& n : _data.notes)
     if (!n->deleted && !folders.contains(n->folder)) folders.append(n->folder);
   return folders;
 }
 
 QList<NotePtr> AppState::notesForGlance(qsizetype n) const {
   QList<NotePtr> shown;
-  for (const NotePtr& note : notes)
+  for (const NotePtr& note : _data.notes)
     if (!note->deleted && !note->archived && !note->isEmpty()) shown.append(note);
   std::stable_sort(shown.begin(), shown.end(),
                    [](const NotePtr& a, const NotePtr& b) { return a->updatedAt > b->updatedAt; });

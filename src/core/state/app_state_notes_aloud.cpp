@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 namespace mp {
 
 QCoro::Task<qsizetype> AppState::readNotesAloud(QString choice) {
-  const NotesAloud reading = notesAloud(notes, choice, *settings);
+  const NotesAloud reading = notesAloud(_data.notes, choice, *_data.settings);
   if (notesAloudMarksRead(choice)) {
     const std::int64_t at = now().ms();
     updateSettings([at](Settings& s) { s.noteLastReadAll = at; });

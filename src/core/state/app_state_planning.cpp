@@ -44,13 +44,13 @@ AlertPlanInput planInputOf(const AppState& state, bool withBriefingText) {
 
 AlertProfile AppState::profile(const QString& id) const {
   const auto withId = [this](const QString& wanted) -> const AlertProfile* {
-    for (const AlertProfilePtr& p : profiles)
+    for (const AlertProfilePtr& p : _data.profiles)
       if (p->id == wanted) return p.get();
     return nullptr;
   };
   if (const AlertProfile* p = withId(id)) return *p;
-  if (const AlertProfile* p = withId(settings->defaultProfileId)) return *p;
-  if (!profiles.isEmpty()) return *profiles.first();
+  if (const AlertProfile* p = withId(_data.settings->defaultProfileId)) return *p;
+  if (!_data.profiles.isEmpty()) return *_data.profiles.first();
   // Loading always adds the built-in profiles; before that, the standard one stands in.
   return AlertProfile::defaults()[2];
 }
@@ -66,7 +66,7 @@ void AppState::reschedule(bool catchUpMissed) {
   if (!pruneTimer.isActive()) pruneTimer.startPeriodic(kPruneEvery, [this] { _pruneFired(); _saveAlertState(); });
   const std::uint64_t run = ++_replans;
   const Time at = now();
-  const bool catchUp = catchUpMissed && settings->missedAlerts;
+  const bool catchUp = catchUpMissed && _data.settings->missedAlerts;
   const Time lookFrom = at - (catchUp ? kCatchUpLookBack : kLookBack);
 
   // Briefing texts are worked out only for the briefings that fire.
@@ -120,7 +120,7 @@ QList<PlannedAlert> AppState::_staleSnoozed(Time lookFrom) {
     if (s.fireAt < lookFrom && !fired.contains(s.key)) stale.append(s);
   std::stable_sort(stale.begin(), stale.end(),
                    [](const PlannedAlert& a, const PlannedAlert& b) { return a.fireAt < b.fireAt; });
-  if (settings->missedAlerts) return stale;
+  if (_data.settings->missedAlerts) return stale;
   if (!stale.isEmpty()) {
     const std::int64_t at = now().ms();
     for (const PlannedAlert& s : stale) fired[s.key] = at;

@@ -48,7 +48,7 @@ QString AppState::_dayMonth(const QDate& day) { return QStringLiteral("%1/%2").a
 
 void AppState::upsertReminder(ReminderPtr reminder, bool record) {
   reminder->touch();
-  const qsizetype at = indexOfId(reminders, reminder->id);
+  const qsizetype at = indexOfId(_data.reminders, reminder->id);
   if (record && !reminder->title.trimmed().isEmpty()) {
     if (at < 0) {
       log(QStringLiteral("added"), reminder->title, {.detail = kindLabel(reminder->kind), .ref = reminder->id});
@@ -57,9 +57,9 @@ void AppState::upsertReminder(ReminderPtr reminder, bool record) {
     }
   }
   if (at < 0) {
-    reminders.append(std::move(reminder));
+    _data.reminders.append(std::move(reminder));
   } else {
-    reminders[at] = std::move(reminder);
+    _data.reminders[at] = std::move(reminder);
   }
   _changed(Collection::reminders);
 }
@@ -136,7 +136,7 @@ void AppState::deleteReminder(ReminderPtr reminder) {
   reminder->deleted = true;
   reminder->touch();
   // A copy handed in by mistake must not leave the held one out of the bin.
-  if (const qsizetype at = indexOfId(reminders, reminder->id); at >= 0) reminders[at] = reminder;
+  if (const qsizetype at = indexOfId(_data.reminders, reminder->id); at >= 0) _data.reminders[at] = reminder;
   _clearAlertsFor(reminder->id);
   _changed(Collection::reminders);
 }
@@ -145,12 +145,12 @@ void AppState::restoreReminder(ReminderPtr reminder) {
   log(QStringLiteral("restored"), reminder->title, {.ref = reminder->id});
   reminder->deleted = false;
   reminder->touch();
-  if (const qsizetype at = indexOfId(reminders, reminder->id); at >= 0) reminders[at] = reminder;
+  if (const qsizetype at = indexOfId(_data.reminders, reminder->id); at >= 0) _data.reminders[at] = reminder;
   _changed(Collection::reminders);
 }
 
 void AppState::purgeDeletedReminders() {
-  reminders.removeIf([](const ReminderPtr& r) { return r->deleted; });
+  _data.reminders.removeIf([](const ReminderPtr& r) { return r->deleted; });
   _changed(Collection::reminders, false);
 }
 

@@ -19,18 +19,18 @@ void write(Store& store, Collection c, Store::Producer producer) {
 
 }  // namespace
 
-void AppState::_saveSettings() { write(*store, Collection::settings, settings->toJson()); }
-void AppState::_saveProfiles() { write(*store, Collection::profiles, jsonArrayOf(profiles, _unreadable[documentKey(Collection::profiles)])); }
-void AppState::_saveLists() { write(*store, Collection::lists, jsonArrayOf(lists, _unreadable[documentKey(Collection::lists)])); }
-void AppState::_saveReminders() { write(*store, Collection::reminders, jsonArrayOf(reminders, _unreadable[documentKey(Collection::reminders)])); }
-void AppState::_saveNotes() { write(*store, Collection::notes, jsonArrayOf(notes, _unreadable[documentKey(Collection::notes)])); }
-void AppState::_saveSources() { write(*store, Collection::sources, jsonArrayOf(sources, _unreadable[documentKey(Collection::sources)])); }
-void AppState::_saveEvents() { write(*store, Collection::events, jsonArrayOf(events, _unreadable[documentKey(Collection::events)])); }
+void AppState::_saveSettings() { write(*store, Collection::settings, _data.settings->toJson()); }
+void AppState::_saveProfiles() { write(*store, Collection::profiles, jsonArrayOf(_data.profiles, _unreadable[documentKey(Collection::profiles)])); }
+void AppState::_saveLists() { write(*store, Collection::lists, jsonArrayOf(_data.lists, _unreadable[documentKey(Collection::lists)])); }
+void AppState::_saveReminders() { write(*store, Collection::reminders, jsonArrayOf(_data.reminders, _unreadable[documentKey(Collection::reminders)])); }
+void AppState::_saveNotes() { write(*store, Collection::notes, jsonArrayOf(_data.notes, _unreadable[documentKey(Collection::notes)])); }
+void AppState::_saveSources() { write(*store, Collection::sources, jsonArrayOf(_data.sources, _unreadable[documentKey(Collection::sources)])); }
+void AppState::_saveEvents() { write(*store, Collection::events, jsonArrayOf(_data.events, _unreadable[documentKey(Collection::events)])); }
 
 void AppState::_saveHistory() {
   // Entries never change once made, so the list as it is now can be converted
   // when the write runs: one conversion per burst of log calls, not one each.
-  write(*store, Collection::history, Store::Producer([entries = history, unreadable = _unreadable[documentKey(Collection::history)]] {
+  write(*store, Collection::history, Store::Producer([entries = _data.history, unreadable = _unreadable[documentKey(Collection::history)]] {
     return jsonArrayOf(entries, unreadable);
   }));
 }

@@ -49,7 +49,7 @@ Json coerced(Json value, const Json& current) {
 }  // namespace
 
 void AppState::updateSettings(const std::function<void(Settings&)>& mutate) {
-  mutate(*settings);
+  mutate(*_data.settings);
   _changed(Collection::settings);
   _armNarration();
 }
@@ -58,7 +58,7 @@ bool AppState::changeSetting(const QString& key, const Json& value) {
   if (onlyTheUserChanges(key)) return false;
   const std::string name = toUtf8(key);
 
-  Json document = settings->toJson();
+  Json document = _data.settings->toJson();
   const auto slot = document.find(name);
   if (slot == document.end()) return false;
 
@@ -69,7 +69,7 @@ bool AppState::changeSetting(const QString& key, const Json& value) {
   // that comes back as given was taken.
   if (dumpCompact(changed->toJson().at(name)) != dumpCompact(given)) return false;
 
-  settings = std::move(changed);
+  _data.settings = std::move(changed);
   _changed(Collection::settings);
   _armNarration();
   return true;

@@ -81,18 +81,18 @@ class AppState::RemoteBatch {
           _reminder(change.id, change.data);
           break;
         case Collection::notes:
-          replaceById(_state.notes, change.id, readReceived<Note>(change.data));
+          replaceById(_state._data.notes, change.id, readReceived<Note>(change.data));
           break;
         case Collection::events:
-          replaceById(_state.events, change.id, readReceived<CalendarEvent>(change.data));
+          replaceById(_state._data.events, change.id, readReceived<CalendarEvent>(change.data));
           break;
         case Collection::lists:
           if (change.data || change.id != kInbox)
-            replaceById(_state.lists, change.id, readReceived<ReminderList>(change.data));
+            replaceById(_state._data.lists, change.id, readReceived<ReminderList>(change.data));
           break;
         case Collection::profiles:
           if (change.data || !isBuiltInProfileId(change.id))
-            replaceById(_state.profiles, change.id, readReceived<AlertProfile>(change.data));
+            replaceById(_state._data.profiles, change.id, readReceived<AlertProfile>(change.data));
           break;
         case Collection::sources:
           _source(change.id, change.data);
@@ -118,58 +118,58 @@ class AppState::RemoteBatch {
 
  private:
   void _reminder(const QString& id, const std::optional<Json>& data) {
-    const ReminderPtr old = findById(_state.reminders, id);
+    const ReminderPtr old = findById(_state._data.reminders, id);
     std::optional<Reminder> received = readReceived<Reminder>(data);
     // Still open with the same due and snooze time: its ringing alert rings on.
     // Any other change silences the item's alerts here too.
     const bool keepAlerts = received && !received->done && !received->deleted &&
                             received->due == (old ? old->due : std::nullopt) &&
                             received->snoozedUntil == (old ? old->snoozedUntil : std::nullopt);
-    replaceById(_state.reminders, id, std::move(received));
+    replaceById(_state._data.reminders, id, std::move(received));
     if (!keepAlerts) _state._clearAlertsFor(id);
   }
 
   void _source(const QString& id, const std::optional<Json>& data) {
     if (!data) {
       if (id == kLocalSource) return;
-      _state.sources.removeIf([&](const CalendarSourcePtr& s) { return s->id == id; });
+      _state._data.sources.removeIf([&](const CalendarSourcePtr& s) { return s->id == id; });
       // Events of linked calendars never travel, but they go with their source.
-      _state.events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
+      _state._data.events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
       _state.sourceTimers.erase(id);
       _state._firstFetchTimers.erase(id);
       touched.insert(syncName(Collection::events));
       return;
     }
     auto received = std::make_shared<CalendarSource>(CalendarSource::fromJson(*data));
-    const CalendarSourcePtr old = findById(_state.sources, id);
+    const CalendarSourcePtr old = findById(_state._data.sources, id);
     // When and how this computer last fetched the calendar stays its own.
     if (old) {
       received->lastSync = old->lastSync;
       received->lastError = old->lastError;
     }
     const bool rearm = !old || old->url != received->url || old->enabled != received->enabled;
-    _state.sources.removeIf([&](const CalendarSourcePtr& s) { return s->id == id; });
-    _state.sources.append(received);
+    _state._data.sources.removeIf([&](const CalendarSourcePtr& s) { return s->id == id; });
+    _state._data.sources.append(received);
     if (rearm) _state._armSync(received);
   }
 
   void _settings(const Json& data) {
     requireObject(data, "settings");
-    const Json current = _state.settings->toJson();
+    const Json current = _state._data.settings->toJson();
     Json merged = current;
     for (const auto& [key, value] : data.items()) merged[key] = value;
     for (std::string_view key : Settings::deviceLocalKeys()) {
       const auto here = current.find(key);
       if (here != current.end()) merged[std::string(key)] = *here;
     }
-    _state.settings = std::make_shared<Settings>(Settings::fromJson(merged));
+    _state._data.settings = std::make_shared<Settings>(Settings::fromJson(merged));
   }
 
   void _history(const QString& id, const Json& data) {
     if (!_historyIds) {
       _historyIds.emplace();
-      _historyIds->reserve(_state.history.size() + 64);
-      for (const HistoryEntryPtr& h : _state.history) _historyIds->insert(h->id);
+      _historyIds->reserve(_state._data.history.size() + 64);
+      for (const HistoryEntryPtr& h : _state._data.history) _historyIds->insert(h->id);
     }
     if (_historyIds->contains(id)) return;
     auto entry = std::make_shared<const HistoryEntry>(HistoryEntry::fromJson(data));
@@ -181,7 +181,7 @@ class AppState::RemoteBatch {
     }
     _historyIds->insert(id);
     _historyIds->insert(entry->id);
-    _state.history.append(std::move(entry));
+    _state._data.history.append(std::move(entry));
   }
 
   AppState& _state;
@@ -191,21 +191,21 @@ class AppState::RemoteBatch {
 
 SyncSnapshot AppState::syncSnapshot() const {
   SyncSnapshot snapshot;
-  addRecords(snapshot.add(syncName(Collection::reminders)), reminders);
-  addRecords(snapshot.add(syncName(Collection::notes)), notes);
+  addRecords(snapshot.add(syncName(Collection::reminders)), _data.reminders);
+  addRecords(snapshot.add(syncName(Collection::notes)), _data.notes);
 
   SyncCollection& localEvents = snapshot.add(syncName(Collection::events));
-  localEvents.reserve(static_cast<std::size_t>(events.size()));
-  for (const CalendarEventPtr& e : events)
+  localEvents.reserve(static_cast<std::size_t>(_data.events.size()));
+  for (const CalendarEventPtr& e : _data.events)
     if (e->sourceId == kLocalSource) localEvents.insert_or_assign(e->id, SyncRecord::copyOf(e->updatedAt.ms(), *e));
 
   // Lists, profiles and sources keep no change time of their own.
   SyncCollection& listRecords = snapshot.add(syncName(Collection::lists));
-  for (const ReminderListPtr& l : lists) listRecords.insert_or_assign(l->id, SyncRecord(0, l->toJson()));
+  for (const ReminderListPtr& l : _data.lists) listRecords.insert_or_assign(l->id, SyncRecord(0, l->toJson()));
   SyncCollection& profileRecords = snapshot.add(syncName(Collection::profiles));
-  for (const AlertProfilePtr& p : profiles) profileRecords.insert_or_assign(p->id, SyncRecord(0, p->toJson()));
+  for (const AlertProfilePtr& p : _data.profiles) profileRecords.insert_or_assign(p->id, SyncRecord(0, p->toJson()));
   SyncCollection& sourceRecords = snapshot.add(syncName(Collection::sources));
-  for (const CalendarSourcePtr& s : sources) {
+  for (const CalendarSourcePtr& s : _data.sources) {
     // Each device fetches a linked calendar itself; when and how that went is its own.
     Json json = s->toJson();
     json.erase("lastSync");
@@ -214,7 +214,7 @@ SyncSnapshot AppState::syncSnapshot() const {
   }
 
   snapshot.add(syncName(Collection::settings)).insert_or_assign(kSettingsSyncRecord,
-                                             SyncRecord(0, withoutDeviceLocalKeys(settings->toJson())));
+                                             SyncRecord(0, withoutDeviceLocalKeys(_data.settings->toJson())));
 
   SyncCollection& shoppingRecords = snapshot.add(syncName(Collection::shopping));
   for (auto& [id, record] : shopping->snapshot())
@@ -242,9 +242,9 @@ QList<SyncFailure> AppState::applyRemote(const QList<SyncChange>& batch) {
   for (const QString& name : touched)
     if (const std::optional<Collection> c = collectionBySyncName(name)) saved |= *c;
   if (saved.testFlag(Collection::history)) {
-    std::stable_sort(history.begin(), history.end(),
+    std::stable_sort(_data.history.begin(), _data.history.end(),
                      [](const HistoryEntryPtr& a, const HistoryEntryPtr& b) { return a->at > b->at; });
-    if (history.size() > kHistoryLimit) history.resize(kHistoryLimit);
+    if (_data.history.size() > kHistoryLimit) _data.history.resize(kHistoryLimit);
   }
   _save(saved & ~Collections(Collection::shopping));
   // Saved without its change callback: the state notifies once, below.

@@ -22,14 +22,14 @@ bool untouched(const R& item) {
 
 void AppState::_seedWelcome() {
   const Time at = now();
-  reminders.append(std::make_shared<Reminder>(Reminder{
+  _data.reminders.append(std::make_shared<Reminder>(Reminder{
       .title = kWelcomeTitle,
       .notes = QStringLiteral("Tap a reminder to edit it. Right-click the widget or use the tray icon for options."),
       .due = at + seconds(4500),
       .priority = Priority::medium,
       .offsets = QList<int>{60, 0},
   }));
-  reminders.append(std::make_shared<Reminder>(Reminder{
+  _data.reminders.append(std::make_shared<Reminder>(Reminder{
       .title = kPersistentTitle,
       .notes = QStringLiteral(
           "This one uses the \"Loud & persistent\" profile and keeps nagging until you mark it done."),
@@ -39,7 +39,7 @@ void AppState::_seedWelcome() {
                    SubTask{.text = QStringLiteral("Preview each sound")}},
       .profileId = QStringLiteral("p_loud"),
   }));
-  notes.append(std::make_shared<Note>(Note{
+  _data.notes.append(std::make_shared<Note>(Note{
       .title = kNoteTitle,
       .body = QStringLiteral("Notes save automatically as you type, like a notebook.\n\n"
                              "Pin a note to show it on the desktop widget."),
@@ -53,11 +53,11 @@ void AppState::_seedWelcome() {
 }
 
 void AppState::removeUntouchedWelcome() {
-  const qsizetype removedReminders = reminders.removeIf([](const ReminderPtr& r) {
+  const qsizetype removedReminders = _data.reminders.removeIf([](const ReminderPtr& r) {
     return (r->title == kWelcomeTitle || r->title == kPersistentTitle) && untouched(*r);
   });
   const qsizetype removedNotes =
-      notes.removeIf([](const NotePtr& n) { return n->title == kNoteTitle && untouched(*n); });
+      _data.notes.removeIf([](const NotePtr& n) { return n->title == kNoteTitle && untouched(*n); });
   if (removedReminders + removedNotes == 0) return;
   _changed(Collection::reminders | Collection::notes);
 }
