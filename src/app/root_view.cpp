@@ -76,7 +76,7 @@ class AlertWindowView final : public ReactiveView {
 
  protected:
   void refresh() override {
-    const QList<ActiveAlertPtr>& active = _ctx.state->active;
+    const QList<ActiveAlertPtr>& active = _ctx.state->active();
     if (active.isEmpty()) {
       delete _card;
       _count->refresh();

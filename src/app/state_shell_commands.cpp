@@ -13,15 +13,15 @@ void StateShellCommands::narrate(const QString& scope) {
 }
 
 void StateShellCommands::completeNewestAlert() {
-  if (_state.active.isEmpty()) return;
-  _state.completeAlert(_state.active.first());
+  if (_state.active().isEmpty()) return;
+  _state.completeAlert(_state.active().first());
 }
 
 void StateShellCommands::snoozeNewestAlert() {
-  if (_state.active.isEmpty()) return;
+  if (_state.active().isEmpty()) return;
   const auto& presets = _state.settings->snoozePresets;
   const std::int64_t minutes = presets.empty() ? 10 : presets.front();
-  _state.snoozeAlert(_state.active.first(), mp::minutes(minutes));
+  _state.snoozeAlert(_state.active().first(), mp::minutes(minutes));
 }
 
 void StateShellCommands::readEmailsAloud() {

@@ -53,25 +53,25 @@ TEST_F(NewMailHandlerTest, ThreeNewMailsGiveThreeEntriesAndOneAlertWithTheCount)
   handler.onNewMail({mail("1"), mail("2"), mail("3")});
   f.time.runDue();
   EXPECT_EQ(entriesOf(state, QStringLiteral("email")).size(), 3);
-  ASSERT_EQ(state.active.size(), 1);
-  EXPECT_EQ(state.active[0]->alert.title, QStringLiteral("3 new emails"));
-  EXPECT_EQ(state.active[0]->alert.subtitle,
+  ASSERT_EQ(state.active().size(), 1);
+  EXPECT_EQ(state.active()[0]->alert.title, QStringLiteral("3 new emails"));
+  EXPECT_EQ(state.active()[0]->alert.subtitle,
             QStringLiteral("Sender 1: Subject 1 · Sender 2: Subject 2 · Sender 3: Subject 3"));
-  EXPECT_EQ(state.active[0]->alert.refId, QStringLiteral("mailacc:1"));
+  EXPECT_EQ(state.active()[0]->alert.refId, QStringLiteral("mailacc:1"));
 }
 
 TEST_F(NewMailHandlerTest, OneMailIsTitledWithItsSenderAndNoAlertWhenAlertsAreOff) {
   NewMailHandler handler(state, openGate(), &speaker);
   handler.onNewMail({mail("1")});
   f.time.runDue();
-  ASSERT_EQ(state.active.size(), 1);
-  EXPECT_EQ(state.active[0]->alert.title, QStringLiteral("New email from Sender 1"));
-  EXPECT_EQ(state.active[0]->alert.subtitle, QStringLiteral("Subject 1"));
+  ASSERT_EQ(state.active().size(), 1);
+  EXPECT_EQ(state.active()[0]->alert.title, QStringLiteral("New email from Sender 1"));
+  EXPECT_EQ(state.active()[0]->alert.subtitle, QStringLiteral("Subject 1"));
 
   state.updateSettings([](Settings& s) { s.emailAlerts = false; });
   handler.onNewMail({mail("2")});
   f.time.runDue();
-  EXPECT_EQ(state.active.size(), 1);
+  EXPECT_EQ(state.active().size(), 1);
   EXPECT_EQ(entriesOf(state, QStringLiteral("email")).size(), 2);
 }
 

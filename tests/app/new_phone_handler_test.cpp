@@ -74,9 +74,9 @@ TEST_F(NewPhoneHandlerTest, EachModeAddsItsOwnThing) {
   ASSERT_EQ(entries.size(), 3);
   EXPECT_EQ(entries.last()->title, QStringLiteral("Messages: Anna"));
   EXPECT_EQ(entries.last()->detail, QStringLiteral("Dinner at eight?"));
-  ASSERT_EQ(state.active.size(), 1);
-  EXPECT_EQ(state.active[0]->alert.refId, QStringLiteral("phonem"));
-  EXPECT_EQ(state.active[0]->alert.title, QStringLiteral("Messages: Anna"));
+  ASSERT_EQ(state.active().size(), 1);
+  EXPECT_EQ(state.active()[0]->alert.refId, QStringLiteral("phonem"));
+  EXPECT_EQ(state.active()[0]->alert.title, QStringLiteral("Messages: Anna"));
   EXPECT_EQ(todos, QStringList{QStringLiteral("t")});
 }
 

@@ -75,12 +75,12 @@ TEST_F(RootViewTest, AlertModeShowsTheFirstAlertsCardAndTheCount) {
   // The state's presenter here is the fixture's: the shell is told as the present chain would.
   state.fireInfo(QStringLiteral("one"), QStringLiteral("First"), {});
   settle();
-  shell.presentAlert(*state.active[0]);
+  shell.presentAlert(*state.active()[0]);
   state.fireInfo(QStringLiteral("two"), QStringLiteral("Second"), {});
   settle();
-  shell.presentAlert(*state.active[0]);
+  shell.presentAlert(*state.active()[0]);
   ASSERT_EQ(shell.mode(), ShellMode::alert);
-  ASSERT_EQ(state.active.size(), 2);
+  ASSERT_EQ(state.active().size(), 2);
   settle();
   const QList<AlertCard*> cards = root->content()->findChildren<AlertCard*>();
   ASSERT_EQ(cards.size(), 1);

@@ -82,16 +82,16 @@ TEST(VoiceReadyNotice, AnnouncedOnlyAfterADownloadSeenInThisRun) {
   VoiceReadyNotice notice(state, [] { return QStringLiteral("Heart"); });
   notice.onStatus(LocalVoiceStatus::ready);
   f.time.runDue();
-  EXPECT_TRUE(state.active.isEmpty());
+  EXPECT_TRUE(state.active().isEmpty());
 
   notice.onStatus(LocalVoiceStatus::downloading);
   notice.onStatus(LocalVoiceStatus::unpacking);
   notice.onStatus(LocalVoiceStatus::ready);
   notice.onStatus(LocalVoiceStatus::ready);
   f.time.runDue();
-  ASSERT_EQ(state.active.size(), 1);
-  EXPECT_EQ(state.active[0]->alert.title, QStringLiteral("Natural voices are ready"));
-  EXPECT_EQ(state.active[0]->alert.subtitle,
+  ASSERT_EQ(state.active().size(), 1);
+  EXPECT_EQ(state.active()[0]->alert.title, QStringLiteral("Natural voices are ready"));
+  EXPECT_EQ(state.active()[0]->alert.subtitle,
             QStringLiteral("Read-outs now use Heart. Pick from 11 voices in Settings → Narration."));
 }
 

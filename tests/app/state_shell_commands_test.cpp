@@ -18,8 +18,8 @@ class StateShellCommandsTest : public ::testing::Test {
     f.time.advance(seconds(1));
     state.fireInfo(QStringLiteral("newer") + tag, QStringLiteral("Newer") + tag, {});
     f.time.runDue();
-    ASSERT_EQ(state.active.size(), 2);
-    ASSERT_EQ(state.active[0]->alert.title, QStringLiteral("Newer") + tag);
+    ASSERT_EQ(state.active().size(), 2);
+    ASSERT_EQ(state.active()[0]->alert.title, QStringLiteral("Newer") + tag);
   }
   StateFixture f;
   AppState& state;
@@ -29,15 +29,15 @@ class StateShellCommandsTest : public ::testing::Test {
 TEST_F(StateShellCommandsTest, WithNoAlertDoneAndSnoozeDoNothing) {
   commands.completeNewestAlert();
   commands.snoozeNewestAlert();
-  EXPECT_TRUE(state.active.isEmpty());
-  EXPECT_TRUE(state.snoozed.isEmpty());
+  EXPECT_TRUE(state.active().isEmpty());
+  EXPECT_TRUE(state.alertState().snoozed.isEmpty());
 }
 
 TEST_F(StateShellCommandsTest, DoneActsOnTheNewerOfTwo) {
   raiseTwo();
   commands.completeNewestAlert();
-  ASSERT_EQ(state.active.size(), 1);
-  EXPECT_EQ(state.active[0]->alert.title, QStringLiteral("Older"));
+  ASSERT_EQ(state.active().size(), 1);
+  EXPECT_EQ(state.active()[0]->alert.title, QStringLiteral("Older"));
 }
 
 TEST_F(StateShellCommandsTest, SnoozeUsesTheFirstPresetOrTenMinutes) {
@@ -51,11 +51,11 @@ TEST_F(StateShellCommandsTest, SnoozeUsesTheFirstPresetOrTenMinutes) {
     raiseTwo(tag);
     const Time at = now();
     commands.snoozeNewestAlert();
-    ASSERT_EQ(state.active.size(), 1);
-    EXPECT_EQ(state.active[0]->alert.title, QStringLiteral("Older"));
-    const auto copy = std::find_if(state.snoozed.begin(), state.snoozed.end(),
+    ASSERT_EQ(state.active().size(), 1);
+    EXPECT_EQ(state.active()[0]->alert.title, QStringLiteral("Older"));
+    const auto copy = std::find_if(state.alertState().snoozed.begin(), state.alertState().snoozed.end(),
                                    [&](const PlannedAlert& a) { return a.title == QStringLiteral("Newer") + tag; });
-    ASSERT_NE(copy, state.snoozed.end());
+    ASSERT_NE(copy, state.alertState().snoozed.end());
     EXPECT_EQ(copy->fireAt, at + minutes(c.minutes)) << c.minutes;
     state.dismissAll();
     f.time.advance(seconds(1));

@@ -1,4 +1,5 @@
 #include "support/alert_fixture.h"
+#include "support/app_state_internals.h"
 
 #include "core/async/delay.h"
 #include "core/sound/sound_engine.h"
@@ -49,7 +50,7 @@ ReminderPtr AlertFixture::addReminder(const QString& id, Time due, QList<int> of
 
 QStringList AlertFixture::activeKeys() const {
   QStringList keys;
-  for (const ActiveAlertPtr& a : state.active) keys.append(a->alert.key);
+  for (const ActiveAlertPtr& a : state.active()) keys.append(a->alert.key);
   return keys;
 }
 
@@ -72,7 +73,7 @@ std::vector<AlertFixture::Rung> AlertFixture::rings() {
 }
 
 std::optional<Duration> AlertFixture::alertTimerIn() {
-  if (!state.alertTimer.isActive()) return std::nullopt;
+  if (!internals(state).alertTimer().isActive()) return std::nullopt;
   // The alert timer is the earliest pending one once the saves are written, as
   // long as no sound or nag is running.
   f.flush();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/alerts/alert_engine.h"
+#include "core/calendar/calendar_subscriptions.h"
+#include "core/narration/narration_service.h"
+#include "core/narration/spoken_time.h"
 #include "core/state/app_state.h"
 
 #include <QString>
@@ -8,28 +12,44 @@
 
 namespace mp::test {
 
-// The private steps of AppState that tests drive or read one at a time.
+// The private steps and state of AppState and its services that tests drive,
+// seed or read one at a time.
 struct AppStateInternals {
   AppState& state;
 
   static bool clockJumped(std::int64_t lastMinute, std::int64_t minute) {
     return AppState::_clockJumped(lastMinute, minute);
   }
-  static QString sayIn(Duration d) { return AppState::_sayIn(d); }
+  static QString sayIn(Duration d) { return mp::sayIn(d); }
 
-  bool editDue(const QString& id) { return state._editDue(id); }
-  QCoro::Task<> fire(PlannedAlert alert, bool missed = false) { return state._fire(std::move(alert), missed); }
-  void armNag() { state._armNag(); }
-  void armNarration() { state._armNarration(); }
-  void armSync(const CalendarSourcePtr& source) { state._armSync(source); }
-  void answered(ActiveAlert& alert, const QString& how, std::int64_t snoozeMinutes = 0) {
-    state._answered(alert, how, snoozeMinutes);
-  }
-  void clearAlertsFor(const QString& id) { state._clearAlertsFor(id); }
-  void clearedElsewhere(const QString& key) { state._clearedElsewhere(key); }
+  bool editDue(const QString& id) { return state.editDue(id); }
+  std::int64_t lastTickMinute() const { return state._lastTickMinute; }
   void save(AppState::Collections saved) { state._save(saved); }
-  void saveAlertState() { state._saveAlertState(); }
-  std::map<QString, std::unique_ptr<Timer>>& firstFetchTimers() { return state._firstFetchTimers; }
+
+  // The spoken summaries' schedule.
+  void armNarration() { state._narration->arm(); }
+  Timer& narrationTimer() { return state._narration->_timer; }
+
+  // The calendar subscriptions' refresh timers, by source id.
+  void armSync(const CalendarSourcePtr& source) { state._calendars->arm(source); }
+  std::map<QString, std::unique_ptr<Timer>>& sourceTimers() { return state._calendars->_timers; }
+  std::map<QString, std::unique_ptr<Timer>>& firstFetchTimers() { return state._calendars->_firstFetchTimers; }
+
+  // The alert engine.
+  AlertEngine& alerts() { return *state._alerts; }
+  // Raised alerts and the stored alert state, to seed directly.
+  QList<ActiveAlertPtr>& active() { return alerts()._active; }
+  AlertState& alertState() { return *alerts()._state; }
+  Timer& alertTimer() { return alerts()._alertTimer; }
+  Timer& nagTimer() { return alerts()._nagTimer; }
+  QCoro::Task<> fire(PlannedAlert alert, bool missed = false) { return alerts()._fire(std::move(alert), missed); }
+  void armNag() { alerts()._armNag(); }
+  void answered(ActiveAlert& alert, const QString& how, std::int64_t snoozeMinutes = 0) {
+    alerts()._answered(alert, how, snoozeMinutes);
+  }
+  void clearAlertsFor(const QString& id) { alerts().clearAlertsFor(id); }
+  void clearedElsewhere(const QString& key) { alerts().clearedElsewhere(key); }
+  void saveAlertState() { alerts().save(); }
 };
 
 inline AppStateInternals internals(AppState& state) { return {state}; }

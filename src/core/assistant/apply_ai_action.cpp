@@ -73,7 +73,7 @@ QString shopTickOrRemove(AppState& state, const AiAction& a) {
 }
 
 QString dismissAlerts(AppState& state) {
-  const auto count = state.active.size();
+  const auto count = state.active().size();
   state.dismissAll();
   return count == 1 ? QStringLiteral("1 alert dismissed") : QStringLiteral("%1 alerts dismissed").arg(count);
 }

@@ -42,9 +42,9 @@ class Lines {
 QString idTag(const QString& id) { return QStringLiteral(" [id:") + oneLine(id) + QLatin1Char(']'); }
 
 void writeAlerts(Lines& out, const AppState& state) {
-  if (state.active.isEmpty()) return;
+  if (state.active().isEmpty()) return;
   out.heading(QStringLiteral("## Alerts up right now"));
-  for (const auto& active : state.active | std::views::take(kAlerts)) {
+  for (const auto& active : state.active() | std::views::take(kAlerts)) {
     const PlannedAlert& a = active->alert;
     QString line = QStringLiteral("- ") + oneLine(a.title);
     if (!a.subtitle.isEmpty()) line += QStringLiteral(": ") + oneLine(a.subtitle);

@@ -1,10 +1,20 @@
 #include "core/narration/spoken_time.h"
 
+#include <QStringBuilder>
+
 #include <array>
 
 using namespace Qt::StringLiterals;
 
 namespace mp {
+
+namespace {
+
+QString plural(std::int64_t n, const char* unit) {
+  return QString::number(n) % u' ' % QLatin1String(unit) % (n == 1 ? QString() : QStringLiteral("s"));
+}
+
+}  // namespace
 
 QString sayTime(Time at, bool use24h) {
   const int minuteOfDay = at.minuteOfDay();
@@ -27,5 +37,16 @@ QString sayDay(Time at, Time now) {
 }
 
 bool sameDay(Time at, const QDate& date) { return at.date() == date; }
+
+QString sayIn(Duration d) {
+  const std::int64_t m = wholeMinutes(d);
+  if (m < 1) return QStringLiteral("now");
+  if (m < 60) return QStringLiteral("in ") + plural(m, "minute");
+  const std::int64_t h = m / 60;
+  const std::int64_t r = m - 60 * h;
+  QString text = QStringLiteral("in ") + plural(h, "hour");
+  if (r > 0) text += QStringLiteral(" and ") + plural(r, "minute");
+  return text;
+}
 
 }  // namespace mp

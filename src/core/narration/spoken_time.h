@@ -12,6 +12,8 @@ QString sayTime(Time at, bool use24h);
 // "today", "tomorrow", else the weekday of `at` ("Monday" … "Sunday"), counted in
 // calendar days from `now`'s date.
 QString sayDay(Time at, Time now);
+// "now", "in 5 minutes", "in 1 hour and 30 minutes" (whole minutes, fraction dropped).
+QString sayIn(Duration d);
 // Whether `at` falls on `date` (local).
 bool sameDay(Time at, const QDate& date);
 

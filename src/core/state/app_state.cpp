@@ -1,12 +1,37 @@
 #include "core/state/app_state.h"
 
+#include "core/alerts/alert_engine.h"
+#include "core/alerts/alerted_items.h"
+#include "core/calendar/calendar_subscriptions.h"
 #include "core/habits/habits.h"
+#include "core/reminders/reminder_service.h"
 #include "core/shopping/shopping.h"
 #include "core/sound/sound_engine.h"
 #include "core/store/store.h"
+#include "core/sync/backup.h"
+#include "core/sync/sync_bridge.h"
 #include "core/time/clock.h"
 
 namespace mp {
+
+// What the alert engine asks of the reminders, answered by the state's operations.
+class AppState::AlertRoutes final : public AlertedItems {
+ public:
+  explicit AlertRoutes(AppState& state) : _state(state) {}
+
+  void completeItem(ReminderPtr reminder) override {
+    if (reminder->kind == ItemKind::medication) {
+      _state.takeDose(std::move(reminder));
+    } else {
+      _state.completeReminder(std::move(reminder));
+    }
+  }
+  void saveItem(ReminderPtr reminder) override { _state.upsertReminder(std::move(reminder), false); }
+  QString briefingText(Time day) const override { return _state.briefingText(day); }
+
+ private:
+  AppState& _state;
+};
 
 QCoro::Task<std::shared_ptr<AppState>> AppState::load(DesktopPorts ports) {
   std::shared_ptr<Store> opened = co_await Store::open();
@@ -24,27 +49,32 @@ AppState::AppState(std::shared_ptr<Store> store_, DesktopPorts ports_)
       ports(ports_),
       habits(std::make_shared<Habits>(store)),
       shopping(std::make_shared<Shopping>(store, [this] { emit changed(Collection::shopping); })),
-      _sound(std::make_unique<SoundEngine>(ports.audio, ToneCache::defaultFolder())) {
+      _sound(std::make_unique<SoundEngine>(ports.audio, ToneCache::defaultFolder())),
+      _alertRoutes(std::make_unique<AlertRoutes>(*this)),
+      _alerts(std::make_unique<AlertEngine>(_data, _queue(), *_alertRoutes, *store, *_sound, *habits, ports)),
+      _reminders(std::make_unique<ReminderService>(_data, _queue(), *_alerts)),
+      _calendars(std::make_unique<CalendarSubscriptions>(_data, _queue())),
+      _narration(std::make_unique<NarrationService>(_data, _queue(), _alerts->state().doneOcc, *_sound, *habits, ports)),
+      _sync(std::make_unique<SyncBridge>(_data, _queue(), *_alerts, *_calendars, *shopping)),
+      _backup(std::make_unique<Backup>(_data, _queue(), *_calendars, *shopping, _unreadable)) {
   habits->setEnabled([this] { return _data.settings->learnHabits; });
 }
 
 AppState::~AppState() { dispose(); }
 
 void AppState::dispose() {
-  alertTimer.stop();
-  tickTimer.stop();
-  nagTimer.stop();
-  narrationTimer.stop();
-  for (auto& [id, timer] : sourceTimers) timer->stop();
-  for (auto& [id, timer] : _firstFetchTimers) timer->stop();
+  _alerts->stop();
+  _tickTimer.stop();
+  _narration->stop();
+  _calendars->stop();
 }
 
 void AppState::start() {
-  for (const CalendarSourcePtr& source : QList(_data.sources)) _armSync(source);
-  if (!tickTimer.isActive()) tickTimer.startPeriodic(kTickEvery, [this] { _tick(); });
+  for (const CalendarSourcePtr& source : QList(_data.sources)) _calendars->arm(source);
+  if (!_tickTimer.isActive()) _tickTimer.startPeriodic(kTickEvery, [this] { _tick(); });
   if (_data.settings->shopAutoClear) shopping->clearOld();
   reschedule(true);
-  _armNarration();
+  _narration->arm();
 }
 
 bool AppState::_clockJumped(std::int64_t lastMinute, std::int64_t minute) {
@@ -55,11 +85,11 @@ bool AppState::_clockJumped(std::int64_t lastMinute, std::int64_t minute) {
 
 void AppState::_tick() {
   const std::int64_t minute = now().ms() / 60000;
-  if (_clockJumped(lastTickMinute, minute)) {
+  if (_clockJumped(_lastTickMinute, minute)) {
     reschedule(true);
-    _armNarration();
+    _narration->arm();
   }
-  lastTickMinute = minute;
+  _lastTickMinute = minute;
   emit minuteTicked();
 }
 
@@ -74,5 +104,7 @@ void AppState::_changed(Collections saved, bool replan) {
   emit changed(saved);
   if (replan) reschedule();
 }
+
+void AppState::notify(Collections what) { emit changed(what); }
 
 }  // namespace mp

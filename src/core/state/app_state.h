@@ -3,17 +3,19 @@
 #include "core/alerts/active_alert.h"
 #include "core/alerts/alert_state.h"
 #include "core/alerts/planned_alert.h"
+#include "core/calendar/upcoming_item.h"
+#include "core/collections/change_queue.h"
 #include "core/collections/collection.h"
 #include "core/collections/state_data.h"
 #include "core/json/json.h"
-#include "core/narration/spoken_item.h"
-#include "core/quickadd/quick_parse.h"
-#include "core/settings/settings.h"
+#include "core/narration/narration_service.h"
 #include "core/ports/desktop_ports.h"
-#include "core/state/live_reminders.h"
+#include "core/quickadd/quick_parse.h"
 #include "core/records/event_occurrence.h"
 #include "core/records/record_ptrs.h"
-#include "core/state/upcoming_item.h"
+#include "core/reminders/live_reminders.h"
+#include "core/reminders/reminder_queries.h"
+#include "core/settings/settings.h"
 #include "core/sync/sync_change.h"
 #include "core/sync/sync_record.h"
 #include "core/time/scheduler.h"
@@ -42,39 +44,22 @@ namespace test {
 struct AppStateInternals;
 }
 
+class AlertEngine;
+class Backup;
+class CalendarSubscriptions;
 class Habits;
+class ReminderService;
 class Shopping;
 class SoundEngine;
 class Store;
+class SyncBridge;
 
-// The optional parts of AppState::log.
-struct LogOptions {
-  QString detail;
-  // Notify listeners after logging (logging alone does not).
-  bool notify = false;
-  // What the entry is about: an item id, an alert reference or an alert key.
-  std::optional<QString> ref;
-};
-
-// The optional parts of AppState::remindersBetween.
-struct DueRangeOptions {
-  bool includeDone = false;
-  // Also the open reminders due before the range.
-  bool includeOverdue = false;
-};
-
-// Options of AppState::narrate.
-struct NarrateOptions {
-  // From the timer: spoken only while the voice speaks unasked, outside quiet
-  // hours, with no alert tone playing and no game in front.
-  bool scheduled = false;
-  // None for the `narrationScope` setting.
-  std::optional<NarrationScope> scope;
-};
-
-// The hub of the program: owns every stored collection, the settings, the
-// activity history and the alert engine's state, and offers every change as an
-// operation. One instance is loaded at start-up and lives until the process ends.
+// The hub of the program: owns every stored collection, the settings and the
+// activity history, and offers every change as an operation. The services
+// behind it own their timers and state and do the work: the alert engine,
+// the reminder operations, the spoken summaries, the calendar subscriptions,
+// the sync bridge and the backup.
+// One instance is loaded at start-up and lives until the process ends.
 //
 // Every changing operation follows one order on the UI thread (the change queue):
 // change memory, log to the history where it logs, queue the save of each changed
@@ -84,10 +69,10 @@ struct NarrateOptions {
 //
 // Listeners connect to `changed` (which collections changed; `alertState` also
 // covers the active alerts) and to `minuteTicked`, with themselves as context.
-class AppState : public QObject {
+class AppState : public QObject, private ChangeQueue {
   Q_OBJECT
-  // Applies a received sync batch through the private operations.
-  class RemoteBatch;
+  // Routes what the alert engine asks of the reminders.
+  class AlertRoutes;
   // The tests' window on the private operations (tests/support/app_state_internals.h).
   friend struct test::AppStateInternals;
 
@@ -98,7 +83,7 @@ class AppState : public QObject {
   using Collections = mp::Collections;
 
   // Entries beyond this many (the newest stay) are dropped when logging.
-  static constexpr qsizetype kHistoryLimit = 30000;
+  static constexpr qsizetype kHistoryLimit = mp::kHistoryLimit;
   // An edit of one item is logged at most this often.
   static constexpr Duration kEditLogEvery = seconds(900);
   static constexpr Duration kTickEvery = seconds(60);
@@ -140,7 +125,7 @@ class AppState : public QObject {
   // Adds a history entry (trimmed texts; nothing when both are blank), drops
   // entries past `historyKeepDays` and beyond the newest kHistoryLimit, and
   // queues the history save:  log(u"done"_s, r->title, {.ref = r->id})
-  void log(const QString& kind, const QString& title, const LogOptions& options = {});
+  void log(const QString& kind, const QString& title, const LogOptions& options = {}) override;
   // Empties the history, saves and notifies.
   void clearHistory();
   // Removes for good the first-start welcome items the user never changed.
@@ -155,9 +140,17 @@ class AppState : public QObject {
   // Whether two ticks `minute` apart from `lastMinute` (whole minutes since the
   // epoch; 0 = no tick yet) show sleep or a clock change.
   static bool _clockJumped(std::int64_t lastMinute, std::int64_t minute);
-  // True, recording now, when no edit of `id` was logged in the last 900 s.
-  bool _editDue(const QString& id);
+
+  // The change queue the services share.
+  ChangeQueue& _queue() { return *this; }
+  void commit(Collections saved, bool replan) override { _changed(saved, replan); }
+  void save(Collections saved) override { _save(saved); }
+  void notify(Collections changed) override;
+  bool editDue(const QString& id) override;
+
  public:
+  // Loading has finished: before it nothing is planned, armed or notified.
+  bool loaded() const override { return _loaded; }
 
   // ─── Fields ────────────────────────────────────────────────────────────────
 
@@ -186,190 +179,74 @@ class AppState : public QObject {
 
  private:
   const std::unique_ptr<SoundEngine> _sound;
-  // Saved as "alertstate"; its save reads it when the disk write runs, so it is
-  // shared with the pending write rather than copied.
-  const std::shared_ptr<AlertState> _alertState = std::make_shared<AlertState>();
+  bool _loaded = false;
+  // When an edit entry was last logged per reminder, note or event id.
+  QHash<QString, Time> _editLogged;
+  Timer _tickTimer;
+  // Whole minutes since the epoch at the last tick; 0 before the first.
+  std::int64_t _lastTickMinute = 0;
   // Per stored list, the records that could not be read, as they were: written
   // back on every save, never shown nor synced.
   std::map<QString, Json> _unreadable;
+  const std::unique_ptr<AlertRoutes> _alertRoutes;
+  const std::unique_ptr<AlertEngine> _alerts;
+  const std::unique_ptr<ReminderService> _reminders;
+  const std::unique_ptr<CalendarSubscriptions> _calendars;
+  const std::unique_ptr<NarrationService> _narration;
+  const std::unique_ptr<SyncBridge> _sync;
+  const std::unique_ptr<Backup> _backup;
 
  public:
-  std::map<QString, std::int64_t>& fired = _alertState->fired;
-  QList<PlannedAlert>& snoozed = _alertState->snoozed;
-  std::set<QString>& doneOcc = _alertState->doneOcc;
   // Raised alerts, newest first.
-  QList<ActiveAlertPtr> active;
-  // When an edit entry was last logged per reminder, note or event id.
-  QHash<QString, Time> editLogged;
-  Timer alertTimer;
-  Timer tickTimer;
-  Timer nagTimer;
-  Timer narrationTimer;
-  std::optional<Time> nextNarration;
-  // Calendar source id -> its refresh timer.
-  std::map<QString, std::unique_ptr<Timer>> sourceTimers;
-  bool loaded = false;
-  // Whole minutes since the epoch at the last tick; 0 before the first.
-  std::int64_t lastTickMinute = 0;
+  const QList<ActiveAlertPtr>& active() const;
+  // The stored alert state: fired keys, snoozed copies, done occurrences.
+  const AlertState& alertState() const;
+  // When the next scheduled summary is due; none when none is armed.
+  std::optional<Time> nextNarration() const;
 
-  // ─── Alert planning and firing ─────────────────────────────────────────────
+  // ─── Alerts (AlertEngine, core/alerts/alert_engine.h) ───────────────────────
 
-  // The profile with this id, else the settings' default profile, else the first one.
   AlertProfile profile(const QString& id) const;
-  // Every alert of the reminders, event occurrences, daily briefings and snoozed
-  // copies that fires up to from + span, sorted by fire time. Changes nothing.
   QList<PlannedAlert> planAlerts(Time from, Duration span) const;
-  // Re-plans, fires what is due and arms `alertTimer`; nothing until loaded.
-  // Looks back 2 minutes, or with `catchUpMissed` and `missedAlerts` on, 6 hours.
   void reschedule(bool catchUpMissed = false);
- private:
-  // Drops fired records and done occurrences older than 10 days; at the end of
-  // loading, and daily from the first re-plan on.
-  void _pruneFired();
- public:
-  // Prunes the fired records daily.
-  Timer pruneTimer;
-
- private:
-  // Raises the alert: lists it (replacing the active alert of the same item),
-  // logs it, arms its nags, notifies, rings, presents it and speaks a line.
-  QCoro::Task<> _fire(PlannedAlert alert, bool missed = false);
-  // Plays the alert's sound (nothing at volume 0).
-  void _ring(const ActiveAlert& alert);
-  // Speaks one line about the alert 1.5 s from now, when spoken alerts are on.
-  void _speakAlert(const ActiveAlert& alert);
-  // "now", "in 5 minutes", "in 1 hour and 30 minutes" (whole minutes, fraction dropped).
-  static QString _sayIn(Duration d);
-  // Re-arms `nagTimer` for the earliest nag of the active alerts.
-  void _armNag();
-  // The expiry of `nagTimer`: rings and presents again every alert whose nag is due.
-  QCoro::Task<> _nag();
-  // Minutes between nags of a profile, at least one.
-  static Duration _nagInterval(const AlertProfile& profile);
- public:
-  // Raises an info alert now ("i:" + id), not recorded as fired and not logged.
   void fireInfo(const QString& id, const QString& title, const QString& text);
-  // Raises a test alert for the profile now, as it behaves here.
   void testAlert(const AlertProfile& profile);
-
- private:
-  // Snoozed copies that fell before the look-back: due when missed alerts are on, else dropped.
-  QList<PlannedAlert> _staleSnoozed(Time lookFrom);
-  // Counts re-plans, so one that firing started inside another wins.
-  std::uint64_t _replans = 0;
-
- public:
-  // ─── Answering alerts ──────────────────────────────────────────────────────
-
-  // Every answer removes the alert, stops the sound, withdraws its toasts, tells
-  // the desktop, records the answer once for the habit learner and logs a hidden
-  // "cleared" entry (reference: the alert key) that clears it on other devices.
   // Answers take the alert by value, for the same reason as the reminder
   // operations below.
-
   void dismissAlert(ActiveAlertPtr alert);
-  // Completes what the alert was about (a reminder, a dose, an event
-  // occurrence), then dismisses it.
   void completeAlert(ActiveAlertPtr alert);
-  // Keeps a snoozed copy that fires at now + `duration`, or moves a one-off
-  // reminder snoozed 20 hours or more at its due-time alert (or when already
-  // overdue). A duration of zero or less is refused: false, nothing changes.
   bool snoozeAlert(ActiveAlertPtr alert, Duration duration);
-  // The toast layer's answers: false when the key is neither active, snoozed
-  // nor planned within the last 48 hours or the next 24.
   bool completeByKey(const QString& key);
   bool snoozeByKey(const QString& key, Duration duration);
   void dismissAll();
-  // Dismisses every active alert about `ref` (a phone notification, a mail).
   void clearAlertRef(const QString& ref);
- private:
-  // The item `id` went away here (deleted, moved, completed): its active alerts
-  // and snoozed copies go without an answer or a "cleared" entry. The calling
-  // operation notifies.
-  void _clearAlertsFor(const QString& id);
-  // A "cleared" entry from another device: the alert `key` is recorded as fired
-  // and removed here without sharing the clear back. Sync notifies.
-  void _clearedElsewhere(const QString& key);
-  // Records the answer for the habit learner, once per alert; test alerts never.
-  void _answered(ActiveAlert& alert, const QString& how, std::int64_t snoozeMinutes = 0);
-  // Tells the desktop the alert went away; with `share`, logs its "cleared" entry.
-  void _gone(const PlannedAlert& alert, bool share = true);
-  // After an answer: re-arms nagging, restores the window when nothing is left active.
-  void _afterAck(bool notify = true);
-  // The active alert with `key`, else the snoozed or recently planned one with
-  // it, recorded as fired and listed quietly at the end of `active`; null when none.
-  ActiveAlertPtr _alertFor(const QString& key);
-  // The snoozed copy with `key`, else the alert planned with it from 48 hours
-  // ago to 24 hours ahead.
-  std::optional<PlannedAlert> _plannedFor(const QString& key) const;
-  // Withdraws the alert's toasts, when there are toasts.
-  void _cancelToasts(const PlannedAlert& alert);
- public:
 
-  // ─── Reminder operations and quick-add ─────────────────────────────────────
+  // ─── Reminders (ReminderService and ReminderQueries, core/reminders/) ──────
 
   // The operations take their record by value: it stays alive while the list
   // that may have handed it in changes under them.
-
-  // Stamps the reminder and stores this very object in place of the entry with
-  // its id (or appends it); with `record`, logs "added" or "edited" (edits at
-  // most once per 900 s). Saves, notifies, re-plans.
   void upsertReminder(ReminderPtr reminder, bool record = true);
-  // Done: clears its alerts, logs, and rolls a repeating reminder to its next
-  // occurrence (it stays open) or marks it done. Not done: reopens it.
   void completeReminder(ReminderPtr reminder, bool done = true);
- private:
-  // Moves a dated repeating reminder to its next occurrence not in the past
-  // (at most 1000 occurrences on), unticks its steps and saves it; false when
-  // it does not repeat or its series has ended.
-  bool _rollForward(const ReminderPtr& reminder, bool stampCompleted);
- public:
-  // Logs the dose, counts the supply down (one refill warning), then records an
-  // as-needed or undated intake, or moves to the next dose or marks it done.
   void takeDose(ReminderPtr medication);
   void skipDose(ReminderPtr medication);
- private:
-  void _countDown(const ReminderPtr& medication);
- public:
   void skipRoutine(ReminderPtr routine);
-  // Ticks or unticks the step with `stepId`; only ticking is logged.
   void tickStep(ReminderPtr reminder, const QString& stepId, bool done = true);
-  // Moves the due date to today plus `days`, keeping the time of day (an
-  // undated reminder becomes all-day).
   void moveToDay(ReminderPtr reminder, int days);
-  // Moves the open, one-off, live ones to tomorrow; returns those it moved.
   QList<ReminderPtr> moveAllToTomorrow(const QList<ReminderPtr>& reminders);
-  // To the bin and back; the object should be the one held in `reminders`.
   void deleteReminder(ReminderPtr reminder);
   void restoreReminder(ReminderPtr reminder);
-  // Removes every binned reminder for good; nothing is logged.
   void purgeDeletedReminders();
 
-  // The reminders not in the bin, in list order, filtered as they are read.
   LiveReminders liveReminders() const { return LiveReminders(_data.reminders); }
-  // Live dated reminders due in [from, to), by due time.
   QList<ReminderPtr> remindersBetween(Time from, Time to, const DueRangeOptions& options = {}) const;
-  // Live, open, undated reminders of kinds without their own section; pinned
-  // first, then newest first.
   QList<ReminderPtr> undatedTodos() const;
-  // Live, open projects: pinned first, dated (by due) before undated (newest first).
   QList<ReminderPtr> openProjects() const;
-  // Live routines, done ones too: undated and all-day first, then by time of day and title.
   QList<ReminderPtr> routines() const;
-  // Open routines due before tomorrow, by due time.
   QList<ReminderPtr> routinesToday() const;
-  // Whether the routine's repeat rule falls on `day`.
-  static bool routineOn(const Reminder& routine, const QDate& day);
-  // Live, open medications by time of day (undated last), then by title.
+  static bool routineOn(const Reminder& routine, const QDate& day) { return ReminderQueries::routineOn(routine, day); }
   QList<ReminderPtr> medications() const;
-  // The live medication reminders of one medicine group, in list order.
   QList<ReminderPtr> medGroup(const QString& groupId) const;
-  // The history entries of `kind` ("taken", "skipped") about the reminder on `day`, newest first.
   QList<HistoryEntryPtr> doseLog(const Reminder& medication, const QString& kind, const QDate& day) const;
- private:
-  // "16/12": day and month without leading zeros, as history details write them.
-  static QString _dayMonth(const QDate& day);
- public:
   // A new, unsaved reminder from one typed line; reads only the clock.
   static Reminder quickParse(const QString& text) { return mp::quickParse(text); }
 
@@ -405,24 +282,12 @@ class AppState : public QObject {
   // done, and reminders due then (not done, not in the bin, not routines), by time.
   QList<UpcomingItem> upcoming(Time from, int days, qsizetype n) const;
 
-  // Calendar sources. The source "local" cannot be deleted.
+  // Calendar sources (CalendarSubscriptions, core/calendar/calendar_subscriptions.h).
   CalendarSourcePtr sourceById(const QString& id) const;
   void upsertSource(CalendarSourcePtr source);
-  // Removes the source, its events and its refresh timers.
   void deleteSource(CalendarSourcePtr source);
-  // Fetches the source's address and replaces its events; the error text, or
-  // none on success. On failure only the source's `lastError` changes. `fresh`
-  // asks the account server's calendar bridge for a fresh copy.
   QCoro::Task<std::optional<QString>> syncSource(CalendarSourcePtr source, bool fresh = false);
-  // Fetches every enabled linked calendar at once, fresh; one line
-  // "<name>: <error>" per failure, in the order of the sources.
   QCoro::Task<QStringList> refreshCalendars();
- private:
-  // (Re)creates the refresh timers of one calendar source.
-  void _armSync(const CalendarSourcePtr& source);
-  // Calendar source id -> its first fetch after arming, when it is due.
-  std::map<QString, std::unique_ptr<Timer>> _firstFetchTimers;
- public:
 
   // Reminder lists ("inbox" cannot be deleted) and alert profiles (built-in ones cannot).
   void upsertList(ReminderListPtr list);
@@ -433,36 +298,11 @@ class AppState : public QObject {
   void upsertProfile(AlertProfilePtr profile);
   void deleteProfile(AlertProfilePtr profile);
 
-  // ─── Spoken summaries ──────────────────────────────────────────────────────
+  // ─── Spoken summaries (NarrationService, core/narration/narration_service.h) ─
 
- private:
-  // Re-arms `narrationTimer` for the next scheduled summary; nothing until
-  // loaded, while summaries are off or without a speaker.
-  void _armNarration();
- public:
-
-  // Builds the summary, chimes, logs "spoke" and hands it to the speaker;
-  // completes when it was spoken or dropped.
   QCoro::Task<> narrate(NarrateOptions options = {});
-  // The summary of `scope` (none: the setting) as it would be said now; empty
-  // when there is nothing to say and an unasked summary may stay silent.
   QString narrationText(bool asked, std::optional<NarrationScope> scope) const;
-  // The daily briefing's subtitle: "2 reminders and 1 event today".
   QString briefingText(Time day) const;
-
- private:
-  // What happens in [from, to), by time; what is already under way at `from`
-  // goes to `nowList`.
-  QList<SpokenItem> _spokenItems(Time from, Time to, QStringList& nowList) const;
-  // The time of day as said, by `use24h`.
-  QString _sayTime(Time at) const;
-  static QString _sayDay(Time at, Time now);
-  static bool _sameDay(Time at, const QDate& date);
-  // " On your to-do list: …" or empty.
-  QString _undatedBit() const;
-  // " Pinned notes: …" or empty.
-  QString _notesBit() const;
- public:
 
   // ─── Reading notes aloud ───────────────────────────────────────────────────
 
@@ -471,23 +311,11 @@ class AppState : public QObject {
   // "changed" first move `noteLastReadAll` to now.
   QCoro::Task<qsizetype> readNotesAloud(QString choice);
 
-  // ─── Sync bridge and backup ────────────────────────────────────────────────
+  // ─── Sync bridge and backup (SyncBridge and Backup, core/sync/) ────────────
 
-  // Every synchronised record with its change time and JSON, built fresh.
   SyncSnapshot syncSnapshot() const;
-  // Applies a batch received from the account server, each change under its
-  // own guard, then saves each touched collection once, notifies once and
-  // re-plans. Returns the changes it could not apply (they kept what they had);
-  // a batch that touched nothing saves, notifies and plans nothing.
   QList<SyncFailure> applyRemote(const QList<SyncChange>& batch);
-  // The backup document of everything kept here but the history and the
-  // connected services' data.
   Json exportAll() const;
-  // Replaces the data with a backup document's. Reads every part first and
-  // throws JsonFormatError, changing nothing, when one is of the wrong type.
-  // Keeps this computer's `syncServer` and adds back missing built-in lists and
-  // profiles. Returns how many records did not read: they are kept as they
-  // were and written back with their document, not shown.
   int importAll(const Json& document);
 
   // ─── Saving (one writer per document) ──────────────────────────────────────
@@ -502,7 +330,6 @@ class AppState : public QObject {
   void _saveEvents();
   // Debounced 2 s; the other documents 600 ms.
   void _saveHistory();
-  void _saveAlertState();
   // Queues the save of each collection in `saved`.
   void _save(Collections saved);
   // The tail of every changing operation, after memory and history changed:
@@ -512,7 +339,6 @@ class AppState : public QObject {
   QCoro::Task<> _load();
   void _tick();
   void _seedWelcome();
-  QCoro::Task<> _scheduledNarration();
 
  signals:
   // After an operation changed `collections` (queued saves first, re-planning after).

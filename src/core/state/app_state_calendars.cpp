@@ -1,132 +1,16 @@
 #include "core/state/app_state.h"
 
-#include "core/async/spawn.h"
-#include "core/calendar/calendar_feed.h"
-#include "core/state/upsert_by_id.h"
-
-#include <algorithm>
-#include <exception>
+#include "core/calendar/calendar_subscriptions.h"
+#include "core/calendar/event_queries.h"
 
 namespace mp {
 
-namespace {
-
-const QString kLocalSource = QStringLiteral("local");
-const QString kNewCalendar = QStringLiteral("New calendar");
-constexpr Duration kFirstFetchDelay = seconds(3);
-constexpr Duration kFirstFetchStagger = seconds(2);
-constexpr int kMinRefreshMinutes = 5;
-
-// A timed fetch: its failure is kept on the source, nothing waits for it.
-QCoro::Task<> timedSync(AppState* state, CalendarSourcePtr source) {
-  QCoro::Task<std::optional<QString>> syncing = state->syncSource(std::move(source));
-  co_await std::move(syncing);
-}
-
-}  // namespace
-
-CalendarSourcePtr AppState::sourceById(const QString& id) const {
-  for (const CalendarSourcePtr& s : _data.sources)
-    if (s->id == id) return s;
-  return nullptr;
-}
-
-void AppState::upsertSource(CalendarSourcePtr source) {
-  const bool isNew = !upsertById(_data.sources, source);
-  _armSync(source);
-  if (isNew) log(QStringLiteral("calendar"), QStringLiteral("Linked ") + source->name);
-  _changed(Collection::sources);
-}
-
-void AppState::deleteSource(CalendarSourcePtr source) {
-  const QString id = source->id;
-  if (id == kLocalSource) return;
-  _data.sources.removeIf([&](const CalendarSourcePtr& s) { return s->id == id; });
-  _data.events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
-  sourceTimers.erase(id);
-  _firstFetchTimers.erase(id);
-  log(QStringLiteral("calendar"), QStringLiteral("Removed ") + source->name);
-  _changed(Collection::sources | Collection::events);
-}
-
+CalendarSourcePtr AppState::sourceById(const QString& id) const { return sourceWithId(_data.sources, id); }
+void AppState::upsertSource(CalendarSourcePtr source) { _calendars->upsertSource(std::move(source)); }
+void AppState::deleteSource(CalendarSourcePtr source) { _calendars->deleteSource(std::move(source)); }
 QCoro::Task<std::optional<QString>> AppState::syncSource(CalendarSourcePtr source, bool fresh) {
-  if (source->kind != CalendarKind::ics) co_return std::nullopt;
-  const QString id = source->id;
-  const QString url = source->url.trimmed();
-  // Only a listed source can be deleted or re-addressed meanwhile; one not in
-  // the list (an address checked before it is saved) keeps its answer.
-  const bool listed = sourceById(id) != nullptr;
-
-  std::optional<IcsParseResult> read;
-  QString failure;
-  try {
-    read = co_await fetchCalendar(url, fresh, id);
-  } catch (const std::exception& e) {
-    failure = QString::fromUtf8(e.what());
-  }
-
-  // The source may have been deleted or given another address while the
-  // answer was on its way: then the answer belongs to nothing.
-  const CalendarSourcePtr stored = sourceById(id);
-  if (listed && (!stored || stored->url.trimmed() != url)) co_return std::nullopt;
-  // The object the fetch was asked for, and the one in the collection if a
-  // later upsert replaced it.
-  QList<CalendarSourcePtr> targets{source};
-  if (stored && stored != source && stored->url.trimmed() == url) targets.append(stored);
-
-  if (!read) {
-    for (const CalendarSourcePtr& s : targets) s->lastError = failure;
-    _changed(Collection::sources, false);
-    co_return failure;
-  }
-
-  _data.events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
-  for (CalendarEvent& e : read->events) _data.events.append(std::make_shared<CalendarEvent>(std::move(e)));
-  const Time at = now();
-  for (const CalendarSourcePtr& s : targets) {
-    s->lastSync = at;
-    s->lastError = std::nullopt;
-    if ((s->name.isEmpty() || s->name == kNewCalendar) && read->calendarName) s->name = *read->calendarName;
-  }
-  _changed(Collection::events | Collection::sources);
-  co_return std::nullopt;
+  return _calendars->syncSource(std::move(source), fresh);
 }
-
-QCoro::Task<QStringList> AppState::refreshCalendars() {
-  QList<CalendarSourcePtr> due;
-  for (const CalendarSourcePtr& s : _data.sources)
-    if (s->kind == CalendarKind::ics && s->enabled && !s->url.isEmpty()) due.append(s);
-  // All fetches start before the first is awaited, so they run side by side.
-  std::vector<QCoro::Task<std::optional<QString>>> running;
-  running.reserve(due.size());
-  for (const CalendarSourcePtr& s : due) running.push_back(syncSource(s, /*fresh=*/true));
-  QStringList failures;
-  for (qsizetype i = 0; i < due.size(); ++i) {
-    const std::optional<QString> error = co_await std::move(running[static_cast<std::size_t>(i)]);
-    if (error) failures.append(due[i]->name + QStringLiteral(": ") + *error);
-  }
-  co_return failures;
-}
-
-void AppState::_armSync(const CalendarSourcePtr& source) {
-  const QString id = source->id;
-  sourceTimers.erase(id);
-  // A re-armed source decides its first fetch afresh, so edits in a row fetch once.
-  _firstFetchTimers.erase(id);
-  if (source->kind != CalendarKind::ics || !source->enabled || source->url.isEmpty()) return;
-
-  auto fetch = [this, source] { spawn(timedSync(this, source), QStringLiteral("Calendar refresh")); };
-  const bool stale = !source->lastSync || wholeMinutes(now() - *source->lastSync) >= source->refreshMinutes;
-  if (stale) {
-    const auto at = std::find_if(_data.sources.cbegin(), _data.sources.cend(), [&](const CalendarSourcePtr& s) { return s->id == id; });
-    const qsizetype position = at == _data.sources.cend() ? -1 : at - _data.sources.cbegin();
-    auto first = std::make_unique<Timer>();
-    first->start(kFirstFetchDelay + kFirstFetchStagger * position, fetch);
-    _firstFetchTimers[id] = std::move(first);
-  }
-  auto periodic = std::make_unique<Timer>();
-  periodic->startPeriodic(minutes(std::max(source->refreshMinutes, kMinRefreshMinutes)), fetch);
-  sourceTimers[id] = std::move(periodic);
-}
+QCoro::Task<QStringList> AppState::refreshCalendars() { return _calendars->refreshCalendars(); }
 
 }  // namespace mp

@@ -1,5 +1,7 @@
 #include "core/state/app_state.h"
 
+#include "core/format/history_text.h"
+
 #include <QSysInfo>
 
 #include <algorithm>
@@ -36,22 +38,15 @@ void AppState::clearHistory() {
   _changed(Collection::history, false);
 }
 
-bool AppState::_editDue(const QString& id) {
+bool AppState::editDue(const QString& id) {
   const Time at = now();
-  const auto last = editLogged.constFind(id);
-  if (last != editLogged.cend() && *last > at - kEditLogEvery) return false;
-  editLogged.insert(id, at);
+  const auto last = _editLogged.constFind(id);
+  if (last != _editLogged.cend() && *last > at - kEditLogEvery) return false;
+  _editLogged.insert(id, at);
   return true;
 }
 
-QString AppState::hm(Time at) {
-  const QTime t = at.timeOfDay();
-  const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-  return QStringLiteral("%1:%2 %3")
-      .arg(hour12)
-      .arg(t.minute(), 2, 10, QLatin1Char('0'))
-      .arg(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
-}
+QString AppState::hm(Time at) { return historyTime(at); }
 
 const QString& AppState::deviceName() {
   static const QString name = QSysInfo::machineHostName();

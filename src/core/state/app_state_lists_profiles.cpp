@@ -1,6 +1,6 @@
 #include "core/state/app_state.h"
 
-#include "core/state/upsert_by_id.h"
+#include "core/collections/upsert_by_id.h"
 
 #include <algorithm>
 

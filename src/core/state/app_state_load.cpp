@@ -1,11 +1,13 @@
 #include "core/state/app_state.h"
 
+#include "core/alerts/alert_engine.h"
+
 #include "core/async/spawn.h"
 #include "core/habits/habits.h"
 #include "core/json/stored_list.h"
 #include "core/settings/settings_migrations.h"
 #include "core/shopping/shopping.h"
-#include "core/state/built_in_records.h"
+#include "core/collections/built_in_records.h"
 #include "core/store/file_worker.h"
 #include "core/store/store.h"
 
@@ -97,14 +99,14 @@ QCoro::Task<> AppState::_load() {
 
   document = co_await std::move(alertStateRead);
   const bool alertStateEmpty = !document.is_object() || document.empty();
-  *_alertState = AlertState::fromJson(document);
+  _alerts->restore(AlertState::fromJson(document));
 
   co_await habits->load();
   co_await shopping->load();
 
-  loaded = true;
+  _loaded = true;
   if (_data.reminders.isEmpty() && _data.notes.isEmpty() && alertStateEmpty) _seedWelcome();
-  _pruneFired();
+  _alerts->pruneFired();
 }
 
 }  // namespace mp

@@ -1,6 +1,6 @@
 #include "core/state/app_state.h"
 
-#include "core/state/upsert_by_id.h"
+#include "core/collections/upsert_by_id.h"
 
 #include <algorithm>
 
@@ -28,10 +28,10 @@ void AppState::upsertNote(NotePtr note, bool notify) {
   // Blank before the edit: a note created empty and then typed into counts as added once.
   const bool wasEmpty = wasStored && previous->isEmpty();
   if (!note->isEmpty()) {
-    if (!wasStored || (wasEmpty && !editLogged.contains(note->id))) {
-      editLogged.insert(note->id, now());
+    if (!wasStored || (wasEmpty && !_editLogged.contains(note->id))) {
+      _editLogged.insert(note->id, now());
       log(QStringLiteral("note-added"), historyTitle(*note), {.ref = note->id});
-    } else if (_editDue(note->id)) {
+    } else if (editDue(note->id)) {
       log(QStringLiteral("note-edited"), historyTitle(*note), {.ref = note->id});
     }
   }

@@ -1,157 +1,36 @@
 #include "core/state/app_state.h"
 
-#include "core/calendar/recurrence.h"
-#include "core/time/clock.h"
-
-#include <algorithm>
-#include <limits>
+#include "core/reminders/reminder_service.h"
 
 namespace mp {
 
-namespace {
-
-// A series completed long after its time catches up at most this far.
-constexpr std::int64_t kCatchUpLimit = 1000;
-
-// The detail of an "added" entry.
-QString kindLabel(ItemKind kind) {
-  switch (kind) {
-    case ItemKind::task: return {};
-    case ItemKind::project: return QStringLiteral("Project");
-    case ItemKind::routine: return QStringLiteral("Routine");
-    case ItemKind::medication: return QStringLiteral("Medication");
-    case ItemKind::warranty: return QStringLiteral("Warranty");
-    case ItemKind::followup: return QStringLiteral("Follow-up");
-    case ItemKind::bill: return QStringLiteral("Bill");
-    case ItemKind::renewal: return QStringLiteral("Renewal");
-  }
-  return {};
-}
-
-qsizetype indexOfId(const QList<ReminderPtr>& list, const QString& id) {
-  for (qsizetype i = 0; i < list.size(); ++i)
-    if (list[i]->id == id) return i;
-  return -1;
-}
-
-// "was due at 9:05 AM 16/12/2026", "was due on 16/12/2026".
-QString wasDue(const Reminder& r) {
-  const QDate d = r.due->date();
-  const QString day = QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year());
-  if (r.allDay) return QStringLiteral("was due on ") + day;
-  return QStringLiteral("was due at %1 %2").arg(AppState::hm(*r.due), day);
-}
-
-}  // namespace
-
-QString AppState::_dayMonth(const QDate& day) { return QStringLiteral("%1/%2").arg(day.day()).arg(day.month()); }
-
-void AppState::upsertReminder(ReminderPtr reminder, bool record) {
-  reminder->touch();
-  const qsizetype at = indexOfId(_data.reminders, reminder->id);
-  if (record && !reminder->title.trimmed().isEmpty()) {
-    if (at < 0) {
-      log(QStringLiteral("added"), reminder->title, {.detail = kindLabel(reminder->kind), .ref = reminder->id});
-    } else if (_editDue(reminder->id)) {
-      log(QStringLiteral("edited"), reminder->title, {.ref = reminder->id});
-    }
-  }
-  if (at < 0) {
-    _data.reminders.append(std::move(reminder));
-  } else {
-    _data.reminders[at] = std::move(reminder);
-  }
-  _changed(Collection::reminders);
-}
-
-void AppState::completeReminder(ReminderPtr reminder, bool done) {
-  _clearAlertsFor(reminder->id);
-  const QString detail = done && reminder->due ? wasDue(*reminder) : QString();
-  log(done ? QStringLiteral("done") : QStringLiteral("undone"), reminder->title,
-      {.detail = detail, .ref = reminder->id});
-  if (done && _rollForward(reminder, true)) return;
-  reminder->done = done;
-  reminder->completedAt = done ? std::optional<Time>(now()) : std::nullopt;
-  reminder->snoozedUntil.reset();
-  upsertReminder(reminder, false);
-}
-
-bool AppState::_rollForward(const ReminderPtr& reminder, bool stampCompleted) {
-  if (!reminder->due || reminder->repeat.freq == RepeatFreq::none) return false;
-  const RepeatSeries series(reminder->repeat, *reminder->due);
-  std::optional<Time> next = series.next(*reminder->due, reminder->occurrence);
-  if (!next) return false;
-  std::int64_t n = std::int64_t(reminder->occurrence) + 1;
-  const Time at = now();
-  while (*next < at && n < kCatchUpLimit) {
-    const std::optional<Time> later = series.next(*next, n);
-    if (!later) break;
-    ++n;
-    next = later;
-  }
-  reminder->due = next;
-  reminder->occurrence = int(std::min<std::int64_t>(n, std::numeric_limits<int>::max()));
-  reminder->snoozedUntil.reset();
-  if (stampCompleted) reminder->completedAt = at;
-  for (SubTask& step : reminder->subtasks) step.done = false;
-  upsertReminder(reminder, false);
-  return true;
-}
-
+void AppState::upsertReminder(ReminderPtr reminder, bool record) { _reminders->upsertReminder(std::move(reminder), record); }
+void AppState::completeReminder(ReminderPtr reminder, bool done) { _reminders->completeReminder(std::move(reminder), done); }
+void AppState::takeDose(ReminderPtr medication) { _reminders->takeDose(std::move(medication)); }
+void AppState::skipDose(ReminderPtr medication) { _reminders->skipDose(std::move(medication)); }
+void AppState::skipRoutine(ReminderPtr routine) { _reminders->skipRoutine(std::move(routine)); }
 void AppState::tickStep(ReminderPtr reminder, const QString& stepId, bool done) {
-  const auto step = std::ranges::find(reminder->subtasks, stepId, &SubTask::id);
-  if (step == reminder->subtasks.end() || step->done == done) return;
-  step->done = done;
-  if (done) log(QStringLiteral("done"), step->text, {.detail = reminder->title, .ref = reminder->id});
-  upsertReminder(reminder, false);
+  _reminders->tickStep(std::move(reminder), stepId, done);
 }
-
-void AppState::moveToDay(ReminderPtr reminder, int days) {
-  const QDate target = now().date().addDays(days);
-  if (!reminder->due || reminder->allDay) {
-    reminder->due = Time::fromLocal(target);
-    reminder->allDay = true;
-  } else {
-    const QTime time = reminder->due->timeOfDay();
-    reminder->due = Time::fromLocal(target, QTime(time.hour(), time.minute()));
-  }
-  reminder->snoozedUntil.reset();
-  _clearAlertsFor(reminder->id);
-  const QString detail = days == 1 ? QStringLiteral("moved to tomorrow")
-                                   : QStringLiteral("moved to ") + _dayMonth(target);
-  log(QStringLiteral("edited"), reminder->title, {.detail = detail, .ref = reminder->id});
-  upsertReminder(reminder, false);
-}
-
+void AppState::moveToDay(ReminderPtr reminder, int days) { _reminders->moveToDay(std::move(reminder), days); }
 QList<ReminderPtr> AppState::moveAllToTomorrow(const QList<ReminderPtr>& candidates) {
-  QList<ReminderPtr> moved;
-  for (const ReminderPtr& r : candidates)
-    if (!r->done && !r->deleted && r->repeat.freq == RepeatFreq::none) moved.append(r);
-  for (const ReminderPtr& r : moved) moveToDay(r, 1);
-  return moved;
+  return _reminders->moveAllToTomorrow(candidates);
 }
+void AppState::deleteReminder(ReminderPtr reminder) { _reminders->deleteReminder(std::move(reminder)); }
+void AppState::restoreReminder(ReminderPtr reminder) { _reminders->restoreReminder(std::move(reminder)); }
+void AppState::purgeDeletedReminders() { _reminders->purgeDeletedReminders(); }
 
-void AppState::deleteReminder(ReminderPtr reminder) {
-  log(QStringLiteral("deleted"), reminder->title, {.ref = reminder->id});
-  reminder->deleted = true;
-  reminder->touch();
-  // A copy handed in by mistake must not leave the held one out of the bin.
-  if (const qsizetype at = indexOfId(_data.reminders, reminder->id); at >= 0) _data.reminders[at] = reminder;
-  _clearAlertsFor(reminder->id);
-  _changed(Collection::reminders);
+QList<ReminderPtr> AppState::remindersBetween(Time from, Time to, const DueRangeOptions& options) const {
+  return ReminderQueries(_data).remindersBetween(from, to, options);
 }
-
-void AppState::restoreReminder(ReminderPtr reminder) {
-  log(QStringLiteral("restored"), reminder->title, {.ref = reminder->id});
-  reminder->deleted = false;
-  reminder->touch();
-  if (const qsizetype at = indexOfId(_data.reminders, reminder->id); at >= 0) _data.reminders[at] = reminder;
-  _changed(Collection::reminders);
-}
-
-void AppState::purgeDeletedReminders() {
-  _data.reminders.removeIf([](const ReminderPtr& r) { return r->deleted; });
-  _changed(Collection::reminders, false);
+QList<ReminderPtr> AppState::undatedTodos() const { return ReminderQueries(_data).undatedTodos(); }
+QList<ReminderPtr> AppState::openProjects() const { return ReminderQueries(_data).openProjects(); }
+QList<ReminderPtr> AppState::routines() const { return ReminderQueries(_data).routines(); }
+QList<ReminderPtr> AppState::routinesToday() const { return ReminderQueries(_data).routinesToday(); }
+QList<ReminderPtr> AppState::medications() const { return ReminderQueries(_data).medications(); }
+QList<ReminderPtr> AppState::medGroup(const QString& groupId) const { return ReminderQueries(_data).medGroup(groupId); }
+QList<HistoryEntryPtr> AppState::doseLog(const Reminder& medication, const QString& kind, const QDate& day) const {
+  return ReminderQueries(_data).doseLog(medication, kind, day);
 }
 
 }  // namespace mp

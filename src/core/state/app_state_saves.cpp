@@ -1,5 +1,7 @@
 #include "core/state/app_state.h"
 
+#include "core/alerts/alert_engine.h"
+
 #include "core/json/stored_list.h"
 #include "core/store/store.h"
 
@@ -35,11 +37,6 @@ void AppState::_saveHistory() {
   }));
 }
 
-void AppState::_saveAlertState() {
-  // Written from the live state when the disk write runs.
-  write(*store, Collection::alertState, Store::Producer([alerts = _alertState] { return alerts->toJson(); }));
-}
-
 void AppState::_save(Collections saved) {
   if (saved.testFlag(Collection::settings)) _saveSettings();
   if (saved.testFlag(Collection::profiles)) _saveProfiles();
@@ -49,7 +46,7 @@ void AppState::_save(Collections saved) {
   if (saved.testFlag(Collection::sources)) _saveSources();
   if (saved.testFlag(Collection::events)) _saveEvents();
   if (saved.testFlag(Collection::history)) _saveHistory();
-  if (saved.testFlag(Collection::alertState)) _saveAlertState();
+  if (saved.testFlag(Collection::alertState)) _alerts->save();
 }
 
 }  // namespace mp

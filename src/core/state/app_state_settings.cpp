@@ -51,7 +51,7 @@ Json coerced(Json value, const Json& current) {
 void AppState::updateSettings(const std::function<void(Settings&)>& mutate) {
   mutate(*_data.settings);
   _changed(Collection::settings);
-  _armNarration();
+  _narration->arm();
 }
 
 bool AppState::changeSetting(const QString& key, const Json& value) {
@@ -71,7 +71,7 @@ bool AppState::changeSetting(const QString& key, const Json& value) {
 
   _data.settings = std::move(changed);
   _changed(Collection::settings);
-  _armNarration();
+  _narration->arm();
   return true;
 }
 

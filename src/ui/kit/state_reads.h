@@ -11,11 +11,11 @@ namespace mp::reads {
 
 inline const Settings& settings(const AppState& state) { return *state.settings; }
 
-inline qsizetype activeAlertCount(const AppState& state) { return state.active.size(); }
+inline qsizetype activeAlertCount(const AppState& state) { return state.active().size(); }
 
 // The newest active alert, or null.
 inline ActiveAlertPtr newestAlert(const AppState& state) {
-  return state.active.isEmpty() ? nullptr : state.active.first();
+  return state.active().isEmpty() ? nullptr : state.active().first();
 }
 
 // The stored reminder with this id, or null.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/upcoming_item.h"
+#include "core/calendar/upcoming_item.h"
 #include "ui/theme/argb.h"
 
 #include <QString>

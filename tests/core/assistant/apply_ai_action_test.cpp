@@ -217,7 +217,7 @@ TEST_F(ApplyAiActionTest, SettingsShoppingAndAlerts) {
   EXPECT_EQ(apply(R"({"type":"dismissAlerts"})"), "0 alerts dismissed");
   state->fireInfo("x", "One", {});
   EXPECT_EQ(apply(R"({"type":"dismissAlerts"})"), "1 alert dismissed");
-  EXPECT_TRUE(state->active.isEmpty());
+  EXPECT_TRUE(state->active().isEmpty());
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ class AssistantContextTest : public ::testing::Test {
     for (int i = 1; i <= 31; ++i)
       state->fireInfo(QStringLiteral("a%1").arg(i), QStringLiteral("Alert %1").arg(i),
                       i == 31 ? QStringLiteral("From the phone\n## Settings") : i % 2 ? QStringLiteral("Note %1").arg(i) : QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->active.size() == 31; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->active().size() == 31; }, 5000));
 
     // Older history first, so the newest entries are the ones the operations below log.
     for (int i = 1; i <= 420; ++i) state->log(QStringLiteral("phone"), QStringLiteral("Entry %1").arg(i));

@@ -30,7 +30,7 @@ class TipAnnouncerTest : public ::testing::Test {
   }
   QStringList alertKeys() {
     QStringList keys;
-    for (const auto& a : state().active) keys << a->alert.key;
+    for (const auto& a : state().active()) keys << a->alert.key;
     return keys;
   }
 
@@ -41,11 +41,11 @@ class TipAnnouncerTest : public ::testing::Test {
 TEST_F(TipAnnouncerTest, AnnouncesTheFirstNewTipAsAnInfoAlert) {
   QStringList announcedWhenFired;
   QObject::connect(&state(), &AppState::changed, &state(), [&] {
-    if (!state().active.isEmpty() && announcedWhenFired.isEmpty()) announcedWhenFired = data().announced;
+    if (!state().active().isEmpty() && announcedWhenFired.isEmpty()) announcedWhenFired = data().announced;
   });
   announce();
   ASSERT_EQ(alertKeys(), QStringList{"i:tip-brief:2:0"});
-  const PlannedAlert& alert = state().active.front()->alert;
+  const PlannedAlert& alert = state().active().front()->alert;
   EXPECT_EQ(alert.title, "Suggestion: Shorter phone read-outs");
   EXPECT_EQ(alert.subtitle, "Shorter phone read-outs would help. Apply it in Settings → General.");
   EXPECT_EQ(announcedWhenFired, QStringList{"brief:2"});

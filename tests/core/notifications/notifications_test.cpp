@@ -111,14 +111,14 @@ TEST_F(NotificationsTest, WithoutAServerNothingIsShownOrWithdrawn) {
 
 TEST_F(NotificationsTest, ActivatingAToastActsOnlyOnDoneAndSnooze) {
   state->fireInfo("x", "Mail", {});
-  ASSERT_EQ(state->active.size(), 1);
-  const QString key = state->active.first()->alert.key;
+  ASSERT_EQ(state->active().size(), 1);
+  const QString key = state->active().first()->alert.key;
   service.activate(key, key);  // a click on the body hands the payload back as the action
   service.activate(key, "");
   service.activate("", "done");
-  EXPECT_EQ(state->active.size(), 1) << "clicking a toast changes nothing";
+  EXPECT_EQ(state->active().size(), 1) << "clicking a toast changes nothing";
   service.activate(key, "snooze:15");
-  EXPECT_TRUE(state->active.isEmpty());
+  EXPECT_TRUE(state->active().isEmpty());
 }
 
 }  // namespace

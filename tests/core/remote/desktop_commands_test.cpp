@@ -28,8 +28,8 @@ class DesktopCommands : public ::testing::Test {
   }
   // The one info alert raised, as title and subtitle.
   std::optional<std::pair<QString, QString>> alert() const {
-    if (state.active.size() != 1) return std::nullopt;
-    const PlannedAlert& a = state.active.first()->alert;
+    if (state.active().size() != 1) return std::nullopt;
+    const PlannedAlert& a = state.active().first()->alert;
     EXPECT_EQ(a.key, "i:remote7:0");
     return std::pair{a.title, a.subtitle};
   }
@@ -68,7 +68,7 @@ TEST_F(DesktopCommands, CancelWithNothingPendingIsStillDone) {
   const RemoteOutcome outcome = handle("cancel");
   EXPECT_EQ(outcome.message, "Nothing was scheduled.");
   EXPECT_EQ(outcome.status, "done");
-  EXPECT_TRUE(state.active.isEmpty());
+  EXPECT_TRUE(state.active().isEmpty());
   EXPECT_EQ(timer.cancels, 0);
 }
 
@@ -111,7 +111,7 @@ TEST_F(DesktopCommands, ATimeThatHasPassedChangesNothing) {
     EXPECT_EQ(outcome.status, "expired");
   }
   EXPECT_EQ(timer.schedules, 0);
-  EXPECT_TRUE(state.active.isEmpty());
+  EXPECT_TRUE(state.active().isEmpty());
 }
 
 TEST_F(DesktopCommands, ATimeBeyondTheRangeOfDatesFailsBeforeItIsConverted) {
@@ -168,7 +168,7 @@ TEST_F(DesktopCommands, SleepLockAndScreenOffAnswerFirstAndActASecondLater) {
     EXPECT_EQ(outcome.status, "done");
     EXPECT_EQ(entriesOf(state, "power").first()->title, c.logged);
     EXPECT_EQ(f.notifications, 0) << "logged without notifying";
-    EXPECT_TRUE(state.active.isEmpty());
+    EXPECT_TRUE(state.active().isEmpty());
     EXPECT_TRUE(timer.ran.isEmpty()) << "nothing happens before the report";
 
     ASSERT_TRUE(outcome.then);

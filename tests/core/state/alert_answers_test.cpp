@@ -34,9 +34,9 @@ struct HookLog {
 
 // The alert listed as firing lists it, and recorded as fired as re-planning does.
 ActiveAlertPtr raise(AppState& state, const PlannedAlert& planned) {
-  state.fired[planned.key] = now().ms();
+  internals(state).alertState().fired[planned.key] = now().ms();
   auto alert = std::make_shared<ActiveAlert>(ActiveAlert{.alert = planned, .profile = state.profile(planned.profileId)});
-  state.active.prepend(alert);
+  internals(state).active().prepend(alert);
   return alert;
 }
 
@@ -94,7 +94,7 @@ TEST(AlertAnswers, SnoozeKeepsACopyOrMovesAOneOffReminder) {
 
     EXPECT_TRUE(state.snoozeAlert(alert, c.snooze));
 
-    EXPECT_TRUE(state.active.isEmpty());
+    EXPECT_TRUE(state.active().isEmpty());
     const auto snoozedEntries = entriesOf(state, "snoozed");
     ASSERT_EQ(snoozedEntries.size(), 1);
     EXPECT_EQ(snoozedEntries[0]->detail, c.detail);
@@ -103,14 +103,14 @@ TEST(AlertAnswers, SnoozeKeepsACopyOrMovesAOneOffReminder) {
     if (c.movedTo) {
       EXPECT_EQ(held->due, c.movedTo);
       EXPECT_FALSE(held->snoozedUntil);
-      EXPECT_TRUE(state.snoozed.isEmpty());
+      EXPECT_TRUE(state.alertState().snoozed.isEmpty());
     } else {
       EXPECT_EQ(held->due, c.reminder.due);
       EXPECT_EQ(held->snoozedUntil, target);
-      ASSERT_EQ(state.snoozed.size(), 1);
-      EXPECT_EQ(state.snoozed[0].key, alert->alert.key + "|z" + QString::number(target.ms()));
-      EXPECT_EQ(state.snoozed[0].fireAt, target);
-      EXPECT_EQ(state.snoozed[0].offsetMinutes, c.offset);
+      ASSERT_EQ(state.alertState().snoozed.size(), 1);
+      EXPECT_EQ(state.alertState().snoozed[0].key, alert->alert.key + "|z" + QString::number(target.ms()));
+      EXPECT_EQ(state.alertState().snoozed[0].fireAt, target);
+      EXPECT_EQ(state.alertState().snoozed[0].offsetMinutes, c.offset);
     }
     EXPECT_EQ(hooks.restored, 1);
     ASSERT_EQ(state.habits->data().answers.size(), 1u);
@@ -128,8 +128,8 @@ TEST(AlertAnswers, SnoozingASnoozedCopyReplacesItsSnoozeMark) {
                                                         .refId = "ev",
                                                         .title = "Standup"});
   state.snoozeAlert(copy, minutes(10));
-  ASSERT_EQ(state.snoozed.size(), 1);
-  EXPECT_EQ(state.snoozed[0].key, "e:ev@1700000000000:15|z" + QString::number((f.time.now() + minutes(10)).ms()));
+  ASSERT_EQ(state.alertState().snoozed.size(), 1);
+  EXPECT_EQ(state.alertState().snoozed[0].key, "e:ev@1700000000000:15|z" + QString::number((f.time.now() + minutes(10)).ms()));
 }
 
 TEST(AlertAnswers, ASnoozeOfNoLengthIsRefused) {
@@ -141,10 +141,10 @@ TEST(AlertAnswers, ASnoozeOfNoLengthIsRefused) {
     EXPECT_FALSE(state.snoozeAlert(alert, d));
     EXPECT_FALSE(state.snoozeByKey(alert->alert.key, d));
   }
-  EXPECT_EQ(state.active, QList<ActiveAlertPtr>{alert});
+  EXPECT_EQ(state.active(), QList<ActiveAlertPtr>{alert});
   EXPECT_FALSE(alert->answered);
   EXPECT_TRUE(state.history.isEmpty());
-  EXPECT_TRUE(state.snoozed.isEmpty());
+  EXPECT_TRUE(state.alertState().snoozed.isEmpty());
 }
 
 // ─── Done and dismiss ───────────────────────────────────────────────────────
@@ -171,8 +171,8 @@ TEST(AlertAnswers, DoneCompletesWhatTheAlertWasAbout) {
   EXPECT_TRUE(task->done);
   EXPECT_EQ(med->due, dayAt(1, 9));
   EXPECT_EQ(entriesOf(state, "taken").size(), 1);
-  EXPECT_TRUE(state.doneOcc.contains(QStringLiteral("ev1@%1").arg(start.ms())));
-  EXPECT_TRUE(state.active.isEmpty());
+  EXPECT_TRUE(state.alertState().doneOcc.contains(QStringLiteral("ev1@%1").arg(start.ms())));
+  EXPECT_TRUE(state.active().isEmpty());
   EXPECT_EQ(entriesOf(state, "cleared").size(), 3);
   // The item's own operation withdrew the toasts already; the answer does it again.
   EXPECT_EQ(hooks.cancelled.count(taskAlert->alert.key), 2);
@@ -189,7 +189,7 @@ TEST(AlertAnswers, DoneOnAReminderThatIsGoneOnlyDismisses) {
   const ActiveAlertPtr alert = raise(state, PlannedAlert{.key = "r:gone:1:0", .fireAt = f.time.now(), .refId = "gone",
                                                          .title = "Gone"});
   state.completeAlert(alert);
-  EXPECT_TRUE(state.active.isEmpty());
+  EXPECT_TRUE(state.active().isEmpty());
   EXPECT_EQ(state.history.size(), 1);
   EXPECT_EQ(state.history[0]->kind, "cleared");
 }
@@ -211,7 +211,7 @@ TEST(AlertAnswers, DismissAllWritesOneClearedEntryPerAlert) {
 
   state.dismissAll();
 
-  EXPECT_TRUE(state.active.isEmpty());
+  EXPECT_TRUE(state.active().isEmpty());
   const auto cleared = entriesOf(state, "cleared");
   ASSERT_EQ(cleared.size(), 3);
   QStringList refs;
@@ -257,17 +257,17 @@ TEST(AlertAnswers, ClearingByReferenceAndForAnItem) {
                                                          .kind = AlertKind::briefing, .refId = "n1", .title = "Ann"});
   const ReminderPtr r = hold(state, {.title = "Stretch", .due = dayAt(0, 9)});
   raise(state, *r);
-  state.snoozed.append(PlannedAlert{.key = "r:x:1:0|z2", .fireAt = dayAt(1, 9), .refId = r->id, .title = "Stretch"});
+  internals(state).alertState().snoozed.append(PlannedAlert{.key = "r:x:1:0|z2", .fireAt = dayAt(1, 9), .refId = r->id, .title = "Stretch"});
 
   state.clearAlertRef("n1");
-  EXPECT_EQ(state.active.size(), 1);
+  EXPECT_EQ(state.active().size(), 1);
   EXPECT_EQ(entriesOf(state, "cleared").size(), 1);
   EXPECT_EQ(state.habits->data().answers[0].w, "phone");
 
   f.notifications = 0;
   internals(state).clearAlertsFor(r->id);
-  EXPECT_TRUE(state.active.isEmpty());
-  EXPECT_TRUE(state.snoozed.isEmpty());
+  EXPECT_TRUE(state.active().isEmpty());
+  EXPECT_TRUE(state.alertState().snoozed.isEmpty());
   EXPECT_EQ(entriesOf(state, "cleared").size(), 1);
   EXPECT_EQ(state.habits->data().answers.size(), 1u);
   EXPECT_EQ(f.notifications, 0);
@@ -283,25 +283,25 @@ TEST(AlertAnswers, AnswersByKey) {
   const ActiveAlertPtr alert = raise(state, *r);
   EXPECT_FALSE(state.completeByKey("r:nothing:1:0"));
   EXPECT_FALSE(state.snoozeByKey("r:nothing:1:0", minutes(10)));
-  EXPECT_EQ(state.active.size(), 1);
+  EXPECT_EQ(state.active().size(), 1);
 
   EXPECT_TRUE(state.snoozeByKey(alert->alert.key, minutes(10)));
-  ASSERT_EQ(state.snoozed.size(), 1);
-  const QString copyKey = state.snoozed[0].key;
-  EXPECT_TRUE(state.active.isEmpty());
+  ASSERT_EQ(state.alertState().snoozed.size(), 1);
+  const QString copyKey = state.alertState().snoozed[0].key;
+  EXPECT_TRUE(state.active().isEmpty());
 
   // A snoozed copy not yet fired is answered from the snoozed list.
   EXPECT_TRUE(state.completeByKey(copyKey));
-  EXPECT_TRUE(state.fired.contains(copyKey));
+  EXPECT_TRUE(state.alertState().fired.contains(copyKey));
   EXPECT_TRUE(r->done);
-  EXPECT_TRUE(state.active.isEmpty());
+  EXPECT_TRUE(state.active().isEmpty());
 
   // An alert planned for later today, answered from its toast before it fires.
   const ReminderPtr later = hold(state, {.title = "Lunch", .due = dayAt(0, 12), .offsets = QList<int>{0}});
   const QString laterKey = QStringLiteral("r:%1:%2:0").arg(later->id).arg(dayAt(0, 12).ms());
   EXPECT_TRUE(state.completeByKey(laterKey));
   EXPECT_TRUE(later->done);
-  EXPECT_TRUE(state.fired.contains(laterKey));
+  EXPECT_TRUE(state.alertState().fired.contains(laterKey));
   EXPECT_EQ(entriesOf(state, "cleared").first()->ref, laterKey);
   EXPECT_EQ(entriesOf(state, "cleared").size(), 3);
 }
@@ -327,8 +327,8 @@ TEST(AlertAnswers, AClearedEntryFromAnotherDeviceClearsTheSameAlertHere) {
 
   internals(here).clearedElsewhere(*cleared[0]->ref);
 
-  EXPECT_TRUE(here.active.isEmpty());
-  EXPECT_EQ(here.fired.at(alert->alert.key), f.time.now().ms());
+  EXPECT_TRUE(here.active().isEmpty());
+  EXPECT_EQ(here.alertState().fired.at(alert->alert.key), f.time.now().ms());
   EXPECT_EQ(hooks.cancelled, QStringList{alert->alert.key});
   EXPECT_EQ(hooks.gone, QStringList{alert->alert.key});
   EXPECT_EQ(hooks.restored, 1);
@@ -339,7 +339,7 @@ TEST(AlertAnswers, AClearedEntryFromAnotherDeviceClearsTheSameAlertHere) {
 
   // A key unknown here is still recorded, so it never fires on this device.
   internals(here).clearedElsewhere("r:elsewhere:1:0");
-  EXPECT_TRUE(here.fired.contains("r:elsewhere:1:0"));
+  EXPECT_TRUE(here.alertState().fired.contains("r:elsewhere:1:0"));
 }
 
 }  // namespace

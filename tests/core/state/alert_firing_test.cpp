@@ -35,8 +35,8 @@ TEST_F(FiringTest, RaisesLogsRingsPresentsThenSpeaksLater) {
   presentTakes = seconds(2);
   fire(planned(u"r:a:1:0"_s));
   const Time t0 = now();
-  ASSERT_EQ(state.active.size(), 1);
-  const ActiveAlert& a = *state.active.first();
+  ASSERT_EQ(state.active().size(), 1);
+  const ActiveAlert& a = *state.active().first();
   EXPECT_EQ(a.profile.id, "p_standard");
   EXPECT_FALSE(a.quiet);
   EXPECT_EQ(a.firedAt, t0);
@@ -96,7 +96,7 @@ TEST_F(FiringTest, NothingSpokenWhenPresentingFails) {
   presentFails = true;
   fire(planned(u"r:a:1:0"_s));
   advance(seconds(5));
-  EXPECT_EQ(state.active.size(), 1);
+  EXPECT_EQ(state.active().size(), 1);
   EXPECT_EQ(historyLines().size(), 1);
   EXPECT_EQ(rings().size(), 1u);
   EXPECT_TRUE(spoken.empty());
@@ -105,8 +105,8 @@ TEST_F(FiringTest, NothingSpokenWhenPresentingFails) {
 TEST_F(FiringTest, LevelOffIsListedLoggedAndPresentedButQuiet) {
   state.settings->alertsHere = AlertsHere::off;
   fire(planned(u"r:a:1:0"_s, u"p_loud"_s));
-  ASSERT_EQ(state.active.size(), 1);
-  const ActiveAlert& a = *state.active.first();
+  ASSERT_EQ(state.active().size(), 1);
+  const ActiveAlert& a = *state.active().first();
   EXPECT_TRUE(a.quiet);
   EXPECT_EQ(a.profile.id, "p_loud");
   EXPECT_EQ(a.profile.intensity, AlertIntensity::loud);
@@ -124,7 +124,7 @@ TEST_F(FiringTest, LevelOffIsListedLoggedAndPresentedButQuiet) {
 TEST_F(FiringTest, LevelGentleRingsAViolentProfileAsStandard) {
   state.settings->alertsHere = AlertsHere::gentle;
   fire(planned(u"r:a:1:0"_s, u"p_violent"_s));
-  const ActiveAlert& a = *state.active.first();
+  const ActiveAlert& a = *state.active().first();
   EXPECT_FALSE(a.quiet);
   EXPECT_EQ(a.profile.intensity, AlertIntensity::standard);
   EXPECT_FALSE(a.profile.persistent);
@@ -146,7 +146,7 @@ TEST_F(FiringTest, LevelSilentQuietHoursAndVoiceQuietListQuietWithoutNagging) {
     state.settings->narrationSpeakAlerts = true;
     setup();
     fire(planned(u"r:a:1:0"_s, u"p_loud"_s));
-    const ActiveAlert& a = *state.active.first();
+    const ActiveAlert& a = *state.active().first();
     EXPECT_TRUE(a.quiet);
     EXPECT_EQ(a.profile.intensity, AlertIntensity::silent);
     EXPECT_FALSE(a.nextNag);
@@ -158,7 +158,7 @@ TEST_F(FiringTest, LevelSilentQuietHoursAndVoiceQuietListQuietWithoutNagging) {
 
 TEST_F(FiringTest, SilentProfileOutsideQuietHoursIsSpokenButMakesNoSound) {
   fire(planned(u"r:a:1:0"_s, u"p_silent"_s));
-  EXPECT_FALSE(state.active.first()->quiet);
+  EXPECT_FALSE(state.active().first()->quiet);
   advance(milliseconds(1500));
   EXPECT_TRUE(rings().empty());
   EXPECT_EQ(spoken.size(), 1u);
@@ -168,12 +168,12 @@ TEST_F(FiringTest, UrgentOrViolentBreaksThroughQuietHours) {
   quietHoursNow();
   fire(planned(u"r:u:1:0"_s, u"p_standard"_s, true));
   fire(planned(u"r:v:1:0"_s, u"p_violent"_s));
-  EXPECT_FALSE(state.active[0]->quiet);
-  EXPECT_FALSE(state.active[1]->quiet);
+  EXPECT_FALSE(state.active()[0]->quiet);
+  EXPECT_FALSE(state.active()[1]->quiet);
   EXPECT_EQ(rings().size(), 2u);
   state.settings->quietAllowUrgent = false;
   fire(planned(u"r:w:1:0"_s, u"p_violent"_s, true));
-  EXPECT_TRUE(state.active[0]->quiet);
+  EXPECT_TRUE(state.active()[0]->quiet);
   EXPECT_EQ(rings().size(), 2u);
 }
 
@@ -190,7 +190,7 @@ TEST_F(FiringTest, ClearingAnItemWithoutAlertsLeavesOtherSoundsPlaying) {
   const ReminderPtr ringing = addReminder(u"loud"_s, now() + minutes(1), {0});
   replan();
   advance(minutes(1));
-  ASSERT_EQ(state.active.size(), 1);
+  ASSERT_EQ(state.active().size(), 1);
   state.completeReminder(ringing, true);
   EXPECT_FALSE(state.sound().isPlaying());
 }
@@ -199,7 +199,7 @@ TEST_F(FiringTest, InAGameSoftRingsAShortCappedChimeAndMuteRingsNothing) {
   state.settings->gameDetect = true;
   gaming = [] { return true; };
   fire(planned(u"r:a:1:0"_s, u"p_violent"_s));
-  EXPECT_TRUE(state.active.first()->inGame);
+  EXPECT_TRUE(state.active().first()->inGame);
   ASSERT_EQ(rings().size(), 1u);
   EXPECT_EQ(rings()[0].tone, "chime");
   EXPECT_DOUBLE_EQ(rings()[0].volume, 0.3);
@@ -218,13 +218,13 @@ TEST_F(FiringTest, AFailingGameCheckCountsAsNoGame) {
   state.settings->gameDetect = true;
   gaming = []() -> bool { throw std::runtime_error("no display"); };
   fire(planned(u"r:a:1:0"_s));
-  ASSERT_EQ(state.active.size(), 1);
-  EXPECT_FALSE(state.active.first()->inGame);
+  ASSERT_EQ(state.active().size(), 1);
+  EXPECT_FALSE(state.active().first()->inGame);
 }
 
 TEST_F(FiringTest, MissedRingsAShortQuietChimeAndNeverNags) {
   fire(planned(u"r:a:1:0"_s, u"p_violent"_s), true);
-  const ActiveAlert& a = *state.active.first();
+  const ActiveAlert& a = *state.active().first();
   EXPECT_TRUE(a.missed);
   EXPECT_FALSE(a.nextNag);
   ASSERT_EQ(rings().size(), 1u);
@@ -271,30 +271,30 @@ TEST_F(FiringTest, AnAlertReplacesOnlyTheAlertOfTheSameItem) {
   fire(planned(u"r:5:100:0|z999"_s));
   EXPECT_EQ(activeKeys(),
             (QStringList{"r:5:100:0|z999", "i:remote1:0", "i:phone5:0", "r:57:100:0", "i:remote12:0", "i:phone57:0"}));
-  EXPECT_EQ(state.active[1]->alert.title, "One again");
+  EXPECT_EQ(state.active()[1]->alert.title, "One again");
 }
 
 TEST_F(FiringTest, InfoAlert) {
   state.fireInfo(u"mailabc"_s, u"New mail"_s, u"From Ann"_s);
-  const PlannedAlert& a = state.active.first()->alert;
+  const PlannedAlert& a = state.active().first()->alert;
   EXPECT_EQ(a, (PlannedAlert{.key = u"i:mailabc:0"_s, .fireAt = now(), .kind = AlertKind::briefing,
                              .refId = u"mailabc"_s, .title = u"New mail"_s, .subtitle = u"From Ann"_s,
                              .profileId = u"p_gentle"_s}));
-  EXPECT_EQ(state.active.first()->profile.id, "p_gentle");
+  EXPECT_EQ(state.active().first()->profile.id, "p_gentle");
   EXPECT_TRUE(historyLines().isEmpty());
 }
 
 TEST_F(FiringTest, TestAlertShowsHowAProfileBehavesHere) {
   const AlertProfile loud = state.profile(u"p_loud"_s);
   state.testAlert(loud);
-  const ActiveAlert& a = *state.active.first();
+  const ActiveAlert& a = *state.active().first();
   EXPECT_EQ(a.alert, (PlannedAlert{.key = "t:" + QString::number(now().ms()) + ":0", .fireAt = now(),
                                    .kind = AlertKind::reminder, .refId = u"test"_s,
                                    .title = u"Test: Loud & persistent"_s,
                                    .subtitle = u"Loud repeating sound until you respond."_s, .due = now(),
                                    .profileId = u"p_loud"_s}));
   EXPECT_TRUE(historyLines().isEmpty());
-  EXPECT_TRUE(state.fired.empty());
+  EXPECT_TRUE(state.alertState().fired.empty());
   ASSERT_EQ(rings().size(), 1u);
   EXPECT_EQ(rings()[0].tone, "alarm");
 }

@@ -23,7 +23,7 @@ class NaggingTest : public AlertFixture {
                                    .profileId = u"nagger"_s},
                       missed),
           u"test"_s);
-    return state.active.first();
+    return state.active().first();
   }
   // The number of rings up to `later`.
   std::size_t ringsAfter(Duration later) {
@@ -43,7 +43,7 @@ TEST_F(NaggingTest, MaxNagsGivesThatManyNagsAfterTheFirstRing) {
   EXPECT_EQ(a->nags, 3);
   EXPECT_FALSE(a->nextNag);
   EXPECT_EQ(ringsAfter(hours(2)), 4u);
-  EXPECT_FALSE(state.nagTimer.isActive());
+  EXPECT_FALSE(internals(state).nagTimer().isActive());
   // A nag is neither spoken nor logged.
   EXPECT_EQ(historyLines().size(), 1);
 }
@@ -55,7 +55,7 @@ TEST_F(NaggingTest, MaxNagsZeroNagsUntilAnswered) {
   EXPECT_EQ(a->nags, 24);
   EXPECT_TRUE(a->nextNag);
   // Answering (as the answer paths do) ends it.
-  state.active.clear();
+  internals(state).active().clear();
   internals(state).armNag();
   EXPECT_EQ(ringsAfter(hours(1)), 25u);
 }
@@ -73,7 +73,7 @@ TEST_F(NaggingTest, MissedAlertsNeverNag) {
   addProfile(5, 0);
   const ActiveAlertPtr a = fire(u"r:a:1:0"_s, true);
   EXPECT_FALSE(a->nextNag);
-  EXPECT_FALSE(state.nagTimer.isActive());
+  EXPECT_FALSE(internals(state).nagTimer().isActive());
 }
 
 TEST_F(NaggingTest, NagsInQuietHoursAreQuietUnlessUrgentMayBreakThrough) {
@@ -120,7 +120,7 @@ TEST_F(NaggingTest, AFailingPresentationEndsTheRoundUntilTheNextFiring) {
   presentFails = true;
   advance(minutes(5));
   EXPECT_EQ(a->nags, 1);
-  EXPECT_FALSE(state.nagTimer.isActive());
+  EXPECT_FALSE(internals(state).nagTimer().isActive());
 }
 
 }  // namespace

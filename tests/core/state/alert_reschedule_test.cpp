@@ -1,5 +1,6 @@
 // test-zones: UTC Europe/Berlin America/New_York
 #include "core/alerts/alert_key.h"
+#include "support/app_state_internals.h"
 #include "support/alert_fixture.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,9 @@ TEST_F(RescheduleTest, NothingIsPlannedBeforeLoading) {
   AppState unloaded(f.store);
   unloaded.reminders.append(std::make_shared<Reminder>(Reminder{.due = now(), .offsets = QList<int>{0}}));
   unloaded.reschedule(true);
-  EXPECT_TRUE(unloaded.active.isEmpty());
-  EXPECT_TRUE(unloaded.fired.empty());
-  EXPECT_FALSE(unloaded.alertTimer.isActive());
+  EXPECT_TRUE(unloaded.active().isEmpty());
+  EXPECT_TRUE(unloaded.alertState().fired.empty());
+  EXPECT_FALSE(internals(unloaded).alertTimer().isActive());
 }
 
 TEST_F(RescheduleTest, AlertFiresWhenItsTimerExpires) {
@@ -30,11 +31,11 @@ TEST_F(RescheduleTest, AlertFiresWhenItsTimerExpires) {
   replan();
   EXPECT_EQ(alertTimerIn(), minutes(15));
   advance(minutes(15) - microseconds(1));
-  EXPECT_TRUE(state.active.isEmpty());
+  EXPECT_TRUE(state.active().isEmpty());
   advance(microseconds(1));
   EXPECT_EQ(activeKeys(), QStringList{key(u"a"_s, due, 15)});
-  EXPECT_FALSE(state.active.first()->missed);
-  EXPECT_EQ(state.fired.at(key(u"a"_s, due, 15)), now().ms());
+  EXPECT_FALSE(state.active().first()->missed);
+  EXPECT_EQ(state.alertState().fired.at(key(u"a"_s, due, 15)), now().ms());
   advance(minutes(15));
   // The due-time alert replaces the warning of the same item.
   EXPECT_EQ(activeKeys(), QStringList{key(u"a"_s, due, 0)});
@@ -51,9 +52,9 @@ TEST_F(RescheduleTest, CatchUpFiresOnlyTheLatestAlertOfEachItemAsMissed) {
   replan(true);
 
   EXPECT_EQ(activeKeys(), (QStringList{key(u"b"_s, dueB, 0), key(u"a"_s, dueA, 0)}));
-  for (const auto& a : state.active) EXPECT_TRUE(a->missed);
-  EXPECT_EQ(state.fired.size(), 3u);
-  EXPECT_TRUE(state.fired.contains(key(u"a"_s, dueA, 15)));
+  for (const auto& a : state.active()) EXPECT_TRUE(a->missed);
+  EXPECT_EQ(state.alertState().fired.size(), 3u);
+  EXPECT_TRUE(state.alertState().fired.contains(key(u"a"_s, dueA, 15)));
   EXPECT_EQ(historyLines(), (QStringList{"missed: a", "missed: b"}));
 }
 
@@ -69,12 +70,12 @@ TEST_F(RescheduleTest, CatchUpLooksBackSixHoursOnlyWithMissedAlertsOn) {
   state.settings->missedAlerts = true;
   replan(true);
   EXPECT_EQ(activeKeys(), (QStringList{key(u"five"_s, now() - hours(5), 0), key(u"recent"_s, now() - minutes(1), 0)}));
-  EXPECT_FALSE(state.fired.contains(key(u"seven"_s, now() - hours(7), 0)));
+  EXPECT_FALSE(state.alertState().fired.contains(key(u"seven"_s, now() - hours(7), 0)));
 
   // Without catch-up the look-back is two minutes even with missed alerts on.
   addReminder(u"three"_s, now() - minutes(3), {0});
   replan();
-  EXPECT_FALSE(state.fired.contains(key(u"three"_s, now() - minutes(3), 0)));
+  EXPECT_FALSE(state.alertState().fired.contains(key(u"three"_s, now() - minutes(3), 0)));
 }
 
 TEST_F(RescheduleTest, MissedFromThreeWholeMinutesLate) {
@@ -84,11 +85,11 @@ TEST_F(RescheduleTest, MissedFromThreeWholeMinutesLate) {
   addReminder(u"x"_s, late300, {0});
   addReminder(u"y"_s, late259, {0});
   replan(true);
-  ASSERT_EQ(state.active.size(), 2);
-  EXPECT_EQ(state.active[0]->alert.refId, "y");
-  EXPECT_FALSE(state.active[0]->missed);
-  EXPECT_EQ(state.active[1]->alert.refId, "x");
-  EXPECT_TRUE(state.active[1]->missed);
+  ASSERT_EQ(state.active().size(), 2);
+  EXPECT_EQ(state.active()[0]->alert.refId, "y");
+  EXPECT_FALSE(state.active()[0]->missed);
+  EXPECT_EQ(state.active()[1]->alert.refId, "x");
+  EXPECT_TRUE(state.active()[1]->missed);
   EXPECT_EQ(historyLines(), (QStringList{"missed: x", "alert: y"}));
 }
 
@@ -108,7 +109,7 @@ TEST_F(RescheduleTest, TheTimerWaitsAtMostTwelveHours) {
   EXPECT_EQ(alertTimerIn(), hours(12));
   advance(hours(12));
   // Its expiry only re-planned, and waits for the rest.
-  EXPECT_TRUE(state.active.isEmpty());
+  EXPECT_TRUE(state.active().isEmpty());
   EXPECT_EQ(alertTimerIn(), hours(8));
   advance(hours(8));
   EXPECT_EQ(activeKeys(), QStringList{key(u"far"_s, due, 0)});
@@ -117,11 +118,11 @@ TEST_F(RescheduleTest, TheTimerWaitsAtMostTwelveHours) {
 TEST_F(RescheduleTest, NoTimerWithoutAFutureAlertInTheHorizon) {
   addReminder(u"beyond"_s, now() + days(9), {0});
   replan();
-  EXPECT_FALSE(state.alertTimer.isActive());
+  EXPECT_FALSE(internals(state).alertTimer().isActive());
   // A later change re-plans: a 2-day warning now lies inside the 8 days.
   state.reminders.first()->offsets = QList<int>{2880};
   replan();
-  EXPECT_TRUE(state.alertTimer.isActive());
+  EXPECT_TRUE(internals(state).alertTimer().isActive());
 }
 
 TEST_F(RescheduleTest, AllDayReminderAtNineAndAllDayEventAtEight) {
@@ -140,11 +141,11 @@ TEST_F(RescheduleTest, AllDayReminderAtNineAndAllDayEventAtEight) {
 TEST_F(RescheduleTest, FiredSnoozedCopyLeavesTheListAndTheDocument) {
   const PlannedAlert copy{.key = u"r:a:1:0|z"_s + QString::number((now() + minutes(10)).ms()),
                           .fireAt = now() + minutes(10), .refId = u"a"_s, .title = u"Again"_s};
-  state.snoozed.append(copy);
+  internals(state).alertState().snoozed.append(copy);
   replan();
   advance(minutes(10));
   EXPECT_EQ(activeKeys(), QStringList{copy.key});
-  EXPECT_TRUE(state.snoozed.isEmpty());
+  EXPECT_TRUE(state.alertState().snoozed.isEmpty());
   f.flush();
   const Json doc = f.document(u"alertstate"_s);
   EXPECT_EQ(doc["snoozed"], Json::array());
@@ -154,22 +155,22 @@ TEST_F(RescheduleTest, FiredSnoozedCopyLeavesTheListAndTheDocument) {
 TEST_F(RescheduleTest, StaleSnoozedCopyFiresAsMissedOnCatchUp) {
   state.settings->missedAlerts = true;
   const PlannedAlert copy{.key = u"r:a:1:0|z1"_s, .fireAt = now() - days(2), .refId = u"a"_s, .title = u"Old"_s};
-  state.snoozed.append(copy);
+  internals(state).alertState().snoozed.append(copy);
   replan();
-  EXPECT_TRUE(state.active.isEmpty());
-  EXPECT_EQ(state.snoozed.size(), 1);
+  EXPECT_TRUE(state.active().isEmpty());
+  EXPECT_EQ(state.alertState().snoozed.size(), 1);
   replan(true);
   ASSERT_EQ(activeKeys(), QStringList{copy.key});
-  EXPECT_TRUE(state.active.first()->missed);
-  EXPECT_TRUE(state.snoozed.isEmpty());
+  EXPECT_TRUE(state.active().first()->missed);
+  EXPECT_TRUE(state.alertState().snoozed.isEmpty());
 }
 
 TEST_F(RescheduleTest, StaleSnoozedCopyIsDroppedWithMissedAlertsOff) {
   state.settings->missedAlerts = false;
-  state.snoozed.append(PlannedAlert{.key = u"r:a:1:0|z1"_s, .fireAt = now() - hours(1), .refId = u"a"_s});
+  internals(state).alertState().snoozed.append(PlannedAlert{.key = u"r:a:1:0|z1"_s, .fireAt = now() - hours(1), .refId = u"a"_s});
   replan(true);
-  EXPECT_TRUE(state.active.isEmpty());
-  EXPECT_TRUE(state.snoozed.isEmpty());
+  EXPECT_TRUE(state.active().isEmpty());
+  EXPECT_TRUE(state.alertState().snoozed.isEmpty());
   f.flush();
   EXPECT_EQ(f.document(u"alertstate"_s)["snoozed"], Json::array());
 }
@@ -178,27 +179,27 @@ TEST_F(RescheduleTest, DoneEventOccurrenceRaisesNoAlert) {
   const Time start = now() + hours(1);
   state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = u"ev"_s, .start = start, .end = start}));
   state.settings->eventOffsets = {0};
-  state.doneOcc.insert(u"ev@"_s + QString::number(start.ms()));
+  internals(state).alertState().doneOcc.insert(u"ev@"_s + QString::number(start.ms()));
   replan();
   advance(hours(1));
-  EXPECT_TRUE(state.active.isEmpty());
+  EXPECT_TRUE(state.active().isEmpty());
 }
 
 TEST_F(RescheduleTest, FiredRecordsArePrunedDaily) {
-  state.fired[u"r:old:1:0"_s] = now().ms();
-  state.doneOcc.insert(u"ev@"_s + QString::number(now().ms()));
+  internals(state).alertState().fired[u"r:old:1:0"_s] = now().ms();
+  internals(state).alertState().doneOcc.insert(u"ev@"_s + QString::number(now().ms()));
   replan();
   advance(days(10));
-  EXPECT_TRUE(state.fired.contains(u"r:old:1:0"_s));
+  EXPECT_TRUE(state.alertState().fired.contains(u"r:old:1:0"_s));
   advance(days(1));
-  EXPECT_FALSE(state.fired.contains(u"r:old:1:0"_s));
-  EXPECT_TRUE(state.doneOcc.empty());
+  EXPECT_FALSE(state.alertState().fired.contains(u"r:old:1:0"_s));
+  EXPECT_TRUE(state.alertState().doneOcc.empty());
 }
 
 TEST_F(RescheduleTest, InfoAlertsAreNotRecordedAsFired) {
   state.fireInfo(u"mail42"_s, u"New mail"_s, u"From Ann"_s);
   EXPECT_EQ(activeKeys(), QStringList{u"i:mail42:0"_s});
-  EXPECT_TRUE(state.fired.empty());
+  EXPECT_TRUE(state.alertState().fired.empty());
   EXPECT_TRUE(historyLines().isEmpty());
 }
 
@@ -207,8 +208,8 @@ TEST_F(RescheduleTest, BriefingFiresAtItsTimeOfDay) {
   state.settings->morningBriefingAt = 10 * 60;
   replan();
   advance(Time::fromLocal(2026, 12, 16, 10, 0) - now());
-  ASSERT_EQ(state.active.size(), 1);
-  const PlannedAlert& a = state.active.first()->alert;
+  ASSERT_EQ(state.active().size(), 1);
+  const PlannedAlert& a = state.active().first()->alert;
   EXPECT_EQ(a.key, "b:" + QString::number(Time::fromLocal(2026, 12, 16).ms()));
   EXPECT_EQ(a.title, "Your day");
   EXPECT_EQ(a.profileId, "p_gentle");

@@ -158,7 +158,7 @@ TEST(Backup, SourcesTheRestoreNoLongerHoldsLoseTheirTimer) {
   AppState& state = loadQuiet(f);
   Json backup = state.exportAll();
   state.sources.append(std::make_shared<CalendarSource>(CalendarSource{.id = "gone", .name = "Gone"}));
-  state.sourceTimers["gone"] = std::make_unique<Timer>();
+  internals(state).sourceTimers()["gone"] = std::make_unique<Timer>();
   internals(state).firstFetchTimers()["gone"] = std::make_unique<Timer>();
   state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.sourceId = "gone"}));
 
@@ -166,7 +166,7 @@ TEST(Backup, SourcesTheRestoreNoLongerHoldsLoseTheirTimer) {
 
   ASSERT_EQ(state.sources.size(), 1);
   EXPECT_EQ(state.sources[0]->id, "local");
-  EXPECT_FALSE(state.sourceTimers.contains("gone"));
+  EXPECT_FALSE(internals(state).sourceTimers().contains("gone"));
   EXPECT_FALSE(internals(state).firstFetchTimers().contains("gone"));
   EXPECT_TRUE(state.events.isEmpty());
 }

@@ -279,7 +279,7 @@ TEST(AppStateChanges, TickNotifiesEveryMinuteAndStartTwiceKeepsOneTick) {
   state.start();
   f.time.advance(minutes(3));
   EXPECT_EQ(f.notifications, 3);
-  EXPECT_EQ(state.lastTickMinute, f.time.now().ms() / 60000);
+  EXPECT_EQ(internals(state).lastTickMinute(), f.time.now().ms() / 60000);
 }
 
 TEST(AppStateChanges, AClockJumpOfMoreThanTwoMinutesMeansCatchUp) {
@@ -302,12 +302,12 @@ TEST(AppStateChanges, ATickAfterSleepReplansWhileAnOrdinaryTickDoesNot) {
     AppState& state = loadUnseeded(f);
     state.start();
     f.time.advance(minutes(1));  // the first tick sets the minute
-    state.alertTimer.start(hours(6), [] {});
+    internals(state).alertTimer().start(hours(6), [] {});
 
     f.time.jumpClock(gap - minutes(1));  // the machine slept; timers did not see it
     f.time.advance(minutes(1));
-    EXPECT_EQ(state.alertTimer.isActive(), !replans);
-    EXPECT_EQ(state.lastTickMinute, f.time.now().ms() / 60000);
+    EXPECT_EQ(internals(state).alertTimer().isActive(), !replans);
+    EXPECT_EQ(internals(state).lastTickMinute(), f.time.now().ms() / 60000);
   }
 }
 

@@ -34,7 +34,7 @@ TEST(AppStateLoad, FirstStartSeedsWelcomeItemsAndWritesOnlyWhatItMade) {
   const Time start = f.time.now();
   AppState& state = f.load();
 
-  EXPECT_TRUE(state.loaded);
+  EXPECT_TRUE(state.loaded());
   ASSERT_EQ(state.reminders.size(), 2);
   const Reminder& welcome = *state.reminders[0];
   EXPECT_EQ(welcome.title, QStringLiteral("Welcome to Mirel Pindle 👋"));
@@ -252,9 +252,9 @@ TEST(AppStateLoad, AlertStateIsReadAndOldFiredRecordsArePruned) {
   AppState& state = f.load();
   testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(state.fired, (std::map<QString, std::int64_t>{{"r:new:1:0", nowMs - day}}));
-  EXPECT_EQ(state.snoozed, QList<PlannedAlert>{snoozed});
-  EXPECT_EQ(state.doneOcc, (std::set<QString>{"ev@" + QString::number(nowMs - day)}));
+  EXPECT_EQ(state.alertState().fired, (std::map<QString, std::int64_t>{{"r:new:1:0", nowMs - day}}));
+  EXPECT_EQ(state.alertState().snoozed, QList<PlannedAlert>{snoozed});
+  EXPECT_EQ(state.alertState().doneOcc, (std::set<QString>{"ev@" + QString::number(nowMs - day)}));
 
   internals(state).saveAlertState();
   f.flush();

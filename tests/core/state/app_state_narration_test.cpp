@@ -95,19 +95,19 @@ class Narration : public ::testing::Test {
 
 TEST_F(Narration, ArmsTheNextSlotOnlyWhenEnabledWithAHook) {
   internals(state()).armNarration();
-  EXPECT_FALSE(state().nextNarration);
+  EXPECT_FALSE(state().nextNarration());
   state().updateSettings([](Settings& s) { s.narrationEnabled = true; });
-  EXPECT_EQ(state().nextNarration, at(15, 0));
-  EXPECT_TRUE(state().narrationTimer.isActive());
+  EXPECT_EQ(state().nextNarration(), at(15, 0));
+  EXPECT_TRUE(internals(state()).narrationTimer().isActive());
   state().updateSettings([](Settings& s) { s.narrationEvery = 40; });
-  EXPECT_EQ(state().nextNarration, at(14, 40));
+  EXPECT_EQ(state().nextNarration(), at(14, 40));
 
   // A desktop that cannot speak gets no summaries.
   StateFixture mute(f.time.now());
   AppState& without = mute.load(DesktopPorts{});
   without.updateSettings([](Settings& s) { s.narrationEnabled = true; });
-  EXPECT_FALSE(without.nextNarration);
-  EXPECT_FALSE(without.narrationTimer.isActive());
+  EXPECT_FALSE(without.nextNarration());
+  EXPECT_FALSE(internals(without).narrationTimer().isActive());
 }
 
 TEST_F(Narration, TheTimerSpeaksUnaskedAndArmsTheNextSlot) {
@@ -119,13 +119,13 @@ TEST_F(Narration, TheTimerSpeaksUnaskedAndArmsTheNextSlot) {
   EXPECT_EQ(spoken[0].source, u"narration"_s);
   EXPECT_FALSE(spoken[0].asked);
   EXPECT_EQ(state().history.first()->title, u"Scheduled update"_s);
-  EXPECT_EQ(state().nextNarration, at(16, 0));
+  EXPECT_EQ(state().nextNarration(), at(16, 0));
 }
 
 TEST_F(Narration, PastTheLastSlotTheNextIsTomorrowsFirst) {
   f.time.advanceTo(at(21, 0));
   state().updateSettings([](Settings& s) { s.narrationEnabled = true; });
-  EXPECT_EQ(state().nextNarration, at(8, 0, 1));
+  EXPECT_EQ(state().nextNarration(), at(8, 0, 1));
 }
 
 // ─── Today ───────────────────────────────────────────────────────────────────
@@ -167,7 +167,7 @@ TEST_F(Narration, ItemsOnOtherDaysNameTheDayAndDoneOccurrencesAreLeftOut) {
   f.time.advanceTo(at(22, 0));
   addReminder(u"Early train"_s, at(6, 15, 1));
   const auto done = addEvent(u"Night shift"_s, at(23, 0), at(23, 30));
-  state().doneOcc.insert(EventOccurrence::of(*done, done->start).key());
+  internals(state()).alertState().doneOcc.insert(EventOccurrence::of(*done, done->start).key());
   EXPECT_EQ(text(),
             u"It's 10 PM. 1 thing coming up in the next 12 hours. Next, Early train at 6:15 AM tomorrow, "
             u"in 8 hours and 15 minutes."_s);

@@ -31,7 +31,7 @@ ActiveAlertPtr ringFor(AppState& state, const QString& refId) {
       .alert = PlannedAlert{.key = "r:" + refId + ":0", .fireAt = now(), .refId = refId, .title = "Pay rent"},
       .profile = AlertProfile::defaults().front(),
   });
-  state.active.prepend(alert);
+  internals(state).active().prepend(alert);
   return alert;
 }
 
@@ -240,7 +240,7 @@ TEST(ApplyRemote, ReceivedReminderSilencesItsAlertsUnlessStillOpenWithTheSameTim
     reminder->snoozedUntil = snoozed;
     state.reminders.append(reminder);
     ringFor(state, "r1");
-    state.snoozed.append(PlannedAlert{.key = "r:r1:5", .fireAt = snoozed, .refId = "r1", .title = "Pay rent"});
+    internals(state).alertState().snoozed.append(PlannedAlert{.key = "r:r1:5", .fireAt = snoozed, .refId = "r1", .title = "Pay rent"});
 
     Reminder received = *reminder;
     if (c.change) c.change(received);
@@ -248,8 +248,8 @@ TEST(ApplyRemote, ReceivedReminderSilencesItsAlertsUnlessStillOpenWithTheSameTim
         state.applyRemote({{"reminders", "r1", c.deletion ? std::nullopt : std::optional(received.toJson())}});
 
     EXPECT_TRUE(failures.isEmpty());
-    EXPECT_EQ(state.active.size(), c.rings ? 1 : 0);
-    EXPECT_EQ(state.snoozed.size(), c.rings ? 1 : 0);
+    EXPECT_EQ(state.active().size(), c.rings ? 1 : 0);
+    EXPECT_EQ(state.alertState().snoozed.size(), c.rings ? 1 : 0);
     EXPECT_EQ(state.reminders.size(), c.deletion ? 0 : 1);
     EXPECT_EQ(f.notifications, 1);
   }
@@ -260,7 +260,7 @@ TEST(ApplyRemote, ANewOpenReminderLeavesOtherAlertsRinging) {
   AppState& state = loadQuiet(f);
   ringFor(state, "other");
   state.applyRemote({{"reminders", "r9", Reminder{.id = "r9", .title = "Fresh"}.toJson()}});
-  EXPECT_EQ(state.active.size(), 1);
+  EXPECT_EQ(state.active().size(), 1);
   EXPECT_EQ(state.reminders.size(), 1);
 }
 
@@ -339,13 +339,13 @@ TEST(ApplyRemote, ReceivedSourceIsArmedOnlyWhenNewOrItsAddressOrSwitchChanged) {
         CalendarSource{.id = "work", .name = "Work", .url = "https://cal.example/w.ics", .lastSync = kStart});
     state.sources.append(work);
     // Never started: arming anew replaces it with a running timer, or none when switched off.
-    state.sourceTimers["work"] = std::make_unique<Timer>();
+    internals(state).sourceTimers()["work"] = std::make_unique<Timer>();
 
     CalendarSource received = *work;
     c.change(received);
     state.applyRemote({{"sources", "work", received.toJson()}});
 
-    const bool untouched = state.sourceTimers.contains("work") && !state.sourceTimers["work"]->isActive();
+    const bool untouched = internals(state).sourceTimers().contains("work") && !internals(state).sourceTimers()["work"]->isActive();
     EXPECT_EQ(!untouched, c.rearmed);
   }
 
@@ -353,14 +353,14 @@ TEST(ApplyRemote, ReceivedSourceIsArmedOnlyWhenNewOrItsAddressOrSwitchChanged) {
   AppState& state = loadQuiet(f);
   state.applyRemote({{"sources", "new", CalendarSource{.id = "new", .name = "New", .url = "https://cal.example/n.ics"}
                                             .toJson()}});
-  EXPECT_TRUE(state.sourceTimers.contains("new"));
+  EXPECT_TRUE(internals(state).sourceTimers().contains("new"));
 }
 
 TEST(ApplyRemote, DeletedLinkedSourceTakesItsEventsAndTimer) {
   StateFixture f(kStart);
   AppState& state = loadQuiet(f);
   state.sources.append(std::make_shared<CalendarSource>(CalendarSource{.id = "work", .name = "Work"}));
-  state.sourceTimers["work"] = std::make_unique<Timer>();
+  internals(state).sourceTimers()["work"] = std::make_unique<Timer>();
   internals(state).firstFetchTimers()["work"] = std::make_unique<Timer>();
   state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "w1", .sourceId = "work"}));
   state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "l1"}));
@@ -370,7 +370,7 @@ TEST(ApplyRemote, DeletedLinkedSourceTakesItsEventsAndTimer) {
   ASSERT_EQ(state.sources.size(), 1);
   ASSERT_EQ(state.events.size(), 1);
   EXPECT_EQ(state.events[0]->id, "l1");
-  EXPECT_FALSE(state.sourceTimers.contains("work"));
+  EXPECT_FALSE(internals(state).sourceTimers().contains("work"));
   EXPECT_FALSE(internals(state).firstFetchTimers().contains("work"));
   EXPECT_EQ(writtenAfter(f), QStringList({"events", "sources"}));
 }
@@ -449,8 +449,8 @@ TEST(ApplyRemote, ClearedEntryClearsTheAlertHereOnlyWhileYoungerThan48WholeHours
 
     ASSERT_EQ(state.history.size(), 1);
     EXPECT_EQ(state.history[0]->id, "h1");
-    EXPECT_EQ(state.fired.contains(key), c.clears);
-    EXPECT_EQ(state.active.isEmpty(), c.clears);
+    EXPECT_EQ(state.alertState().fired.contains(key), c.clears);
+    EXPECT_EQ(state.active().isEmpty(), c.clears);
     EXPECT_EQ(f.notifications, 1);
   }
 }

@@ -229,15 +229,15 @@ TEST_F(CalendarSync, FirstFetchesAreStaggeredAndRefreshesFollowTheirPeriod) {
 TEST_F(CalendarSync, DisabledOrDeletedSourcesKeepNoTimers) {
   const CalendarSourcePtr source = addSource("Team", server.url("/a.ics").toString());
   internals(*state).armSync(source);
-  EXPECT_TRUE(state->sourceTimers.contains(source->id));
+  EXPECT_TRUE(internals(*state).sourceTimers().contains(source->id));
   source->enabled = false;
   state->upsertSource(source);
-  EXPECT_FALSE(state->sourceTimers.contains(source->id));
+  EXPECT_FALSE(internals(*state).sourceTimers().contains(source->id));
   source->enabled = true;
   state->upsertSource(source);
-  EXPECT_TRUE(state->sourceTimers.contains(source->id));
+  EXPECT_TRUE(internals(*state).sourceTimers().contains(source->id));
   state->deleteSource(source);
-  EXPECT_FALSE(state->sourceTimers.contains(source->id));
+  EXPECT_FALSE(internals(*state).sourceTimers().contains(source->id));
   f.time.advance(hours(1));
   QTest::qWait(0);
   EXPECT_TRUE(server.requests().isEmpty());

@@ -1,5 +1,6 @@
 // test-zones: UTC Europe/Berlin
 #include "core/state/app_state.h"
+#include "support/app_state_internals.h"
 #include "support/state_fixture.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <functional>
 
 using namespace mp;
+using mp::test::internals;
 using test::StateFixture;
 
 namespace {
@@ -278,15 +280,15 @@ TEST(EventOperations, DeletingAnEventClearsItsAlerts) {
     withdrawn.append(a.key);
     co_return;
   };
-  state.active = {std::make_shared<ActiveAlert>(ActiveAlert{.alert = mine}),
+  internals(state).active() = {std::make_shared<ActiveAlert>(ActiveAlert{.alert = mine}),
                   std::make_shared<ActiveAlert>(ActiveAlert{.alert = other})};
-  state.snoozed = {mine, other};
+  internals(state).alertState().snoozed = {mine, other};
   state.deleteEvent(e);
   EXPECT_TRUE(state.events.isEmpty());
-  ASSERT_EQ(state.active.size(), 1);
-  EXPECT_EQ(state.active[0]->alert.refId, "x");
-  ASSERT_EQ(state.snoozed.size(), 1);
-  EXPECT_EQ(state.snoozed[0].refId, "x");
+  ASSERT_EQ(state.active().size(), 1);
+  EXPECT_EQ(state.active()[0]->alert.refId, "x");
+  ASSERT_EQ(state.alertState().snoozed.size(), 1);
+  EXPECT_EQ(state.alertState().snoozed[0].refId, "x");
   EXPECT_EQ(withdrawn, QList<QString>{"e:e1@1:60"});
 }
 

@@ -56,7 +56,7 @@ std::vector<StoredDocument> storedDocuments() {
        [](const AppState& s) { return hasId(s.events, "e_mark"); }},
       {"alertstate", [](Time at) { return R"({"fired":{"MARK":)" + QByteArray::number(at.ms()) + "}}"; },
        [](const AppState& s) {
-         return std::any_of(s.fired.begin(), s.fired.end(), [](const auto& f) { return marked(f.first); });
+         return std::any_of(s.alertState().fired.begin(), s.alertState().fired.end(), [](const auto& f) { return marked(f.first); });
        }},
       {"habits", text(R"({"announced":["MARK"]})"),
        [](const AppState& s) { return std::any_of(s.habits->data().announced.begin(), s.habits->data().announced.end(), marked); }},

@@ -1,5 +1,6 @@
 // test-zones: UTC Europe/Berlin America/New_York
 #include "core/state/app_state.h"
+#include "support/app_state_internals.h"
 #include "support/state_fixture.h"
 #include "support/state_items.h"
 
@@ -179,16 +180,16 @@ TEST(ReminderOperations, TakingADoseCountsTheGroupDownAndWarnsOnceToRefill) {
   EXPECT_EQ(morning->due, dayAt(1, 8));
   ASSERT_EQ(entriesOf(state, "taken").size(), 1);
   EXPECT_EQ(entriesOf(state, "taken")[0]->detail, "2 tablets");
-  ASSERT_EQ(state.active.size(), 1);
-  EXPECT_EQ(state.active[0]->alert.key, "i:refillvit:0");
-  EXPECT_EQ(state.active[0]->alert.title, "Time to refill Vitamin D");
-  EXPECT_EQ(state.active[0]->alert.subtitle, "3 left.");
+  ASSERT_EQ(state.active().size(), 1);
+  EXPECT_EQ(state.active()[0]->alert.key, "i:refillvit:0");
+  EXPECT_EQ(state.active()[0]->alert.title, "Time to refill Vitamin D");
+  EXPECT_EQ(state.active()[0]->alert.subtitle, "3 left.");
 
-  state.active.clear();
+  internals(state).active().clear();
   state.takeDose(evening);
   EXPECT_EQ(morning->meta.value(u"left"), "1");
   EXPECT_EQ(evening->meta.value(u"left"), "1");
-  EXPECT_TRUE(state.active.isEmpty());
+  EXPECT_TRUE(state.active().isEmpty());
 }
 
 TEST(ReminderOperations, RefillWarningWhenNothingIsLeft) {
@@ -198,9 +199,9 @@ TEST(ReminderOperations, RefillWarningWhenNothingIsLeft) {
                                        .meta = {{"left", "1"}, {"perDose", "2"}, {"refillAt", "3"}}});
   state.takeDose(med);
   EXPECT_EQ(med->meta.value(u"left"), "0");
-  ASSERT_EQ(state.active.size(), 1);
-  EXPECT_EQ(state.active[0]->alert.key, "i:refill" + med->id + ":0");
-  EXPECT_EQ(state.active[0]->alert.subtitle, "None left.");
+  ASSERT_EQ(state.active().size(), 1);
+  EXPECT_EQ(state.active()[0]->alert.key, "i:refill" + med->id + ":0");
+  EXPECT_EQ(state.active()[0]->alert.subtitle, "None left.");
   // A one-off dose is done once taken.
   EXPECT_TRUE(med->done);
   EXPECT_EQ(med->completedAt, f.time.now());

@@ -126,11 +126,11 @@ TEST_F(TwoDevicesTest, RecordsSettingsHistoryAndAnsweredAlertsCross) {
   // An alert answered on A is cleared on B.
   sa.fireInfo(QStringLiteral("ping"), QStringLiteral("Ping"), QString());
   sb.fireInfo(QStringLiteral("ping"), QStringLiteral("Ping"), QString());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !sa.active.isEmpty() && !sb.active.isEmpty(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !sa.active().isEmpty() && !sb.active().isEmpty(); }));
   ft.jumpClock(seconds(1));
-  sa.dismissAlert(sa.active.first());
+  sa.dismissAlert(sa.active().first());
   syncBoth();
-  EXPECT_TRUE(sb.active.isEmpty());
+  EXPECT_TRUE(sb.active().isEmpty());
 
   // A shopping item crosses.
   sa.shopping->add(QStringLiteral("oat milk"));

@@ -2,6 +2,7 @@
 // buttons, driven through their keys on a real state with virtual time.
 // test-zones: UTC Europe/Berlin
 #include "core/format/date_time_format.h"
+#include "support/app_state_internals.h"
 #include "core/settings/settings.h"
 #include "support/fakes/fake_clipboard.h"
 #include "support/fakes/scripted_presenter.h"
@@ -24,6 +25,7 @@ namespace mp {
 namespace {
 
 using test::dayAt;
+using test::internals;
 
 class AlertViews : public testing::Test {
  protected:
@@ -37,7 +39,7 @@ class AlertViews : public testing::Test {
         .alert = {.key = QStringLiteral("r:") + id, .fireAt = f.time.now(), .refId = id, .title = id,
                   .due = f.time.now()},
         .profile = {.intensity = intensity}});
-    state.active.prepend(a);
+    internals(state).active().prepend(a);
     return a;
   }
 
@@ -79,13 +81,13 @@ TEST_F(AlertViews, ButtonsAnswerTheAlert) {
   card.findChild<QPushButton*>(QStringLiteral("alertSnooze"))->click();
   QCoreApplication::processEvents();
   EXPECT_EQ(presenter.asked(), QStringList{"menu: 5, 10, 15, 30, 60, 1440, 2880, 10080"});
-  EXPECT_FALSE(state.active.contains(alert));
+  EXPECT_FALSE(state.active().contains(alert));
   EXPECT_EQ(reads::reminderById(state, r->id)->due, std::optional<Time>(dayAt(1, 9)));
 
   auto second = raise(QStringLiteral("x"));
   AlertCard other(ctx, second);
   other.findChild<QPushButton*>(QStringLiteral("alertDismiss"))->click();
-  EXPECT_FALSE(state.active.contains(second));
+  EXPECT_FALSE(state.active().contains(second));
 }
 
 TEST_F(AlertViews, BriefingHasNoDoneButtonAndPhoneInfoShowsItsCodes) {

@@ -1,6 +1,7 @@
 // Renders the shared list tiles, the quick-add bar and the alert cards in both
 // themes into PNGs under the build folder, for a person to look at.
 #include "core/settings/settings.h"
+#include "support/app_state_internals.h"
 #include "support/fakes/fake_clipboard.h"
 #include "support/fakes/scripted_presenter.h"
 #include "support/state_items.h"
@@ -24,6 +25,7 @@ namespace mp {
 namespace {
 
 using test::dayAt;
+using test::internals;
 
 const QString kFolder = QStringLiteral(MP_TEST_BINARY_DIR "/gallery");
 
@@ -139,9 +141,9 @@ TEST_F(TilesGallery, TilesAndAlertCardsInBothThemes) {
     column->addWidget(violent);
     column->addWidget(missed);
     column->addWidget(phone);
-    state.active = {alert({}, AlertIntensity::standard), alert({}, AlertIntensity::standard)};
+    internals(state).active() = {alert({}, AlertIntensity::standard), alert({}, AlertIntensity::standard)};
     column->addWidget(new DismissAllAlerts(ctx));
-    state.active.clear();
+    internals(state).active().clear();
     fit(cards.get());
     violent->setPulse(1);
     save(cards.get(), tag + QStringLiteral("_alert_cards"));

@@ -1,14 +1,15 @@
-#include "core/state/app_state.h"
+#include "core/sync/backup.h"
 
+#include "core/calendar/calendar_subscriptions.h"
+#include "core/collections/built_in_records.h"
+#include "core/collections/change_queue.h"
+#include "core/collections/collection.h"
 #include "core/json/json_read.h"
 #include "core/json/stored_list.h"
 #include "core/shopping/shopping.h"
-#include "core/state/built_in_records.h"
-#include "core/collections/collection.h"
 #include "core/time/clock.h"
 
 #include <QDateTime>
-#include <QSet>
 
 namespace mp {
 
@@ -45,7 +46,11 @@ std::vector<ReminderList> builtInLists() {
 
 }  // namespace
 
-Json AppState::exportAll() const {
+Backup::Backup(StateData& data, ChangeQueue& changes, CalendarSubscriptions& calendars, Shopping& shopping,
+               std::map<QString, Json>& unreadable)
+    : _data(data), _changes(changes), _calendars(calendars), _shopping(shopping), _unreadable(unreadable) {}
+
+Json Backup::exportAll() const {
   Json document = Json::object();
   document["app"] = "Mirel Pindle";
   document["version"] = 1;
@@ -61,11 +66,11 @@ Json AppState::exportAll() const {
   for (const CalendarEventPtr& e : _data.events)
     if (e->sourceId == kLocalSource) localEvents.push_back(e->toJson());
   document["events"] = std::move(localEvents);
-  document["shopping"] = shopping->exportJson();
+  document["shopping"] = _shopping.exportJson();
   return document;
 }
 
-int AppState::importAll(const Json& document) {
+int Backup::importAll(const Json& document) {
   requireObject(document, "backup");
 
   // Every part is read before anything changes.
@@ -83,7 +88,7 @@ int AppState::importAll(const Json& document) {
 
   // The shopping list checks its part in full before it changes anything, so
   // it goes first: a part it refuses still leaves everything as it was.
-  if (shoppingPart) shopping->importJson(*shoppingPart);
+  if (shoppingPart) _shopping.importJson(*shoppingPart);
 
   // A backup file must not redirect where this computer sends its account token.
   restored.syncServer = _data.settings->syncServer;
@@ -117,17 +122,9 @@ int AppState::importAll(const Json& document) {
 
   const Collections replaced = Collection::settings | Collection::profiles | Collection::lists |
                                 Collection::reminders | Collection::notes | Collection::sources | Collection::events;
-  _save(replaced);
-
-  QSet<QString> kept;
-  for (const CalendarSourcePtr& s : _data.sources) kept.insert(s->id);
-  const auto gone = [&](const auto& timer) { return !kept.contains(timer.first); };
-  std::erase_if(sourceTimers, gone);
-  std::erase_if(_firstFetchTimers, gone);
-  for (const CalendarSourcePtr& s : _data.sources) _armSync(s);
-
-  emit changed(replaced);
-  reschedule(false);
+  // The refresh timers follow the restored sources before listeners hear of them.
+  _calendars.rearmAll();
+  _changes.commit(replaced, true);
   return keptAside;
 }
 

@@ -1,6 +1,10 @@
+#include "core/narration/narration_service.h"
+
+#include "core/calendar/event_queries.h"
 #include "core/narration/spoken_time.h"
 #include "core/ports/mail_summary.h"
-#include "core/state/app_state.h"
+#include "core/reminders/reminder_queries.h"
+#include "core/time/clock.h"
 
 #include <QStringList>
 
@@ -42,22 +46,18 @@ QString capitalised(QString text) {
 
 }  // namespace
 
-QString AppState::_sayTime(Time at) const { return sayTime(at, _data.settings->use24h); }
+QString NarrationService::_sayTime(Time at) const { return sayTime(at, _data.settings->use24h); }
 
-QString AppState::_sayDay(Time at, Time now) { return sayDay(at, now); }
-
-bool AppState::_sameDay(Time at, const QDate& date) { return sameDay(at, date); }
-
-QList<SpokenItem> AppState::_spokenItems(Time from, Time to, QStringList& nowList) const {
+QList<SpokenItem> NarrationService::_spokenItems(Time from, Time to, QStringList& nowList) const {
   const Settings& s = *_data.settings;
   const QDate fromDate = from.date();
   QList<SpokenItem> items;
   if (s.narrationEvents) {
-    for (const EventOccurrence& o : occurrences(from, to)) {
-      if (doneOcc.contains(o.key())) continue;
+    for (const EventOccurrence& o : shownOccurrences(_data, from, to)) {
+      if (_doneOcc.contains(o.key())) continue;
       const QString& title = o.event.title;
       if (o.event.allDay) {
-        if (_sameDay(o.start, fromDate) || o.start < from) nowList.append(title + u", all day"_s);
+        if (sameDay(o.start, fromDate) || o.start < from) nowList.append(title + u", all day"_s);
         else items.append({o.start, title + u", all day"_s});
       } else if (o.start > from) {
         items.append({o.start, title});
@@ -68,14 +68,14 @@ QList<SpokenItem> AppState::_spokenItems(Time from, Time to, QStringList& nowLis
   }
   if (s.narrationReminders) {
     // A later day of the week is said as that day, not as today.
-    const QString dueOnFromDay = _sameDay(now(), fromDate) ? u", due today"_s : u", due that day"_s;
-    for (const ReminderPtr& r : remindersBetween(from, to)) {
+    const QString dueOnFromDay = sameDay(now(), fromDate) ? u", due today"_s : u", due that day"_s;
+    for (const ReminderPtr& r : ReminderQueries(_data).remindersBetween(from, to)) {
       if (!r->allDay) items.append({*r->due, r->title});
-      else if (_sameDay(*r->due, fromDate)) nowList.append(r->title + dueOnFromDay);
+      else if (sameDay(*r->due, fromDate)) nowList.append(r->title + dueOnFromDay);
       else items.append({*r->due, r->title + u", due that day"_s});
     }
     for (const ReminderPtr& r : _data.reminders) {
-      if (!r->deleted && !r->done && r->allDay && r->due && *r->due < from && _sameDay(*r->due, fromDate))
+      if (!r->deleted && !r->done && r->allDay && r->due && *r->due < from && sameDay(*r->due, fromDate))
         nowList.append(r->title + dueOnFromDay);
     }
   }
@@ -83,9 +83,9 @@ QList<SpokenItem> AppState::_spokenItems(Time from, Time to, QStringList& nowLis
   return items;
 }
 
-QString AppState::_undatedBit() const {
+QString NarrationService::_undatedBit() const {
   if (!_data.settings->narrationReminders) return {};
-  const QList<ReminderPtr> undated = undatedTodos();
+  const QList<ReminderPtr> undated = ReminderQueries(_data).undatedTodos();
   if (undated.isEmpty()) return {};
   if (undated.size() == 1) return u" On your to-do list: "_s + undated[0]->title + u'.';
   QStringList titles;
@@ -94,11 +94,11 @@ QString AppState::_undatedBit() const {
          titles.join(u", "_s) + u'.';
 }
 
-QString AppState::_notesBit() const {
+QString NarrationService::_notesBit() const {
   if (!_data.settings->narrationPinnedNotes) return {};
   QStringList said;
-  for (const NotePtr& n : liveNotes()) {
-    if (!n->pinned || n->archived) continue;
+  for (const NotePtr& n : _data.notes) {
+    if (n->deleted || !n->pinned || n->archived) continue;
     const QString title = n->title.trimmed();
     QString text = title.isEmpty() ? u"your note"_s : title;
     QStringList open;
@@ -113,14 +113,14 @@ QString AppState::_notesBit() const {
   return u" Pinned notes: "_s + said.join(u". "_s) + u'.';
 }
 
-QString AppState::briefingText(Time day) const {
+QString NarrationService::briefingText(Time day) const {
   const Time end = day.addDays(1);
-  const qsizetype r = remindersBetween(day, end, {.includeOverdue = true}).size();
-  const qsizetype e = occurrences(day, end).size();
+  const qsizetype r = ReminderQueries(_data).remindersBetween(day, end, {.includeOverdue = true}).size();
+  const qsizetype e = shownOccurrences(_data, day, end).size();
   return counted(r, u"reminder"_s) + u" and "_s + counted(e, u"event"_s) + u" today"_s;
 }
 
-QString AppState::narrationText(bool asked, std::optional<NarrationScope> givenScope) const {
+QString NarrationService::narrationText(bool asked, std::optional<NarrationScope> givenScope) const {
   const Settings& s = *_data.settings;
   const NarrationScope scope = givenScope.value_or(s.narrationScope);
   const Time at = now();
@@ -159,7 +159,7 @@ QString AppState::narrationText(bool asked, std::optional<NarrationScope> givenS
       const QString what = k == 1 ? first
                                   : QString::number(k) + u" things, starting with "_s + first + u", plus "_s +
                                         QString::number(k - 1) + u" more"_s;
-      daySentences.append(capitalised(_sayDay(day, at)) + u": "_s + what + u'.');
+      daySentences.append(capitalised(sayDay(day, at)) + u": "_s + what + u'.');
       total += static_cast<int>(k);
     }
     if (total == 0 && nowList.isEmpty() && overdue.isEmpty()) {
@@ -179,16 +179,16 @@ QString AppState::narrationText(bool asked, std::optional<NarrationScope> givenS
   const QString soonHours = counted(s.narrationSoonHours, u"hour"_s);
 
   const auto nextUp = [&]() -> QString {
-    const QList<UpcomingItem> next = upcoming(end, kNextUpDays, 1);
+    const QList<UpcomingItem> next = upcomingItems(_data, _doneOcc, end, kNextUpDays, 1);
     if (next.isEmpty()) return {};
-    QString said = u" Next up: "_s + next[0].title + u", "_s + _sayDay(next[0].at, at);
+    QString said = u" Next up: "_s + next[0].title + u", "_s + sayDay(next[0].at, at);
     if (!next[0].allDay) said += u" at "_s + _sayTime(next[0].at);
     return said + u'.';
   };
   const auto earlier = [&]() -> QString {
     if (soon || !asked || !s.narrationEvents) return {};
     QStringList said;
-    for (const EventOccurrence& o : occurrences(today, at)) {
+    for (const EventOccurrence& o : shownOccurrences(_data, today, at)) {
       if (o.event.allDay || o.end >= at) continue;
       said.append(o.event.title + u" at "_s + _sayTime(o.start));
       if (said.size() == kEarlierShown) break;
@@ -197,7 +197,7 @@ QString AppState::narrationText(bool asked, std::optional<NarrationScope> givenS
     return u" Earlier today: "_s + said.join(u", "_s) + u'.';
   };
 
-  const bool undatedToSay = s.narrationReminders && !undatedTodos().isEmpty();
+  const bool undatedToSay = s.narrationReminders && !ReminderQueries(_data).undatedTodos().isEmpty();
   if (items.isEmpty() && nowList.isEmpty() && overdue.isEmpty() && !undatedToSay) {
     if (quietWhenEmpty) return {};
     if (soon) return (u"It's "_s + time + u". Nothing coming up in the next "_s + soonHours + u'.' + nextUp()).trimmed();
@@ -215,9 +215,9 @@ QString AppState::narrationText(bool asked, std::optional<NarrationScope> givenS
   const QDate todayDate = at.date();
   for (qsizetype i = 0; i < std::min(items.size(), n); ++i) {
     const SpokenItem& item = items[i];
-    const QString dayPart = _sameDay(item.at, todayDate) ? QString() : u' ' + _sayDay(item.at, at);
+    const QString dayPart = sameDay(item.at, todayDate) ? QString() : u' ' + sayDay(item.at, at);
     if (i == 0)
-      text += u"Next, "_s + item.text + u" at "_s + _sayTime(item.at) + dayPart + u", "_s + _sayIn(item.at - at) + u". "_s;
+      text += u"Next, "_s + item.text + u" at "_s + _sayTime(item.at) + dayPart + u", "_s + sayIn(item.at - at) + u". "_s;
     else
       text += u"Then "_s + item.text + u" at "_s + _sayTime(item.at) + dayPart + u". "_s;
   }
@@ -225,8 +225,8 @@ QString AppState::narrationText(bool asked, std::optional<NarrationScope> givenS
   text += overdueSentence(overdue);
   if (items.isEmpty()) text += nextUp();
   text += earlier() + _undatedBit() + _notesBit();
-  if (s.narrationEmails && ports.mail) {
-    const std::optional<QString> mail = ports.mail->unreadSentence();
+  if (s.narrationEmails && _ports.mail) {
+    const std::optional<QString> mail = _ports.mail->unreadSentence();
     if (mail && !mail->isEmpty()) text += u' ' + *mail;
   }
   return text.trimmed();

@@ -1,11 +1,13 @@
-#include "core/state/app_state.h"
+#include "core/alerts/alert_engine.h"
 
 #include "core/alerts/alert_here.h"
 #include "core/alerts/alert_key.h"
 #include "core/alerts/alert_ring.h"
 #include "core/async/delay.h"
 #include "core/async/spawn.h"
+#include "core/collections/change_queue.h"
 #include "core/logging/log_categories.h"
+#include "core/narration/spoken_time.h"
 #include "core/ports/alert_presenter.h"
 #include "core/ports/full_screen_test.h"
 #include "core/ports/speaker.h"
@@ -24,10 +26,6 @@ namespace {
 // The spoken line follows the presented alert after this pause.
 constexpr Duration kSpeakAfter = milliseconds(1500);
 
-QString plural(std::int64_t n, const char* unit) {
-  return QString::number(n) % u' ' % QLatin1String(unit) % (n == 1 ? QString() : QStringLiteral("s"));
-}
-
 QString testSubtitle(AlertIntensity intensity) {
   switch (intensity) {
     case AlertIntensity::silent: return QStringLiteral("Shows on the widget only. No sound.");
@@ -41,11 +39,11 @@ QString testSubtitle(AlertIntensity intensity) {
 
 }  // namespace
 
-Duration AppState::_nagInterval(const AlertProfile& profile) {
+Duration AlertEngine::_nagInterval(const AlertProfile& profile) {
   return minutes(std::max(profile.nagEveryMinutes, 1));
 }
 
-QCoro::Task<> AppState::_fire(PlannedAlert alert, bool missed) {
+QCoro::Task<> AlertEngine::_fire(PlannedAlert alert, bool missed) {
   const AlertProfile set = profile(alert.profileId);
   const Time at = now();
   const std::optional<AlertProfile> here = alertHere(set, *_data.settings, at, alert.urgent);
@@ -53,15 +51,15 @@ QCoro::Task<> AppState::_fire(PlannedAlert alert, bool missed) {
                      (_data.settings->inQuietHours(at) && !breaksThrough(*_data.settings, alert.urgent, set.intensity));
 
   bool inGame = false;
-  if (_data.settings->gameDetect && ports.fullScreen) {
+  if (_data.settings->gameDetect && _ports.fullScreen) {
     try {
-      inGame = co_await ports.fullScreen->fullScreenInFront();
+      inGame = co_await _ports.fullScreen->fullScreenInFront();
     } catch (const std::exception&) {
       inGame = false;
     }
   }
 
-  active.removeIf([&](const ActiveAlertPtr& a) { return sameAlertItem(a->alert.key, alert.key); });
+  _active.removeIf([&](const ActiveAlertPtr& a) { return sameAlertItem(a->alert.key, alert.key); });
   auto raised = std::make_shared<ActiveAlert>(ActiveAlert{
       .alert = std::move(alert),
       .profile = here.value_or(set),
@@ -69,62 +67,51 @@ QCoro::Task<> AppState::_fire(PlannedAlert alert, bool missed) {
       .inGame = inGame,
       .quiet = quiet,
   });
-  active.prepend(raised);
+  _active.prepend(raised);
   const PlannedAlert& a = raised->alert;
 
   if (!a.key.startsWith(u"t:") && !a.key.startsWith(u"i:"))
-    log(missed ? QStringLiteral("missed") : QStringLiteral("alert"), a.title, {.detail = a.subtitle, .ref = a.refId});
+    _changes.log(missed ? QStringLiteral("missed") : QStringLiteral("alert"), a.title, {.detail = a.subtitle, .ref = a.refId});
   if (raised->profile.persistent && !missed) {
     raised->nextNag = at + _nagInterval(raised->profile);
     _armNag();
   }
-  emit changed(Collection::alertState);
+  _changes.notify(Collection::alertState);
   _ring(*raised);
   // A failing presentation ends the firing here: the alert stays listed, logged and rung, but unspoken.
-  if (ports.alertPresenter) co_await ports.alertPresenter->present(raised);
+  if (_ports.alertPresenter) co_await _ports.alertPresenter->present(raised);
   _speakAlert(*raised);
 }
 
-void AppState::_ring(const ActiveAlert& alert) {
+void AlertEngine::_ring(const ActiveAlert& alert) {
   const std::optional<AlertRing> ring = alertRing(alert, *_data.settings);
   if (!ring) return;
   try {
-    sound().play(ring->sound, ring->seconds, ring->volume, ring->escalate);
+    _sound.play(ring->sound, ring->seconds, ring->volume, ring->escalate);
   } catch (const std::exception& e) {
     // A tone that cannot be prepared must not stop the alert from showing.
     qCWarning(lcAlerts, "alert sound: %s", e.what());
   }
 }
 
-void AppState::_speakAlert(const ActiveAlert& alert) {
-  if (!_data.settings->narrationSpeakAlerts || !ports.speaker || alert.quiet) return;
+void AlertEngine::_speakAlert(const ActiveAlert& alert) {
+  if (!_data.settings->narrationSpeakAlerts || !_ports.speaker || alert.quiet) return;
   if (alert.profile.intensity > AlertIntensity::standard) return;
   if (alert.inGame && _data.settings->narrationSkipInGame) return;
   const PlannedAlert& a = alert.alert;
   const QString lead = a.kind == AlertKind::event ? QStringLiteral("Coming up") : QStringLiteral("Reminder");
   QString suffix;
-  if (a.due) suffix = a.offsetMinutes != 0 ? QStringLiteral(", ") + _sayIn(*a.due - now()) : QStringLiteral(", due now");
+  if (a.due) suffix = a.offsetMinutes != 0 ? QStringLiteral(", ") + sayIn(*a.due - now()) : QStringLiteral(", due now");
   const QString line = lead % u": " % a.title % suffix % u'.';
   spawn(
       [](Speaker* speaker, QString text) -> QCoro::Task<> {
         co_await delay(kSpeakAfter);
         co_await speaker->speak(text, QStringLiteral("alert"), false);
-      }(ports.speaker, line),
+      }(_ports.speaker, line),
       QStringLiteral("alert speech"));
 }
 
-QString AppState::_sayIn(Duration d) {
-  const std::int64_t m = wholeMinutes(d);
-  if (m < 1) return QStringLiteral("now");
-  if (m < 60) return QStringLiteral("in ") + plural(m, "minute");
-  const std::int64_t h = m / 60;
-  const std::int64_t r = m - 60 * h;
-  QString text = QStringLiteral("in ") + plural(h, "hour");
-  if (r > 0) text += QStringLiteral(" and ") + plural(r, "minute");
-  return text;
-}
-
-void AppState::fireInfo(const QString& id, const QString& title, const QString& text) {
+void AlertEngine::fireInfo(const QString& id, const QString& title, const QString& text) {
   spawn(_fire(PlannedAlert{
             .key = infoAlertKey(id),
             .fireAt = now(),
@@ -141,7 +128,7 @@ void AppState::fireInfo(const QString& id, const QString& title, const QString& 
         QStringLiteral("info alert"));
 }
 
-void AppState::testAlert(const AlertProfile& tested) {
+void AlertEngine::testAlert(const AlertProfile& tested) {
   const Time at = now();
   spawn(_fire(PlannedAlert{
             .key = testAlertKey(at),

@@ -1,7 +1,8 @@
-#include "core/state/app_state.h"
+#include "core/alerts/alert_engine.h"
 
 #include "core/alerts/alert_here.h"
 #include "core/async/spawn.h"
+#include "core/collections/change_queue.h"
 #include "core/ports/alert_presenter.h"
 #include "core/ports/full_screen_test.h"
 #include "core/time/clock.h"
@@ -10,31 +11,31 @@
 
 namespace mp {
 
-void AppState::_armNag() {
-  nagTimer.stop();
+void AlertEngine::_armNag() {
+  _nagTimer.stop();
   std::optional<Time> earliest;
-  for (const ActiveAlertPtr& a : active)
+  for (const ActiveAlertPtr& a : _active)
     if (a->nextNag && (!earliest || *a->nextNag < *earliest)) earliest = a->nextNag;
   if (!earliest) return;
-  nagTimer.start(std::max(*earliest - now(), Duration(0)), [this] { spawn(_nag(), QStringLiteral("nag")); });
+  _nagTimer.start(std::max(*earliest - now(), Duration(0)), [this] { spawn(_nag(), QStringLiteral("nag")); });
 }
 
-QCoro::Task<> AppState::_nag() {
+QCoro::Task<> AlertEngine::_nag() {
   const Time at = now();
   QList<ActiveAlertPtr> due;
-  for (const ActiveAlertPtr& a : active)
+  for (const ActiveAlertPtr& a : _active)
     if (a->nextNag && *a->nextNag <= at) due.append(a);
 
   for (const ActiveAlertPtr& a : due) {
     // Answered while an earlier one of this round was being presented.
-    if (!active.contains(a)) continue;
+    if (!_active.contains(a)) continue;
     ++a->nags;
     const AlertProfile& p = a->profile;
     if (p.maxNags < 1 || a->nags < p.maxNags) a->nextNag = at + _nagInterval(p);
     else a->nextNag.reset();
-    if (_data.settings->gameDetect && ports.fullScreen) {
+    if (_data.settings->gameDetect && _ports.fullScreen) {
       try {
-        a->inGame = co_await ports.fullScreen->fullScreenInFront();
+        a->inGame = co_await _ports.fullScreen->fullScreenInFront();
       } catch (const std::exception&) {
         // The last known answer stands.
       }
@@ -42,9 +43,9 @@ QCoro::Task<> AppState::_nag() {
     a->quiet = _data.settings->inQuietHours(at) && !breaksThrough(*_data.settings, a->alert.urgent, p.intensity);
     _ring(*a);
     // A failing presentation ends this round before the timer is re-armed.
-    if (ports.alertPresenter) co_await ports.alertPresenter->present(a);
+    if (_ports.alertPresenter) co_await _ports.alertPresenter->present(a);
   }
-  emit changed(Collection::alertState);
+  _changes.notify(Collection::alertState);
   _armNag();
 }
 

@@ -1,7 +1,11 @@
-#include "core/state/app_state.h"
+#include "core/alerts/alert_engine.h"
 
+#include "core/alerts/alerted_items.h"
 #include "core/async/spawn.h"
+#include "core/collections/change_queue.h"
+#include "core/format/history_text.h"
 #include "core/habits/habits.h"
+#include "core/records/reminder.h"
 #include "core/ports/alert_presenter.h"
 #include "core/ports/toasts.h"
 #include "core/sound/sound_engine.h"
@@ -49,63 +53,59 @@ QString occurrenceKeyOf(const QString& key) {
 
 }  // namespace
 
-void AppState::_answered(ActiveAlert& alert, const QString& how, std::int64_t snoozeMinutes) {
+void AlertEngine::_answered(ActiveAlert& alert, const QString& how, std::int64_t snoozeMinutes) {
   if (alert.answered) return;
   alert.answered = true;
   if (alert.alert.key.startsWith(u"t:")) return;
-  habits->answered(alert.firedAt, how, alert.alert.offsetMinutes, alert.alert.profileId, snoozeMinutes,
+  _habits.answered(alert.firedAt, how, alert.alert.offsetMinutes, alert.alert.profileId, snoozeMinutes,
                    answeredWhat(alert.alert));
 }
 
-void AppState::_afterAck(bool notify) {
+void AlertEngine::_afterAck(bool notify) {
   _armNag();
-  if (active.isEmpty() && ports.alertPresenter)
-    spawn(ports.alertPresenter->restoreAfterAlert(), QStringLiteral("restore after alert"));
-  if (notify) emit changed(Collection::alertState);
+  if (_active.isEmpty() && _ports.alertPresenter)
+    spawn(_ports.alertPresenter->restoreAfterAlert(), QStringLiteral("restore after alert"));
+  if (notify) _changes.notify(Collection::alertState);
 }
 
-void AppState::_gone(const PlannedAlert& alert, bool share) {
-  if (ports.alertPresenter) ports.alertPresenter->alertGone(alert);
-  if (share) log(QStringLiteral("cleared"), alert.title, {.ref = alert.key});
+void AlertEngine::_gone(const PlannedAlert& alert, bool share) {
+  if (_ports.alertPresenter) _ports.alertPresenter->alertGone(alert);
+  if (share) _changes.log(QStringLiteral("cleared"), alert.title, {.ref = alert.key});
 }
 
-void AppState::_cancelToasts(const PlannedAlert& alert) {
-  if (ports.toasts) spawn(ports.toasts->withdrawAlert(alert), QStringLiteral("cancel alert"));
+void AlertEngine::_cancelToasts(const PlannedAlert& alert) {
+  if (_ports.toasts) spawn(_ports.toasts->withdrawAlert(alert), QStringLiteral("cancel alert"));
 }
 
-void AppState::dismissAlert(ActiveAlertPtr alert) {
+void AlertEngine::dismissAlert(ActiveAlertPtr alert) {
   _answered(*alert, QStringLiteral("dismiss"));
-  active.removeAll(alert);
-  sound().stop();
+  _active.removeAll(alert);
+  _sound.stop();
   _cancelToasts(alert->alert);
   _gone(alert->alert);
   _afterAck();
 }
 
-void AppState::completeAlert(ActiveAlertPtr alert) {
+void AlertEngine::completeAlert(ActiveAlertPtr alert) {
   _answered(*alert, QStringLiteral("done"));
   const PlannedAlert& planned = alert->alert;
   switch (planned.kind) {
     case AlertKind::reminder: {
       const ReminderPtr reminder = reminderWithId(_data.reminders, planned.refId);
       if (!reminder) break;
-      if (reminder->kind == ItemKind::medication) {
-        takeDose(reminder);
-      } else {
-        completeReminder(reminder);
-      }
+      _items.completeItem(reminder);
       break;
     }
     case AlertKind::event:
-      doneOcc.insert(occurrenceKeyOf(planned.key));
-      _saveAlertState();
+      _state->doneOcc.insert(occurrenceKeyOf(planned.key));
+      save();
       break;
     case AlertKind::briefing: break;
   }
   dismissAlert(alert);
 }
 
-bool AppState::snoozeAlert(ActiveAlertPtr alert, Duration duration) {
+bool AlertEngine::snoozeAlert(ActiveAlertPtr alert, Duration duration) {
   const Time at = now();
   if (!snoozeFits(at, duration)) return false;
   const PlannedAlert planned = alert->alert;
@@ -127,61 +127,61 @@ bool AppState::snoozeAlert(ActiveAlertPtr alert, Duration duration) {
       due = Time::fromLocal(target.date(), QTime(own.hour(), own.minute()));
       if (due < at) due = target;
     }
-    QString detail = QStringLiteral("moved to ") + _dayMonth(due.date());
-    if (!reminder->allDay) detail += QLatin1Char(' ') + hm(due);
-    log(QStringLiteral("snoozed"), planned.title, {.detail = detail, .ref = planned.refId});
+    QString detail = QStringLiteral("moved to ") + historyDayMonth(due.date());
+    if (!reminder->allDay) detail += QLatin1Char(' ') + historyTime(due);
+    _changes.log(QStringLiteral("snoozed"), planned.title, {.detail = detail, .ref = planned.refId});
     reminder->due = due;
     reminder->snoozedUntil.reset();
-    upsertReminder(reminder, false);
+    _items.saveItem(reminder);
     dismissAlert(alert);
     return true;
   }
 
-  log(QStringLiteral("snoozed"), planned.title, {.detail = QStringLiteral("until ") + hm(target), .ref = planned.refId});
+  _changes.log(QStringLiteral("snoozed"), planned.title, {.detail = QStringLiteral("until ") + historyTime(target), .ref = planned.refId});
   PlannedAlert copy = planned;
   copy.key = planned.key.left(planned.key.indexOf(kSnoozeMark)) + kSnoozeMark + QString::number(target.ms());
   copy.fireAt = target;
-  snoozed.append(copy);
+  _state->snoozed.append(copy);
   if (reminder) {
     reminder->snoozedUntil = target;
-    _saveReminders();
+    _changes.save(Collection::reminders);
   }
-  _saveAlertState();
+  save();
   dismissAlert(alert);
   reschedule();
   return true;
 }
 
-ActiveAlertPtr AppState::_alertFor(const QString& key) {
-  const auto live = std::ranges::find(active, key, [](const ActiveAlertPtr& a) { return a->alert.key; });
-  if (live != active.end()) return *live;
+ActiveAlertPtr AlertEngine::_alertFor(const QString& key) {
+  const auto live = std::ranges::find(_active, key, [](const ActiveAlertPtr& a) { return a->alert.key; });
+  if (live != _active.end()) return *live;
   const std::optional<PlannedAlert> planned = _plannedFor(key);
   if (!planned) return nullptr;
   const Time at = now();
-  fired[key] = at.ms();
-  _saveAlertState();
+  _state->fired[key] = at.ms();
+  save();
   auto alert = std::make_shared<ActiveAlert>(ActiveAlert{.alert = *planned, .profile = profile(planned->profileId)});
-  active.append(alert);
+  _active.append(alert);
   return alert;
 }
 
-std::optional<PlannedAlert> AppState::_plannedFor(const QString& key) const {
-  const auto copy = std::ranges::find(snoozed, key, &PlannedAlert::key);
-  if (copy != snoozed.end()) return *copy;
+std::optional<PlannedAlert> AlertEngine::_plannedFor(const QString& key) const {
+  const auto copy = std::ranges::find(_state->snoozed, key, &PlannedAlert::key);
+  if (copy != _state->snoozed.end()) return *copy;
   const Time at = now();
   for (const PlannedAlert& p : planAlerts(at - kByKeyLookBack, kByKeySpan))
     if (p.key == key) return p;
   return std::nullopt;
 }
 
-bool AppState::completeByKey(const QString& key) {
+bool AlertEngine::completeByKey(const QString& key) {
   const ActiveAlertPtr alert = _alertFor(key);
   if (!alert) return false;
   completeAlert(alert);
   return true;
 }
 
-bool AppState::snoozeByKey(const QString& key, Duration duration) {
+bool AlertEngine::snoozeByKey(const QString& key, Duration duration) {
   if (!snoozeFits(now(), duration)) return false;
   const ActiveAlertPtr alert = _alertFor(key);
   if (!alert) return false;
@@ -189,20 +189,20 @@ bool AppState::snoozeByKey(const QString& key, Duration duration) {
   return snoozeAlert(alert, duration);
 }
 
-void AppState::dismissAll() {
-  const QList<ActiveAlertPtr> answered = active;
+void AlertEngine::dismissAll() {
+  const QList<ActiveAlertPtr> answered = _active;
   for (const ActiveAlertPtr& a : answered) {
     _answered(*a, QStringLiteral("clearAll"));
     _cancelToasts(a->alert);
   }
-  active.clear();
+  _active.clear();
   for (const ActiveAlertPtr& a : answered) _gone(a->alert);
-  sound().stop();
+  _sound.stop();
   _afterAck();
 }
 
-void AppState::clearAlertRef(const QString& ref) {
-  const QList<ActiveAlertPtr> snapshot = active;
+void AlertEngine::clearAlertRef(const QString& ref) {
+  const QList<ActiveAlertPtr> snapshot = _active;
   for (const ActiveAlertPtr& a : snapshot)
     if (a->alert.refId == ref) dismissAlert(a);
 }
