@@ -2,8 +2,8 @@
 
 #include "core/alerts/alert_engine.h"
 #include "core/calendar/calendar_subscriptions.h"
+#include "core/format/spoken_time.h"
 #include "core/narration/narration_service.h"
-#include "core/narration/spoken_time.h"
 #include "core/state/app_state.h"
 
 #include <QString>

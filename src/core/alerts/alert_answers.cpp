@@ -5,9 +5,9 @@
 #include "core/collections/change_queue.h"
 #include "core/format/history_text.h"
 #include "core/habits/habits.h"
-#include "core/records/reminder.h"
 #include "core/ports/alert_presenter.h"
 #include "core/ports/toasts.h"
+#include "core/records/reminder.h"
 #include "core/sound/sound_engine.h"
 #include "core/time/clock.h"
 

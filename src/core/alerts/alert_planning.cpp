@@ -3,8 +3,8 @@
 #include "core/alerts/alert_key.h"
 #include "core/alerts/alert_planner.h"
 #include "core/alerts/alerted_items.h"
-#include "core/collections/change_queue.h"
 #include "core/async/spawn.h"
+#include "core/collections/change_queue.h"
 #include "core/time/clock.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "core/narration/narration_service.h"
 
 #include "core/calendar/event_queries.h"
-#include "core/narration/spoken_time.h"
+#include "core/format/spoken_time.h"
 #include "core/ports/mail_summary.h"
 #include "core/reminders/reminder_queries.h"
 #include "core/time/clock.h"

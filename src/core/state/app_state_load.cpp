@@ -3,11 +3,11 @@
 #include "core/alerts/alert_engine.h"
 
 #include "core/async/spawn.h"
+#include "core/collections/built_in_records.h"
 #include "core/habits/habits.h"
 #include "core/json/stored_list.h"
 #include "core/settings/settings_migrations.h"
 #include "core/shopping/shopping.h"
-#include "core/collections/built_in_records.h"
 #include "core/store/file_worker.h"
 #include "core/store/store.h"
 

@@ -3,12 +3,11 @@
 #include "core/alerts/alert_engine.h"
 #include "core/calendar/calendar_subscriptions.h"
 #include "core/collections/change_queue.h"
-
+#include "core/collections/collection.h"
 #include "core/json/json_read.h"
 #include "core/logging/log_categories.h"
 #include "core/records/alert_profile.h"
 #include "core/shopping/shopping.h"
-#include "core/collections/collection.h"
 #include "core/time/clock.h"
 
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "core/narration/spoken_time.h"
+#include "core/format/spoken_time.h"
 
 #include <QStringBuilder>
 

@@ -1,5 +1,5 @@
 // test-zones: UTC Europe/Berlin America/New_York
-#include "core/narration/spoken_time.h"
+#include "core/format/spoken_time.h"
 
 #include "support/scoped_time_zone.h"
 
