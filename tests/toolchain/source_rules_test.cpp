@@ -4,28 +4,38 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 namespace {
 
-// The source files under the given folders whose text matches `rule`; this
-// folder, which spells the shapes out, is left out.
+// Whether the file at `path` matches `rule`; an unreadable one is listed as such.
+void checkFile(const QString& path, const QRegularExpression& rule, QStringList& offenders) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    offenders.append(path + QStringLiteral(" (unreadable)"));
+    return;
+  }
+  if (rule.match(QString::fromUtf8(file.readAll())).hasMatch()) offenders.append(path);
+}
+
+// The source files under the given folders (or the given files) whose text
+// matches `rule`; this folder, which spells the shapes out, is left out.
 QStringList filesMatching(const QRegularExpression& rule, std::initializer_list<const char*> folders) {
   QStringList offenders;
   for (const char* folder : folders) {
-    QDirIterator it(QStringLiteral(MP_SOURCE_DIR "/") + QLatin1String(folder),
-                    {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    const QString root = QStringLiteral(MP_SOURCE_DIR "/") + QLatin1String(folder);
+    if (QFileInfo(root).isFile()) {
+      checkFile(root, rule, offenders);
+      continue;
+    }
+    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
       if (path.contains(QLatin1String("/tests/toolchain/"))) continue;
-      QFile file(path);
-      if (!file.open(QIODevice::ReadOnly)) {
-        offenders.append(path + QStringLiteral(" (unreadable)"));
-        continue;
-      }
-      if (rule.match(QString::fromUtf8(file.readAll())).hasMatch()) offenders.append(path);
+      checkFile(path, rule, offenders);
     }
   }
   return offenders;
@@ -43,6 +53,17 @@ TEST(SourceRules, EveryConnectionToAFunctorNamesAContext) {
   // without a context object outlives a destroyed receiver.
   const QRegularExpression rule(QStringLiteral(R"(\bconnect\(\s*[^,;()]+(\([^;()]*\))?\s*,\s*&[\w:]+\s*,\s*\[)"));
   const QStringList offenders = filesMatching(rule, {"src", "runner", "tests", "bench"});
+  EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u' ').toStdString();
+}
+
+TEST(SourceRules, TheServicesBehindTheStateNeverIncludeIt) {
+  // AppState is the facade over these services; one reaching back up into
+  // src/core/state would tie the layers into a knot.
+  const QRegularExpression rule(QStringLiteral(R"(#include\s+"core/state/)"));
+  const QStringList offenders = filesMatching(
+      rule, {"src/core/collections", "src/core/alerts", "src/core/reminders", "src/core/narration", "src/core/calendar",
+             "src/core/sync/sync_bridge.h", "src/core/sync/sync_bridge.cpp", "src/core/sync/backup.h",
+             "src/core/sync/backup.cpp"});
   EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u' ').toStdString();
 }
 
