@@ -75,15 +75,26 @@ class AlertEngine {
 
   // ─── Answering and clearing ────────────────────────────────────────────────
 
-  // See AppState: every answer removes the alert, stops the sound, withdraws its
-  // toasts, tells the desktop, records the answer once for the habit learner and
-  // logs a hidden "cleared" entry (reference: the alert key).
+  // Every answer removes the alert, stops the sound, withdraws its toasts, tells
+  // the desktop, records the answer once for the habit learner and logs a hidden
+  // "cleared" entry (reference: the alert key) that clears it on other devices.
+  // Answers take the alert by value: it stays alive while the active list that
+  // may have handed it in changes under them.
+
   void dismissAlert(ActiveAlertPtr alert);
+  // Completes what the alert was about (a reminder, a dose, an event
+  // occurrence), then dismisses it.
   void completeAlert(ActiveAlertPtr alert);
+  // Keeps a snoozed copy that fires at now + `duration`, or moves a one-off
+  // reminder snoozed 20 hours or more at its due-time alert (or when already
+  // overdue). A duration of zero or less is refused: false, nothing changes.
   bool snoozeAlert(ActiveAlertPtr alert, Duration duration);
+  // The toast layer's answers: false when the key is neither active, snoozed
+  // nor planned within the last 48 hours or the next 24.
   bool completeByKey(const QString& key);
   bool snoozeByKey(const QString& key, Duration duration);
   void dismissAll();
+  // Dismisses every active alert about `ref` (a phone notification, a mail).
   void clearAlertRef(const QString& ref);
   // The item `id` went away here (deleted, moved, completed): its active alerts
   // and snoozed copies go without an answer or a "cleared" entry. The calling

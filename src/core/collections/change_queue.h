@@ -34,7 +34,9 @@ class ChangeQueue {
   virtual void save(Collections saved) = 0;
   // Tells listeners that `changed` changed, saving nothing.
   virtual void notify(Collections changed) = 0;
-  // Adds a history entry and queues the history save (see AppState::log).
+  // Adds a history entry (trimmed texts; nothing when both are blank), drops
+  // entries past `historyKeepDays` and beyond the newest kHistoryLimit, and
+  // queues the history save; notifies only with `options.notify`.
   virtual void log(const QString& kind, const QString& title, const LogOptions& options) = 0;
   // True, recording now, when no edit of `id` was logged in the last 900 s.
   virtual bool editDue(const QString& id) = 0;
