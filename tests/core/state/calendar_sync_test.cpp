@@ -15,6 +15,8 @@ using namespace mp;
 using test::LoopbackHttpServer;
 using test::StateFixture;
 using test::internals;
+using test::quietly;
+using test::seed;
 using test::TaskProbe;
 
 namespace {
@@ -37,7 +39,7 @@ class CalendarSync : public ::testing::Test {
 
   CalendarSourcePtr addSource(const QString& name, const QString& url) {
     auto source = std::make_shared<CalendarSource>(CalendarSource{.name = name, .kind = CalendarKind::ics, .url = url});
-    state->sources.append(source);
+    seed(*state, Collection::sources, [&](StateData& data) { data.sources.append(source); }, quietly);
     return source;
   }
 
@@ -47,7 +49,7 @@ class CalendarSync : public ::testing::Test {
 
   QStringList titlesOf(const CalendarSourcePtr& source) const {
     QStringList titles;
-    for (const CalendarEventPtr& e : state->events)
+    for (const CalendarEventPtr& e : state->events())
       if (e->sourceId == source->id) titles.append(e->title);
     return titles;
   }
@@ -66,9 +68,11 @@ TEST_F(CalendarSync, FetchReplacesTheSourcesEventsAndStampsIt) {
   server.route("/team.ics", {.body = feed("", "a", "Standup")});
   const CalendarSourcePtr team = addSource("Team", server.url("/team.ics").toString());
   const CalendarSourcePtr other = addSource("Other", server.url("/other.ics").toString());
-  state->events.append(std::make_shared<CalendarEvent>(CalendarEvent{.sourceId = team->id, .title = "Old"}));
-  state->events.append(std::make_shared<CalendarEvent>(CalendarEvent{.sourceId = other->id, .title = "Kept"}));
-  team->lastError = "HTTP 500";
+  seed(*state, Collection::events | Collection::sources, [&](StateData& data) {
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.sourceId = team->id, .title = "Old"}));
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.sourceId = other->id, .title = "Kept"}));
+    team->lastError = "HTTP 500";
+  }, quietly);
   f.notifications = 0;
 
   EXPECT_EQ(sync(team), std::nullopt);
