@@ -35,7 +35,7 @@ struct Fixture {
           .kind = static_cast<ItemKind>(i % 8)});
       reminders << r;
     }
-    test::seed(state, Collection::reminders, [&](StateData& data) { data.reminders.append(reminders); });
+    test::seed(state, Collection::reminders, [&](StateData& data) { data.reminders.append(reminders); }, test::quietly);
   }
 };
 
