@@ -104,8 +104,11 @@ TEST(SyncSnapshot, KeepsTheRecordsAsTheyWereWhenTaken) {
   const Json noteBefore = note->toJson();
 
   const SyncSnapshot snapshot = state.syncSnapshot();
-  reminder->title = "Call Bob";
-  note->title = "Changed";
+  // Changed in place afterwards, as an operation changes the records it keeps.
+  seed(state, Collection::reminders | Collection::notes, [&](StateData&) {
+    reminder->title = "Call Bob";
+    note->title = "Changed";
+  }, quietly);
 
   const SyncRecord& r = snapshot.find("reminders")->at(reminder->id);
   const SyncRecord& n = snapshot.find("notes")->at(note->id);

@@ -37,8 +37,11 @@ class CalendarSync : public ::testing::Test {
     state = &f.load();
   }
 
-  CalendarSourcePtr addSource(const QString& name, const QString& url) {
-    auto source = std::make_shared<CalendarSource>(CalendarSource{.name = name, .kind = CalendarKind::ics, .url = url});
+  CalendarSourcePtr addSource(const QString& name, const QString& url, CalendarSource base = {}) {
+    base.name = name;
+    base.kind = CalendarKind::ics;
+    base.url = url;
+    auto source = std::make_shared<CalendarSource>(std::move(base));
     seed(*state, Collection::sources, [&](StateData& data) { data.sources.append(source); }, quietly);
     return source;
   }
@@ -202,10 +205,9 @@ TEST_F(CalendarSync, FirstFetchesAreStaggeredAndRefreshesFollowTheirPeriod) {
   server.route("/a.ics", {.body = feed("", "a", "A")});
   server.route("/b.ics", {.body = feed("", "b", "B")});
   // "local" is at position 0, the fresh source at 1 and the never-fetched one at 2.
-  const CalendarSourcePtr recent = addSource("Recent", server.url("/a.ics").toString());
-  recent->lastSync = now() - minutes(10);
-  const CalendarSourcePtr never = addSource("Never", server.url("/b.ics").toString());
-  never->refreshMinutes = 1;
+  const CalendarSourcePtr recent =
+      addSource("Recent", server.url("/a.ics").toString(), {.lastSync = now() - minutes(10)});
+  const CalendarSourcePtr never = addSource("Never", server.url("/b.ics").toString(), {.refreshMinutes = 1});
   const Time armed = now();
   state->start();
 
@@ -311,7 +313,7 @@ TEST_F(CalendarSync, TheWholeAnswerMustArriveWithin25Seconds) {
 
 TEST_F(CalendarSync, SourcesOfOtherKindsAreLeftAlone) {
   const CalendarSourcePtr local = state->sourceById("local");
-  local->url = server.url("/x.ics").toString();
+  seed(*state, Collection::sources, [&](StateData&) { local->url = server.url("/x.ics").toString(); }, quietly);
   EXPECT_EQ(sync(local), std::nullopt);
   EXPECT_TRUE(server.requests().isEmpty());
   EXPECT_FALSE(local->lastSync);
