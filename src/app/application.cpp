@@ -197,7 +197,7 @@ QWidget* Application::makeMainWindow(const ViewContext& ctx, DesktopShell& deskt
 
 void Application::applyPhone() {
   PhoneLan* lan = phoneLan.get();
-  applyPhoneSettings(*state->settings, phoneHub.get(),
+  applyPhoneSettings(state->settings(), phoneHub.get(),
                      PhoneLanSwitch{
                          .running = [lan] { return lan->running(); },
                          .start = [lan] { lan->start(); },
@@ -206,7 +206,7 @@ void Application::applyPhone() {
 }
 
 ReadOutGate gateOver(AppState& state, FullScreenTest& fullScreen) {
-  return [&state, &fullScreen]() { return readOutAllowed(*state.settings, &fullScreen); };
+  return [&state, &fullScreen]() { return readOutAllowed(state.settings(), &fullScreen); };
 }
 
 std::vector<StartStep> Application::steps() {
@@ -319,7 +319,7 @@ std::vector<StartStep> Application::steps() {
     auto starting = localVoice->init();
     co_await std::move(starting);
     voiceReady = std::make_unique<VoiceReadyNotice>(*state, [this] {
-      const std::optional<VoiceOption> voice = router->choice().resolve(*state->settings);
+      const std::optional<VoiceOption> voice = router->choice().resolve(state->settings());
       return voice ? voice->name : QString();
     });
     QObject::connect(localVoice.get(), &LocalVoice::changed, localVoice.get(),
@@ -327,7 +327,7 @@ std::vector<StartStep> Application::steps() {
   }));
 
   list.push_back(step("voice pack", now([this] {
-    const Settings& s = *state->settings;
+    const Settings& s = state->settings();
     if (localVoice->status() == LocalVoiceStatus::ready || !s.voicePackAuto || s.voiceProvider == u"system") return;
     voicePackTimer.start(kVoicePackDelay, [this] { spawn(localVoice->download(), QStringLiteral("voice pack")); });
   })));
@@ -380,7 +380,7 @@ std::vector<StartStep> Application::steps() {
   list.push_back(step("phone feed", now([this] {
     if (!syncService) return;
     AppState* s = state.get();
-    phoneCloud = std::make_unique<PhoneCloud>(*phoneHub, *syncService, http, [s] { return s->settings->phoneEnabled; });
+    phoneCloud = std::make_unique<PhoneCloud>(*phoneHub, *syncService, http, [s] { return s->settings().phoneEnabled; });
     services.phoneCloud = phoneCloud.get();
     phoneCloud->start();
   })));
@@ -410,7 +410,7 @@ std::vector<StartStep> Application::steps() {
     PhoneCloud* cloud = phoneCloud.get();
     presenter.setOnGone([hub, cloud, s](const PlannedAlert& gone) {
       if (const PhoneItemPtr item = phoneItemOfAlert(ActiveAlert{.alert = gone}, hub))
-        dismissPhoneItem(item, *hub, cloud, s->settings.get());
+        dismissPhoneItem(item, *hub, cloud, &s->settings());
     });
   })));
 

@@ -27,13 +27,13 @@ constexpr std::int64_t kMissedAfterMinutes = 3;
 
 AlertPlanInput planInputOf(const AppState& state, bool withBriefingText) {
   AlertPlanInput input{
-      .reminders = state.reminders,
-      .lists = state.lists,
-      .sources = state.sources,
-      .events = state.events,
+      .reminders = state.reminders(),
+      .lists = state.lists(),
+      .sources = state.sources(),
+      .events = state.events(),
       .doneOcc = state.doneOcc,
       .snoozed = state.snoozed,
-      .settings = *state.settings,
+      .settings = state.settings(),
       .briefingText = {},
   };
   if (withBriefingText) input.briefingText = [&state](Time day) { return state.briefingText(day); };
