@@ -8,7 +8,7 @@ namespace mp {
 
 std::unique_ptr<Updater> makeStateUpdater(HttpClient& http, UpdaterSetup setup, AppState& state, UpdaterPorts desk) {
   if (!updatesItself(setup)) return nullptr;
-  desk.updateMode = [&state] { return settingText(state.settings->updateMode); };
+  desk.updateMode = [&state] { return settingText(state.settings().updateMode); };
   desk.alertActive = [&state] { return !state.active.isEmpty(); };
   desk.flush = [&state] { return state.flush(); };
   return std::make_unique<Updater>(http, std::move(setup), std::move(desk));
