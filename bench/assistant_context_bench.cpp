@@ -81,8 +81,8 @@ void BM_AssistantContext(benchmark::State& bench) {
     benchmark::DoNotOptimize(text.constData());
   }
   bench.counters["chars"] = static_cast<double>(size);
-  bench.counters["reminders"] = static_cast<double>(state.reminders.size());
-  bench.counters["history"] = static_cast<double>(state.history.size());
+  bench.counters["reminders"] = static_cast<double>(state.reminders().size());
+  bench.counters["history"] = static_cast<double>(state.history().size());
 }
 
 // The share of the above that the state spends expanding the events of the 22 days shown.

@@ -37,7 +37,7 @@ struct Setup {
     std::shared_ptr<Store> store = test::await(Store::at(dir.path()));
     state = test::await(AppState::loadFrom(store));
     state->fireInfo(QStringLiteral("bench"), QStringLiteral("Water the plants"), QString());
-    theme = buildTheme(*state->settings, Brightness::dark);
+    theme = buildTheme(state->settings(), Brightness::dark);
     applyTheme(*qApp, theme);
     context = {.state = state.get(), .presenter = &presenter, .theme = &theme};
   }

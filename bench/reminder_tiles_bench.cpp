@@ -1,6 +1,7 @@
 // 300 reminder tiles built, then refreshed in place after one reminder changed,
 // as a long list of the Reminders page rebuilds them.
 #include "core/settings/settings.h"
+#include "support/app_state_internals.h"
 #include "support/fakes/scripted_presenter.h"
 #include "support/state_fixture.h"
 #include "ui/kit/reminder_tile.h"
@@ -32,9 +33,9 @@ struct Fixture {
                                  : QList<SubTask>{},
           .repeat = {.freq = i % 7 == 0 ? RepeatFreq::weekly : RepeatFreq::none},
           .kind = static_cast<ItemKind>(i % 8)});
-      state.reminders.append(r);
       reminders << r;
     }
+    test::seed(state, Collection::reminders, [&](StateData& data) { data.reminders.append(reminders); }, test::quietly);
   }
 };
 

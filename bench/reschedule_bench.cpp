@@ -3,6 +3,7 @@
 // them repeating), with the daily briefing on.
 #include "core/sound/sound_engine.h"
 #include "core/state/app_state.h"
+#include "support/app_state_internals.h"
 #include "support/fake_audio_player.h"
 #include "support/state_fixture.h"
 
@@ -19,6 +20,8 @@ namespace {
 // `spreadDays`: reminders fall due within this many days either side of now;
 // 4 puts every one of them inside the 8-day plan.
 void fill(AppState& state, int spreadDays) {
+  QList<ReminderPtr> reminders;
+  QList<CalendarEventPtr> events;
   std::mt19937 rng(11);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   const Time t0 = now();
@@ -41,7 +44,7 @@ void fill(AppState& state, int spreadDays) {
       case 7: r.done = true; break;
       default: r.offsets = QList<int>{15, 0}; break;
     }
-    state.reminders.append(std::make_shared<Reminder>(std::move(r)));
+    reminders.append(std::make_shared<Reminder>(std::move(r)));
   }
   for (int i = 0; i < 2000; ++i) {
     const bool repeats = i < 300;
@@ -49,10 +52,15 @@ void fill(AppState& state, int spreadDays) {
     CalendarEvent e{.title = QStringLiteral("Event %1").arg(i), .start = start, .end = start + hours(1),
                     .allDay = !repeats && i % 10 == 0, .location = QStringLiteral("Room %1").arg(i % 40)};
     if (repeats) e.repeat = rules[i % 4];
-    state.events.append(std::make_shared<CalendarEvent>(std::move(e)));
+    events.append(std::make_shared<CalendarEvent>(std::move(e)));
   }
-  state.settings->morningBriefing = true;
-  state.settings->eventOffsets = {15, 5};
+  // Planned by the caller, once, before timing.
+  seed(state, Collection::reminders | Collection::events | Collection::settings, [&](StateData& data) {
+    data.reminders.append(reminders);
+    data.events.append(events);
+    data.settings->morningBriefing = true;
+    data.settings->eventOffsets = {15, 5};
+  }, quietly);
 }
 
 void runReschedule(benchmark::State& bench, int spreadDays) {

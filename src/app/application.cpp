@@ -11,6 +11,7 @@
 #include "app/services.h"
 #include "app/start_steps.h"
 #include "app/state_shell_commands.h"
+#include "app/state_updater.h"
 #include "app/sync_service_refresh.h"
 #include "app/voice_ready_notice.h"
 #include "core/assistant/email_mail_reader.h"
@@ -38,6 +39,8 @@
 #include "core/store/secrets.h"
 #include "core/store/store.h"
 #include "core/sync/sync_service.h"
+#include "core/updater/built_in_release.h"
+#include "core/updater/updater.h"
 #include "core/voice/cloud_voice.h"
 #include "core/voice/local_voice.h"
 #include "core/voice/voice_router.h"
@@ -61,6 +64,7 @@
 #include "platform/secrets/keyring_protector.h"
 #include "platform/session/termination_signals.h"
 #include "platform/tray/linux_tray.h"
+#include "platform/updater/linux_update_installer.h"
 #include "platform/voices/linux_sherpa_tts.h"
 #include "platform/voices/linux_system_voice.h"
 #include "platform/window/linux_window.h"
@@ -170,6 +174,8 @@ struct Application {
   std::unique_ptr<PindleChat> chat;
   std::unique_ptr<DesktopShellAppWindow> appWindow;
   std::unique_ptr<PlaceholderOpeners> openers;
+  std::unique_ptr<LinuxUpdateInstaller> installer;
+  std::unique_ptr<Updater> updater;
   Services services;
   RootView* root = nullptr;
 
@@ -191,7 +197,7 @@ QWidget* Application::makeMainWindow(const ViewContext& ctx, DesktopShell& deskt
 
 void Application::applyPhone() {
   PhoneLan* lan = phoneLan.get();
-  applyPhoneSettings(*state->settings, phoneHub.get(),
+  applyPhoneSettings(state->settings(), phoneHub.get(),
                      PhoneLanSwitch{
                          .running = [lan] { return lan->running(); },
                          .start = [lan] { lan->start(); },
@@ -200,7 +206,7 @@ void Application::applyPhone() {
 }
 
 ReadOutGate gateOver(AppState& state, FullScreenTest& fullScreen) {
-  return [&state, &fullScreen]() { return readOutAllowed(*state.settings, &fullScreen); };
+  return [&state, &fullScreen]() { return readOutAllowed(state.settings(), &fullScreen); };
 }
 
 std::vector<StartStep> Application::steps() {
@@ -313,7 +319,7 @@ std::vector<StartStep> Application::steps() {
     auto starting = localVoice->init();
     co_await std::move(starting);
     voiceReady = std::make_unique<VoiceReadyNotice>(*state, [this] {
-      const std::optional<VoiceOption> voice = router->choice().resolve(*state->settings);
+      const std::optional<VoiceOption> voice = router->choice().resolve(state->settings());
       return voice ? voice->name : QString();
     });
     QObject::connect(localVoice.get(), &LocalVoice::changed, localVoice.get(),
@@ -321,7 +327,7 @@ std::vector<StartStep> Application::steps() {
   }));
 
   list.push_back(step("voice pack", now([this] {
-    const Settings& s = *state->settings;
+    const Settings& s = state->settings();
     if (localVoice->status() == LocalVoiceStatus::ready || !s.voicePackAuto || s.voiceProvider == u"system") return;
     voicePackTimer.start(kVoicePackDelay, [this] { spawn(localVoice->download(), QStringLiteral("voice pack")); });
   })));
@@ -374,7 +380,7 @@ std::vector<StartStep> Application::steps() {
   list.push_back(step("phone feed", now([this] {
     if (!syncService) return;
     AppState* s = state.get();
-    phoneCloud = std::make_unique<PhoneCloud>(*phoneHub, *syncService, http, [s] { return s->settings->phoneEnabled; });
+    phoneCloud = std::make_unique<PhoneCloud>(*phoneHub, *syncService, http, [s] { return s->settings().phoneEnabled; });
     services.phoneCloud = phoneCloud.get();
     phoneCloud->start();
   })));
@@ -404,7 +410,7 @@ std::vector<StartStep> Application::steps() {
     PhoneCloud* cloud = phoneCloud.get();
     presenter.setOnGone([hub, cloud, s](const PlannedAlert& gone) {
       if (const PhoneItemPtr item = phoneItemOfAlert(ActiveAlert{.alert = gone}, hub))
-        dismissPhoneItem(item, *hub, cloud, s->settings.get());
+        dismissPhoneItem(item, *hub, cloud, &s->settings());
     });
   })));
 
@@ -445,8 +451,19 @@ std::vector<StartStep> Application::steps() {
     tipTimer.startPeriodic(kTipEvery, [s] { announceTip(*s); });
   })));
 
-  // Waits for the updater: Updater::start with the state.
-  list.push_back(step("updater", waits()));
+  list.push_back(step("updater", now([this] {
+    const QString downloads =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/MirelPindle/updates");
+    UpdaterSetup setup = builtInReleaseSetup(downloads);
+    if (!updatesItself(setup)) return;
+    // The installer's relaunch ends the program the way Quit does.
+    installer = std::make_unique<LinuxUpdateInstaller>(QCoreApplication::applicationDirPath(), runnerChannels,
+                                                       [this] { spawn(shell->quit(), QStringLiteral("quit")); });
+    updater = makeStateUpdater(http, std::move(setup), *state,
+                               UpdaterPorts{.fullScreen = &fullScreen, .browser = &runnerChannels, .installer = installer.get()});
+    services.updater = updater.get();
+    updater->start();
+  })));
 
   list.push_back(step("root view", now([this] {
     root = new RootView(*state, *shell, services.forViews(), &colorScheme,

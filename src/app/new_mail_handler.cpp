@@ -55,7 +55,7 @@ void NewMailHandler::onNewMail(const QList<NewMail>& mails) {
     for (const NewMail& m : mails.mid(0, 3)) parts.append(m.sender + QStringLiteral(": ") + m.subject);
     text = parts.join(QStringLiteral(" · "));
   }
-  const Settings& s = *_state.settings;
+  const Settings& s = _state.settings();
   if (s.emailAlerts) _state.fireInfo(QStringLiteral("mail") + mails[0].key, title, text);
   if (!s.emailSpeakNew) return;
   _batch.append(mails);
@@ -69,7 +69,7 @@ QCoro::Task<> NewMailHandler::readOut() {
     auto asking = _gate();
     if (!co_await std::move(asking)) co_return;
   }
-  const ReadOutDetail detail = _state.settings->readOutDetail;
+  const ReadOutDetail detail = _state.settings().readOutDetail;
   const bool full = detail == ReadOutDetail::detailed || detail == ReadOutDetail::full;
   QList<SpokenMail> spoken;
   for (qsizetype i = 0; i < batch.size(); ++i) {
@@ -81,7 +81,7 @@ QCoro::Task<> NewMailHandler::readOut() {
     spoken.append({.from = batch[i].sender, .subject = batch[i].subject, .text = body});
   }
   if (!_speaker) co_return;
-  const Settings& s = *_state.settings;
+  const Settings& s = _state.settings();
   const QString text = mailReadOut(spoken, settingText(s.readOutDetail), static_cast<int>(s.readWordsEmail));
   auto speaking = _speaker->speak(text, QStringLiteral("email"), false);
   co_await std::move(speaking);

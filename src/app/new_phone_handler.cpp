@@ -17,7 +17,7 @@ QString NewPhoneHandler::titleOf(const PhoneNotice& n) {
 
 void NewPhoneHandler::onNewItem(const PhoneNotice& notice) {
   const QString title = titleOf(notice);
-  const QString mode = _state.settings->phoneModeOf(notice.app);
+  const QString mode = _state.settings().phoneModeOf(notice.app);
   if (mode == u"hide") {
     if (_hub.dismiss) _hub.dismiss(notice.id);
     return;
@@ -27,7 +27,7 @@ void NewPhoneHandler::onNewItem(const PhoneNotice& notice) {
     _state.fireInfo(QStringLiteral("phone") + notice.id, title, notice.text);
   else if (mode == u"todo" && _hub.toTodo)
     _hub.toTodo(notice);
-  const Settings& s = *_state.settings;
+  const Settings& s = _state.settings();
   if (!s.phoneSpeak || s.phoneQuietApps.contains(notice.app)) return;
   _batch.append(notice);
   _timer.start(kBatchWait, [this] { spawn(readOut(), QStringLiteral("phone read-out")); });
@@ -44,7 +44,7 @@ QCoro::Task<> NewPhoneHandler::readOut() {
   for (const PhoneNotice& n : batch)
     notes.append({.app = n.app, .title = n.title.isEmpty() ? n.app : n.title, .text = n.text});
   if (!_speaker) co_return;
-  const Settings& s = *_state.settings;
+  const Settings& s = _state.settings();
   const QString text = phoneReadOut(notes, settingText(s.readOutDetail), static_cast<int>(s.readWordsPhone));
   auto speaking = _speaker->speak(text, QStringLiteral("phone"), false);
   co_await std::move(speaking);

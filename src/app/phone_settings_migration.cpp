@@ -5,14 +5,14 @@
 namespace mp {
 
 void migratePhoneSettings(AppState& state, int pairedPhones) {
-  if (state.settings->phoneV < 1) {
+  if (state.settings().phoneV < 1) {
     state.updateSettings([pairedPhones](Settings& s) {
       s.phoneEnabled = true;
       s.phoneLan = s.phoneLan || pairedPhones > 0;
       s.phoneV = 1;
     });
   }
-  if (state.settings->phoneV < 2) {
+  if (state.settings().phoneV < 2) {
     state.updateSettings([](Settings& s) {
       s.phonePopup = true;
       s.phoneV = 2;

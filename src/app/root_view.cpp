@@ -136,7 +136,7 @@ RootView::RootView(AppState& state, DesktopShell& shell, ViewServices services, 
       _system(system),
       _makeMainWindow(std::move(makeMainWindow)),
       _theme(std::make_unique<Theme>(
-          buildTheme(*state.settings, chooseBrightness(state.settings->themeMode, system)))),
+          buildTheme(state.settings(), chooseBrightness(state.settings().themeMode, system)))),
       _presenter(std::make_unique<QtPresenter>(*_theme)) {
   setAttribute(Qt::WA_TranslucentBackground);
   // The one supported locale: dates, times and numbers as in the United States.
@@ -175,7 +175,7 @@ void RootView::showMode(ShellMode mode) {
 }
 
 void RootView::followTheme() {
-  Theme fresh = buildTheme(*_state.settings, chooseBrightness(_state.settings->themeMode, _system));
+  Theme fresh = buildTheme(_state.settings(), chooseBrightness(_state.settings().themeMode, _system));
   const Theme& old = *_theme;
   const bool same = fresh.brightness == old.brightness && fresh.colors.primary == old.colors.primary &&
                     fresh.colors.background == old.colors.background && fresh.fontFamily == old.fontFamily;

@@ -17,6 +17,7 @@ class Refresher;
 class RemoteControl;
 class Secrets;
 class SyncService;
+class Updater;
 class VoiceRouter;
 
 // The shared services of the running program, filled in start-up order and
@@ -35,6 +36,7 @@ struct Services {
   PhoneCloud* phoneCloud = nullptr;
   RemoteControl* remote = nullptr;
   Refresher* refresher = nullptr;
+  Updater* updater = nullptr;
 
   ViewServices forViews() const {
     return ViewServices{

@@ -19,7 +19,7 @@ void StateShellCommands::completeNewestAlert() {
 
 void StateShellCommands::snoozeNewestAlert() {
   if (_state.active().isEmpty()) return;
-  const auto& presets = _state.settings->snoozePresets;
+  const auto& presets = _state.settings().snoozePresets;
   const std::int64_t minutes = presets.empty() ? 10 : presets.front();
   _state.snoozeAlert(_state.active().first(), mp::minutes(minutes));
 }

@@ -150,7 +150,7 @@ TEST_F(NewMailHandlerTest, ABatchInQuietHoursIsNeverSpoken) {
     s.quietStart = 0;
     s.quietEnd = 24 * 60 - 1;
   });
-  const std::shared_ptr<Settings> settings = state.settings;
+  const std::shared_ptr<const Settings> settings = state.sharedSettings();
   NewMailHandler handler(state, [settings] { return readOutAllowed(*settings, nullptr); }, &speaker);
   handler.onNewMail({mail("1")});
   settle(seconds(5));

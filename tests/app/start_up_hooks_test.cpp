@@ -68,7 +68,7 @@ TEST(PhoneSettingsMigration, OlderStoresComeBackWithThePhoneLinkOn) {
       s.phonePopup = false;
     });
     migratePhoneSettings(state, c.paired);
-    const Settings& s = *state.settings;
+    const Settings& s = state.settings();
     EXPECT_EQ(s.phoneV, 2);
     EXPECT_EQ(s.phoneLan, c.lanAfter) << c.v << c.lan << c.paired;
     EXPECT_EQ(s.phonePopup, c.popupAfter) << c.v;

@@ -30,7 +30,7 @@ AlertFixture::AlertFixture(Time start)
     if (!gaming) co_return false;
     co_return gaming();
   };
-  state.settings->gameDetect = false;
+  withSettings([](Settings& s) { s.gameDetect = false; });
 }
 
 AlertFixture::~AlertFixture() {
@@ -44,8 +44,13 @@ ReminderPtr AlertFixture::addReminder(const QString& id, Time due, QList<int> of
   base.due = due;
   base.offsets = std::move(offsets);
   auto r = std::make_shared<Reminder>(std::move(base));
-  state.reminders.append(r);
+  // Not planned here: each test plans when it means to.
+  seed(state, Collection::reminders, [&](StateData& data) { data.reminders.append(r); }, quietly);
   return r;
+}
+
+void AlertFixture::withSettings(const std::function<void(Settings&)>& change) {
+  seed(state, Collection::settings, [&](StateData& data) { change(*data.settings); }, quietly);
 }
 
 QStringList AlertFixture::activeKeys() const {
@@ -56,7 +61,7 @@ QStringList AlertFixture::activeKeys() const {
 
 QStringList AlertFixture::historyLines() const {
   QStringList lines;
-  for (auto it = state.history.crbegin(); it != state.history.crend(); ++it)
+  for (auto it = state.history().crbegin(); it != state.history().crend(); ++it)
     lines.append((*it)->kind + QStringLiteral(": ") + (*it)->title);
   return lines;
 }

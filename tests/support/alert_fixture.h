@@ -3,6 +3,7 @@
 #include "core/alerts/active_alert.h"
 #include "core/alerts/planned_alert.h"
 #include "core/state/app_state.h"
+#include "support/app_state_internals.h"
 #include "support/fake_audio_player.h"
 #include "support/state_fixture.h"
 
@@ -40,6 +41,8 @@ class AlertFixture : public testing::Test {
 
   // A reminder due at `due` with its own offsets, added and planned for.
   ReminderPtr addReminder(const QString& id, Time due, QList<int> offsets, Reminder base = {});
+  // Changes the settings as the test needs them, without re-planning.
+  void withSettings(const std::function<void(Settings&)>& change);
   // Re-plans as every change does.
   void replan(bool catchUp = false) { state.reschedule(catchUp); }
   Time now() const { return f.time.now(); }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace mp::test {
 
@@ -50,8 +51,36 @@ struct AppStateInternals {
   void clearAlertsFor(const QString& id) { alerts().clearAlertsFor(id); }
   void clearedElsewhere(const QString& key) { alerts().clearedElsewhere(key); }
   void saveAlertState() { alerts().save(); }
+
+  // The shared collections and the change queue's tail, for test::seed.
+  StateData& data() { return state._data; }
+  void changed(AppState::Collections saved, bool replan) { state._changed(saved, replan); }
 };
 
 inline AppStateInternals internals(AppState& state) { return {state}; }
+
+// How seed ends. By default like an operation: queued saves, one notification,
+// then a re-plan (nothing is planned before the state is loaded).
+struct Seeding {
+  bool notify = true;
+  bool replan = true;
+};
+// As loading puts records in place: saves queued, nobody told, nothing planned;
+// for tests that count notifications or plan at a moment of their own.
+inline constexpr Seeding quietly{.notify = false, .replan = false};
+
+// Builds a particular state no operation makes (bulk seeding, odd or half-made
+// records): changes the data, then runs the change queue's tail for `changed`.
+inline void seed(AppState& state, AppState::Collections changed, const std::function<void(StateData&)>& change,
+                 Seeding how = {}) {
+  AppStateInternals in{state};
+  change(in.data());
+  if (how.notify) {
+    in.changed(changed, how.replan);
+    return;
+  }
+  in.save(changed);
+  if (how.replan) state.reschedule();
+}
 
 }  // namespace mp::test

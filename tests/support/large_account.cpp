@@ -1,14 +1,17 @@
 #include "support/large_account.h"
 
 #include "core/ids.h"
+#include "support/app_state_internals.h"
 
 namespace mp::test {
 
 void fillLargeAccount(AppState& state, Time now) {
   const Time kNow = now;
-  state.reminders.clear();
-  state.notes.clear();
-  state.events.clear();
+  // Filled as a loaded folder would be: the caller plans when it needs to.
+  seed(state, Collection::reminders | Collection::notes | Collection::events, [&](StateData& data) {
+  data.reminders.clear();
+  data.notes.clear();
+  data.events.clear();
   for (int i = 0; i < 10000; ++i) {
     auto r = std::make_shared<Reminder>(Reminder{
         .title = QStringLiteral("Reminder number %1").arg(i),
@@ -24,22 +27,23 @@ void fillLargeAccount(AppState& state, Time now) {
         .kind = i % 4 ? ItemKind::task : ItemKind::medication});
     if (r->kind == ItemKind::medication)
       r->meta = {{QStringLiteral("med"), newId()}, {QStringLiteral("dose"), QStringLiteral("1 tablet")}};
-    state.reminders.append(std::move(r));
+    data.reminders.append(std::move(r));
   }
   const QString body = QStringLiteral("A paragraph of notes that goes on for a while, as notes do. ").repeated(5);
   for (int i = 0; i < 5000; ++i)
-    state.notes.append(std::make_shared<Note>(Note{
+    data.notes.append(std::make_shared<Note>(Note{
         .title = QStringLiteral("Note %1").arg(i),
         .body = body,
         .checklist = {ChecklistItem{.text = QStringLiteral("milk")}, ChecklistItem{.text = QStringLiteral("eggs")}},
         .tags = {QStringLiteral("ideas")}}));
   for (int i = 0; i < 2000; ++i)
-    state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{
         .title = QStringLiteral("Meeting %1").arg(i),
         .start = kNow + hours(i),
         .end = kNow + hours(i) + minutes(45),
         .location = QStringLiteral("Room 4"),
         .description = QStringLiteral("Agenda: the open items")}));
+  }, quietly);
 }
 
 }  // namespace mp::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/app_state.h"
+#include "support/app_state_internals.h"
 #include "support/state_fixture.h"
 
 #include <memory>
@@ -20,17 +21,18 @@ inline AppState& loadUnseeded(StateFixture& f) {
   return f.load();
 }
 
-// Puts the reminder into the state's list as loading would: nothing logged, saved or notified.
+// Puts the reminder into the state's list as loading would, unlike upsertReminder:
+// nothing stamped, logged, notified or planned (only its save is queued).
 inline ReminderPtr hold(AppState& state, Reminder reminder) {
   auto held = std::make_shared<Reminder>(std::move(reminder));
-  state.reminders.append(held);
+  seed(state, Collection::reminders, [&](StateData& data) { data.reminders.append(held); }, quietly);
   return held;
 }
 
 // The history entries of one kind, newest first.
 inline QList<HistoryEntryPtr> entriesOf(const AppState& state, const QString& kind) {
   QList<HistoryEntryPtr> found;
-  for (const HistoryEntryPtr& e : state.history)
+  for (const HistoryEntryPtr& e : state.history())
     if (e->kind == kind) found.append(e);
   return found;
 }

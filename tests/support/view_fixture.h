@@ -21,7 +21,7 @@ struct ViewFixture {
     context.services.voice = &voice.router;
   }
   AppState& state() { return *f.state; }
-  const Settings& settings() { return *f.state->settings; }
+  const Settings& settings() { return f.state->settings(); }
   static void nextTurn() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   }

@@ -180,14 +180,14 @@ QString onExistingItem(AppState& state, const AiAction& a) {
   ReminderPtr reminder;
   NotePtr note;
   CalendarEventPtr event;
-  for (const auto& r : state.reminders) {
+  for (const auto& r : state.reminders()) {
     if (!r->deleted && r->id == id) {
       reminder = r;
       break;
     }
   }
   if (!reminder) {
-    for (const auto& n : state.notes) {
+    for (const auto& n : state.notes()) {
       if (!n->deleted && n->id == id) {
         note = n;
         break;
@@ -195,7 +195,7 @@ QString onExistingItem(AppState& state, const AiAction& a) {
     }
   }
   if (!reminder && !note) {
-    for (const auto& e : state.events) {
+    for (const auto& e : state.events()) {
       if (!e->deleted && e->id == id) {
         event = e;
         break;

@@ -96,7 +96,7 @@ QString reminderLine(const Reminder& r) {
 void writeReminders(Lines& out, const AppState& state, Time at) {
   out.heading(QStringLiteral("## Reminders, projects and things to do"));
   qsizetype open = 0;
-  for (const ReminderPtr& r : state.reminders) {
+  for (const ReminderPtr& r : state.reminders()) {
     if (open == kReminders) break;
     if (r->deleted || r->done) continue;
     out.line(reminderLine(*r));
@@ -104,7 +104,7 @@ void writeReminders(Lines& out, const AppState& state, Time at) {
   }
 
   QStringList done;
-  for (const ReminderPtr& r : state.reminders) {
+  for (const ReminderPtr& r : state.reminders()) {
     if (done.size() == kDoneItems) break;
     if (r->deleted || !r->done || !r->completedAt || at - *r->completedAt >= days(7)) continue;
     done.append(QStringLiteral("- ") + oneLine(r->title) + idTag(r->id));
@@ -117,7 +117,7 @@ void writeReminders(Lines& out, const AppState& state, Time at) {
 void writeHistory(Lines& out, const AppState& state, qsizetype cap) {
   out.heading(QStringLiteral("## History (newest first: done, added, changed, deleted, alerts, emails, phone notifications)"));
   qsizetype written = 0;
-  for (const HistoryEntryPtr& h : state.history) {
+  for (const HistoryEntryPtr& h : state.history()) {
     if (written == cap) break;
     if (!HistoryKinds::shown(h->kind)) continue;
     QString line = QStringLiteral("- ") + localIso(h->at).left(16) + QLatin1Char(' ') + HistoryKinds::verb(h->kind) +
@@ -132,7 +132,7 @@ void writeHistory(Lines& out, const AppState& state, qsizetype cap) {
 void writeNotes(Lines& out, const AppState& state) {
   out.heading(QStringLiteral("## Notes"));
   qsizetype written = 0;
-  for (const NotePtr& n : state.notes) {
+  for (const NotePtr& n : state.notes()) {
     if (written == kNotes) break;
     if (n->deleted || n->archived || n->isEmpty()) continue;
     QString line = QStringLiteral("- ") + (n->title.isEmpty() ? QStringLiteral("Untitled") : oneLine(n->title)) +
@@ -189,7 +189,7 @@ QCoro::Task<QString> withMail(QString head, MailReader* mail, QString question) 
 
 QString withoutMail(const AppState& state, const QString& question) {
   const Time at = now();
-  const Settings& settings = *state.settings;
+  const Settings& settings = state.settings();
   Lines out;
   out.line(QStringLiteral("Current local date and time: ") + localIso(at) + QStringLiteral(" (UTC offset ") +
            QString::number(wholeOffsetHours(at)) + QStringLiteral("h)."));
@@ -207,7 +207,7 @@ QString withoutMail(const AppState& state, const QString& question) {
 
 QCoro::Task<QString> build(const AppState& state, MailReader* mail, const QString& question) {
   QString head = withoutMail(state, question);
-  if (!state.settings->aiIncludeEmail || !mail) return ready(std::move(head));
+  if (!state.settings().aiIncludeEmail || !mail) return ready(std::move(head));
   return withMail(std::move(head), mail, question);
 }
 

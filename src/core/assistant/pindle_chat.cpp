@@ -54,7 +54,7 @@ PindleChat::~PindleChat() {
 PindleChat* PindleChat::of(const AppState& state) { return gChat && &gChat->_state == &state ? gChat : nullptr; }
 
 AiProvider PindleChat::provider() const {
-  return _state.settings->aiDefault;
+  return _state.settings().aiDefault;
 }
 
 bool PindleChat::connected() const {
@@ -63,7 +63,7 @@ bool PindleChat::connected() const {
   return _secrets && _secrets->has(AiProviderX::secretKey(chosen));
 }
 
-QString PindleChat::system() const { return assistantInstructions(_state.settings->aiActWithoutAsking); }
+QString PindleChat::system() const { return assistantInstructions(_state.settings().aiActWithoutAsking); }
 
 QCoro::Task<QString> PindleChat::context(QString question) const {
   return AssistantContext::build(_state, _mail, question);
@@ -102,7 +102,7 @@ QCoro::Task<> PindleChat::_answer(ChatTurnPtr asked, QString question) {
 
   const AiProvider chosen = provider();
   const std::optional<QString> key = _secrets ? _secrets->get(AiProviderX::secretKey(chosen)) : std::nullopt;
-  const AiClient client(_http, _state.settings->ai(chosen), key.value_or(QString()));
+  const AiClient client(_http, _state.settings().ai(chosen), key.value_or(QString()));
   auto asking = client.chat(system(), _messages(asked, question, data));
   const QString reply = co_await std::move(asking);
   if (!self) co_return;
@@ -113,8 +113,8 @@ QCoro::Task<> PindleChat::_answer(ChatTurnPtr asked, QString question) {
       .text = visible.isEmpty() && !actions.isEmpty() ? QStringLiteral("Here is what I can do:") : visible,
       .actions = std::move(actions)});
   _turns.append(turn);
-  if (_state.settings->aiActWithoutAsking) applyAll(turn);
-  if (_state.settings->aiSpeakReplies && !visible.isEmpty()) _speak(visible);
+  if (_state.settings().aiActWithoutAsking) applyAll(turn);
+  if (_state.settings().aiSpeakReplies && !visible.isEmpty()) _speak(visible);
 }
 
 QList<AiMessage> PindleChat::_messages(const ChatTurnPtr& asked, const QString& question, const QString& context) const {

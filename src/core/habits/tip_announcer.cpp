@@ -14,14 +14,14 @@ constexpr std::int64_t kAnnounceEveryMs = 259'200'000;  // three days
 QString _here() { return QStringLiteral("computer"); }
 
 HabitAdvice adviceOf(const AppState& state) {
-  const HabitAdvisor advisor(state.habits->data(), *state.settings, state.history, AppState::deviceName(), now());
+  const HabitAdvisor advisor(state.habits->data(), state.settings(), state.history(), AppState::deviceName(), now());
   return {.basis = advisor.basis(), .noticed = advisor.noticed(), .tips = advisor.tips()};
 }
 
 std::vector<Tip> currentTips(const AppState& state, const AdviceSource& advice) { return advice(state).tips; }
 
 void announceTip(AppState& state, const AdviceSource& advice) {
-  if (!state.settings->learnHabits) return;
+  if (!state.settings().learnHabits) return;
   const std::int64_t at = now().ms();
   if (at - state.habits->data().lastAnnounced < kAnnounceEveryMs) return;
   const std::vector<Tip> tips = currentTips(state, advice);

@@ -26,13 +26,13 @@ QCoro::Task<> Notifications::init() {
 }
 
 QCoro::Task<> Notifications::present(ActiveAlertPtr alert) {
-  if (!alert || !_state.settings->systemNotifications || alert->inGame) co_return;
+  if (!alert || !_state.settings().systemNotifications || alert->inGame) co_return;
   co_await _showNow(std::move(alert));
 }
 
 QCoro::Task<> Notifications::_showNow(ActiveAlertPtr alert) {
-  if (!_ready || _state.settings->alertsHere == AlertsHere::off) co_return;
-  const auto& presets = _state.settings->snoozePresets;
+  if (!_ready || _state.settings().alertsHere == AlertsHere::off) co_return;
+  const auto& presets = _state.settings().snoozePresets;
   const auto choices = snoozeChoices(presets);
   const AlertPayload payload = AlertPayload::of(*alert, {choices[0], choices[1]});
   try {
@@ -68,7 +68,7 @@ void Notifications::_onTap(const QString& payloadText, const QString& action) {
     bool ok = false;
     std::int64_t minutes = action.mid(7).toLongLong(&ok);
     if (!ok) {
-      const auto& presets = _state.settings->snoozePresets;
+      const auto& presets = _state.settings().snoozePresets;
       minutes = presets.empty() ? 10 : presets.front();
     }
     _state.snoozeByKey(payload->key, mp::minutes(minutes));

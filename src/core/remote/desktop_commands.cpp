@@ -59,7 +59,7 @@ RemoteOutcome handle(AppState& state, PowerTimer& timer, const RemoteCommand& co
     const Time moment = Time::fromMs(command.at);
     if (moment <= now()) return {QStringLiteral("That time had already passed."), QStringLiteral("expired"), {}};
     timer.schedule(action, moment);
-    const QString at = fmtAt(moment, *state.settings);
+    const QString at = fmtAt(moment, state.settings());
     state.fireInfo(alertId, label + QStringLiteral(" ") + at,
                    sender + QStringLiteral(" set this PC to ") + verb + QStringLiteral(" ") + at +
                        QStringLiteral(". Cancel it from the widget."));

@@ -76,7 +76,7 @@ RemoteControl::RemoteControl(AccountLink& account, AppState& state, HttpClient& 
 RemoteControl::~RemoteControl() = default;
 
 QString RemoteControl::name() const {
-  const QString chosen = _state.settings->remoteName.trimmed();
+  const QString chosen = _state.settings().remoteName.trimmed();
   return chosen.isEmpty() ? _deviceName : chosen;
 }
 
@@ -110,7 +110,7 @@ void RemoteControl::start() {
 
 void RemoteControl::_onState() {
   const QString settings =
-      (_state.settings->remoteAllow ? QStringLiteral("true") : QStringLiteral("false")) + u'|' + _state.settings->remoteName;
+      (_state.settings().remoteAllow ? QStringLiteral("true") : QStringLiteral("false")) + u'|' + _state.settings().remoteName;
   if (settings == _lastSettings) return;
   _lastSettings = settings;
   spawn(hello(), QStringLiteral("remote: announcing"));
@@ -138,7 +138,7 @@ QCoro::Task<> RemoteControl::hello(bool force) {
                           {"platform", toUtf8(platform())},
                           {"version", MP_VERSION},
                           {"can", std::move(actions)},
-                          {"allow", _state.settings->remoteAllow},
+                          {"allow", _state.settings().remoteAllow},
                           {"state", state.is_object() ? state : Json::object()}};
   const std::string text = dumpCompact(announcement);
   if (!force && text == _lastHello) co_return;
@@ -332,7 +332,7 @@ QCoro::Task<> RemoteControl::_receive() {
 QCoro::Task<> RemoteControl::_handle(RemoteCommand command, std::int64_t serverNow) {
   QPointer<RemoteControl> self(this);
   RemoteOutcome outcome;
-  if (!_state.settings->remoteAllow) {
+  if (!_state.settings().remoteAllow) {
     outcome = {QStringLiteral("Remote control is switched off on ") + name() + QStringLiteral("."),
                QStringLiteral("refused"), {}};
   } else if (command.at != 0 || serverNow - command.created.ms() <= kFreshMs) {

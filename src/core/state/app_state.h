@@ -168,14 +168,18 @@ class AppState : public QObject, private ChangeQueue {
   StateData _data;
 
  public:
-  std::shared_ptr<Settings>& settings = _data.settings;
-  QList<AlertProfilePtr>& profiles = _data.profiles;
-  QList<ReminderListPtr>& lists = _data.lists;
-  QList<ReminderPtr>& reminders = _data.reminders;
-  QList<NotePtr>& notes = _data.notes;
-  QList<CalendarSourcePtr>& sources = _data.sources;
-  QList<CalendarEventPtr>& events = _data.events;
-  QList<HistoryEntryPtr>& history = _data.history;
+  // Read-only views of the stored collections; every change goes through an operation.
+  const Settings& settings() const { return *_data.settings; }
+  // The live settings' handle, for a reader that must keep them alive while the
+  // state replaces them (sync, restore, changeSetting).
+  std::shared_ptr<const Settings> sharedSettings() const { return _data.settings; }
+  const QList<AlertProfilePtr>& profiles() const { return _data.profiles; }
+  const QList<ReminderListPtr>& lists() const { return _data.lists; }
+  const QList<ReminderPtr>& reminders() const { return _data.reminders; }
+  const QList<NotePtr>& notes() const { return _data.notes; }
+  const QList<CalendarSourcePtr>& sources() const { return _data.sources; }
+  const QList<CalendarEventPtr>& events() const { return _data.events; }
+  const QList<HistoryEntryPtr>& history() const { return _data.history; }
 
  private:
   const std::unique_ptr<SoundEngine> _sound;

@@ -60,7 +60,7 @@ SyncService::SyncService(AppState& state, std::shared_ptr<Store> store, std::sha
 
 SyncService::~SyncService() { *_alive = false; }
 
-QString SyncService::server() const { return accountServerAddress(_state.settings->syncServer); }
+QString SyncService::server() const { return accountServerAddress(_state.settings().syncServer); }
 
 std::optional<QString> SyncService::token() const { return _secrets->get(kTokenKey); }
 

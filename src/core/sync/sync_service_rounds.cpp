@@ -283,7 +283,7 @@ QCoro::Task<> SyncService::_round() {
   }
 
   std::int64_t mark = _historyMark;
-  for (const HistoryEntryPtr& entry : _state.history) {
+  for (const HistoryEntryPtr& entry : _state.history()) {
     const std::int64_t at = entry->at.ms();
     if (at <= _historyMark) break;
     outgoing.push_back(Json{{"c", toUtf8(kHistory)}, {"id", toUtf8(entry->id)}, {"u", at}, {"data", entry->toJson()}});
@@ -379,8 +379,8 @@ QList<SyncChange> SyncService::_changing(const QList<SyncChange>& received) cons
       if (!change.data) continue;
       if (!historyIds) {
         historyIds.emplace();
-        historyIds->reserve(_state.history.size());
-        for (const HistoryEntryPtr& entry : _state.history) historyIds->insert(entry->id);
+        historyIds->reserve(_state.history().size());
+        for (const HistoryEntryPtr& entry : _state.history()) historyIds->insert(entry->id);
       }
       if (!historyIds->contains(change.id)) kept.append(change);
       continue;

@@ -56,7 +56,7 @@ void setVoiceQuiet(AppState& state, VoiceRouter& voice, std::optional<Duration> 
 }
 
 void toggleMuteAll(AppState& state, VoiceRouter& voice) {
-  if (state.settings->voiceNow() == VoiceHere::all) {
+  if (state.settings().voiceNow() == VoiceHere::all) {
     state.updateSettings([](Settings& s) { s.voiceHere = VoiceHere::off; });
     stopSpeech(voice);
     return;

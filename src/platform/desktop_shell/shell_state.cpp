@@ -4,7 +4,7 @@
 
 namespace mp {
 
-const Settings& AppStateForShell::settings() const { return *_state.settings; }
+const Settings& AppStateForShell::settings() const { return _state.settings(); }
 
 void AppStateForShell::updateSettings(const std::function<void(Settings&)>& mutate) { _state.updateSettings(mutate); }
 

@@ -9,7 +9,7 @@
 // change goes through AppState operations.
 namespace mp::reads {
 
-inline const Settings& settings(const AppState& state) { return *state.settings; }
+inline const Settings& settings(const AppState& state) { return state.settings(); }
 
 inline qsizetype activeAlertCount(const AppState& state) { return state.active().size(); }
 
@@ -20,7 +20,7 @@ inline ActiveAlertPtr newestAlert(const AppState& state) {
 
 // The stored reminder with this id, or null.
 inline ReminderPtr reminderById(const AppState& state, const QString& id) {
-  for (const ReminderPtr& r : state.reminders)
+  for (const ReminderPtr& r : state.reminders())
     if (r->id == id) return r;
   return nullptr;
 }

@@ -118,7 +118,7 @@ void HabitTipsCard::showEvent(QShowEvent* event) {
 void HabitTipsCard::refresh() {
   const AppState& state = *_context.state;
   const TipsCardSnapshot s = tipsCardSnapshot(
-      *state.settings, state.habits->data(), [&] { return _advice(state); }, _state);
+      state.settings(), state.habits->data(), [&] { return _advice(state); }, _state);
   const Theme& t = *_context.theme;
   setPlainText(_line, s.line);
   setPlainText(_doneText, s.done);

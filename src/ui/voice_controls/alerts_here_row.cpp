@@ -68,7 +68,7 @@ AlertsHereRow::AlertsHereRow(const ViewContext& context, QWidget* parent) : Mode
 }
 
 void AlertsHereRow::refresh() {
-  const AlertsHereSnapshot a = alertsHereSnapshot(*_context.state->settings, narrow());
+  const AlertsHereSnapshot a = alertsHereSnapshot(_context.state->settings(), narrow());
   showRow(a.heading, a.line, a.segments);
   setPlainText(_quietText, a.quietText);
   _quietLine->setVisible(a.quiet);

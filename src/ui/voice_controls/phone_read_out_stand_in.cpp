@@ -41,7 +41,7 @@ class PhoneReadOutBody : public ReactiveView {
 
  protected:
   void refresh() override {
-    const bool on = _context.state->settings->phoneSpeak;
+    const bool on = _context.state->settings().phoneSpeak;
     _switch->setValues(QStringLiteral("Read them aloud"),
                        on ? QStringLiteral("New ones are read out on this PC.")
                           : QStringLiteral("They still show on the widget and in History, without the voice."),

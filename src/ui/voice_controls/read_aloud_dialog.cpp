@@ -39,7 +39,7 @@ ReadAloudBody::ReadAloudBody(const ViewContext& context, QWidget* parent)
   column->setSpacing(6);
   column->addWidget(new VoiceHereRow(context, this));
   column->addWidget(divider(this));
-  const ReadAloudSnapshot first = readAloudSnapshot(*context.state->settings, QString());
+  const ReadAloudSnapshot first = readAloudSnapshot(context.state->settings(), QString());
   for (const ReadAloudSwitch& s : first.switches) {
     auto* tile = new SwitchTile(t, this);
     tile->setObjectName(s.key);
@@ -79,7 +79,7 @@ ReadAloudBody::ReadAloudBody(const ViewContext& context, QWidget* parent)
 }
 
 void ReadAloudBody::refresh() {
-  const Settings& settings = *_context.state->settings;
+  const Settings& settings = _context.state->settings();
   const ReadAloudSnapshot r = readAloudSnapshot(settings, phoneReadOutSummary(settings));
   for (qsizetype i = 0; i < r.switches.size(); ++i)
     _switches[i]->setValues(r.switches[i].title, r.switches[i].subtitle, r.switches[i].on);

@@ -46,7 +46,7 @@ ReadWordsRowView::ReadWordsRowView(const ViewContext& context, QString which, QW
 }
 
 void ReadWordsRowView::refresh() {
-  const ReadWordsSnapshot r = readWordsSnapshot(*_context.state->settings, _which);
+  const ReadWordsSnapshot r = readWordsSnapshot(_context.state->settings(), _which);
   setPlainText(_label, r.label);
   setPlainText(_sublabel, r.sublabel);
   _sublabel->setVisible(!r.sublabel.isEmpty());

@@ -11,7 +11,7 @@ VoiceHereRow::VoiceHereRow(const ViewContext& context, QWidget* parent) : ModeRo
 }
 
 void VoiceHereRow::refresh() {
-  const VoiceHereSnapshot v = voiceHereSnapshot(*_context.state->settings, narrow());
+  const VoiceHereSnapshot v = voiceHereSnapshot(_context.state->settings(), narrow());
   showRow(v.heading, v.line, v.segments);
 }
 

@@ -30,7 +30,7 @@ VoiceMenuButton::VoiceMenuButton(const ViewContext& context, int iconSize, QWidg
 }
 
 void VoiceMenuButton::refresh() {
-  const VoiceButtonLook look = voiceButtonLook(*_context.state->settings);
+  const VoiceButtonLook look = voiceButtonLook(_context.state->settings());
   const Argb color = look.error ? _context.theme->colors.error : _context.theme->colors.muted;
   _button->setIcon(materialIcon(look.icon, qcolor(color), _iconSize));
   _button->setToolTip(look.tooltip);
@@ -39,7 +39,7 @@ void VoiceMenuButton::refresh() {
 
 void VoiceMenuButton::open() {
   runGuarded(
-      this, _context.presenter->menu(_button, voiceMenuEntries(*_context.state->settings)),
+      this, _context.presenter->menu(_button, voiceMenuEntries(_context.state->settings())),
       [this](std::optional<QString> choice) {
         if (choice) act(*choice);
       },

@@ -40,10 +40,10 @@ class ApplyAiActionTest : public ::testing::Test {
   }
   ReminderPtr added(const char* json) {
     apply(json);
-    return state->reminders.last();
+    return state->reminders().last();
   }
   ReminderPtr reminderWithId(const QString& id) {
-    for (const auto& r : state->reminders)
+    for (const auto& r : state->reminders())
       if (r->id == id) return r;
     return nullptr;
   }
@@ -54,19 +54,19 @@ class ApplyAiActionTest : public ::testing::Test {
 
 TEST_F(ApplyAiActionTest, AddsEachKindOfItem) {
   EXPECT_EQ(apply(R"({"type":"note","title":"Ideas","notes":"body","pinned":true})"), "Note added");
-  EXPECT_EQ(state->notes.last()->title, "Ideas");
-  EXPECT_TRUE(state->notes.last()->pinned);
+  EXPECT_EQ(state->notes().last()->title, "Ideas");
+  EXPECT_TRUE(state->notes().last()->pinned);
 
   EXPECT_EQ(apply(R"({"type":"event","title":"Dentist","due":"2026-12-18T14:00","location":"Main St"})"),
             "Added to your calendar");
-  const auto dentist = state->events.last();
+  const auto dentist = state->events().last();
   EXPECT_EQ(dentist->sourceId, "local");
   EXPECT_EQ(dentist->end, dayAt(2, 15));
   EXPECT_EQ(dentist->location, "Main St");
   apply(R"({"type":"event","title":"Trip","due":"2026-12-20","allDay":true})");
-  EXPECT_EQ(state->events.last()->end, dayAt(5, 0)) << "an all-day event ends at the next midnight";
+  EXPECT_EQ(state->events().last()->end, dayAt(5, 0)) << "an all-day event ends at the next midnight";
   apply(R"({"type":"event","title":"Call","due":"2026-12-18T14:00","end":"2026-12-18T13:00"})");
-  EXPECT_EQ(state->events.last()->end, dayAt(2, 15)) << "an end before the start is not taken";
+  EXPECT_EQ(state->events().last()->end, dayAt(2, 15)) << "an end before the start is not taken";
 
   const auto task = added(R"({"title":"Pay rent","due":"2026-12-18T09:00","steps":["a","b"],"meta":{"x":"1"},
                               "kind":"bill","repeat":"monthly"})");
@@ -80,7 +80,7 @@ TEST_F(ApplyAiActionTest, AddsEachKindOfItem) {
   EXPECT_EQ(task->profileId, std::nullopt);
   EXPECT_EQ(added(R"({"title":"Odd","kind":"gadget"})")->kind, ItemKind::task);
   EXPECT_EQ(apply(R"({"title":"Plain"})"), "Added");
-  EXPECT_EQ(state->reminders.last()->due, std::nullopt);
+  EXPECT_EQ(state->reminders().last()->due, std::nullopt);
 }
 
 TEST_F(ApplyAiActionTest, RoutinesAndMedicationsGetTheirFirstDueTime) {
@@ -155,29 +155,29 @@ TEST_F(ApplyAiActionTest, ChangesExistingItems) {
 
 TEST_F(ApplyAiActionTest, ChangesNotesAndLocalEvents) {
   apply(R"({"type":"note","title":"N","notes":"keep"})");
-  const QString noteId = state->notes.last()->id;
+  const QString noteId = state->notes().last()->id;
   apply(R"({"type":"event","title":"Lunch","due":"2026-12-18T12:00","end":"2026-12-18T13:30"})");
-  const QString eventId = state->events.last()->id;
+  const QString eventId = state->events().last()->id;
   auto act = [&](QString json, const QString& id) {
     return applyAiAction(*state, AiAction::fromJson(parseJson(toUtf8(json.arg(id)))));
   };
   act(R"({"type":"update","id":"%1","pinned":true})", noteId);
-  EXPECT_TRUE(state->notes.last()->pinned);
-  EXPECT_EQ(state->notes.last()->body, "keep");
+  EXPECT_TRUE(state->notes().last()->pinned);
+  EXPECT_EQ(state->notes().last()->body, "keep");
   act(R"({"type":"update","id":"%1","due":"2026-12-19T12:00","location":"Cafe"})", eventId);
-  EXPECT_EQ(state->events.last()->start, dayAt(3, 12));
-  EXPECT_EQ(state->events.last()->end, dayAt(3, 13, 30)) << "the old length is kept";
-  EXPECT_EQ(state->events.last()->location, "Cafe");
+  EXPECT_EQ(state->events().last()->start, dayAt(3, 12));
+  EXPECT_EQ(state->events().last()->end, dayAt(3, 13, 30)) << "the old length is kept";
+  EXPECT_EQ(state->events().last()->location, "Cafe");
   act(R"({"type":"update","id":"%1","end":"2026-12-19T15:00"})", eventId);
-  EXPECT_EQ(state->events.last()->end, dayAt(3, 15));
+  EXPECT_EQ(state->events().last()->end, dayAt(3, 15));
   EXPECT_EQ(act(R"({"type":"delete","id":"%1"})", eventId), "Deleted");
-  for (const auto& e : state->events) EXPECT_NE(e->id, eventId) << "a local event is removed for good";
+  for (const auto& e : state->events()) EXPECT_NE(e->id, eventId) << "a local event is removed for good";
 }
 
 TEST_F(ApplyAiActionTest, RefusesWithItsSentences) {
   const auto r = added(R"({"title":"Tidy","steps":["Desk"]})");
   apply(R"({"type":"note","title":"N"})");
-  const QString noteId = state->notes.last()->id;
+  const QString noteId = state->notes().last()->id;
   const std::pair<QString, QString> cases[] = {
       {R"({"type":"event","title":"Party"})", "No time was given for \"Party\"."},
       {R"({"type":"shop"})", "Nothing to add to the shopping list."},
@@ -205,7 +205,7 @@ TEST_F(ApplyAiActionTest, RefusesWithItsSentences) {
 
 TEST_F(ApplyAiActionTest, SettingsShoppingAndAlerts) {
   EXPECT_EQ(apply(R"({"type":"setting","key":"use24h","value":true})"), "Setting changed");
-  EXPECT_TRUE(state->settings->use24h);
+  EXPECT_TRUE(state->settings().use24h);
 
   EXPECT_EQ(apply(R"({"type":"shop","title":"milk"})"), "On your shopping list");
   EXPECT_EQ(apply(R"({"type":"shop","items":["eggs, bread","jam"]})"), "3 things on your shopping list");

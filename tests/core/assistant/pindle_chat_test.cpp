@@ -147,13 +147,13 @@ TEST_F(PindleChatTest, AnActionsOnlyReplyIsOfferedAndCarriedOutOnce) {
   EXPECT_EQ(turn->text, "Here is what I can do:");
   ASSERT_EQ(turn->actions.size(), 1);
   EXPECT_TRUE(turn->results.isEmpty()) << "nothing is carried out without asking";
-  const qsizetype notes = state.notes.size();
+  const qsizetype notes = state.notes().size();
 
   int notified = 0;
   QObject::connect(chat.get(), &PindleChat::changed, chat.get(), [&] { ++notified; });
   chat->apply(turn, 0);
   chat->apply(turn, 0);
-  EXPECT_EQ(state.notes.size(), notes + 1);
+  EXPECT_EQ(state.notes().size(), notes + 1);
   EXPECT_EQ(turn->results.value(0), "Note added");
   EXPECT_TRUE(turn->isDone(0));
   EXPECT_EQ(notified, 1) << "a second apply of a done action does nothing";
@@ -175,9 +175,9 @@ TEST_F(PindleChatTest, ActingWithoutAskingCarriesOutEveryActionAndKeepsFailuresR
   EXPECT_TRUE(turn->isDone(2));
   EXPECT_NE(state.shopping->find(QStringLiteral("milk")), nullptr);
 
-  const qsizetype notes = state.notes.size();
+  const qsizetype notes = state.notes().size();
   chat->apply(turn, 0);
-  EXPECT_EQ(state.notes.size(), notes);
+  EXPECT_EQ(state.notes().size(), notes);
   // The failed one is tried again and now finds its reminder.
   const auto later = std::make_shared<Reminder>(Reminder{.id = "r-later", .title = "Later"});
   state.upsertReminder(later);

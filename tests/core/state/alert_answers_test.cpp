@@ -143,7 +143,7 @@ TEST(AlertAnswers, ASnoozeOfNoLengthIsRefused) {
   }
   EXPECT_EQ(state.active(), QList<ActiveAlertPtr>{alert});
   EXPECT_FALSE(alert->answered);
-  EXPECT_TRUE(state.history.isEmpty());
+  EXPECT_TRUE(state.history().isEmpty());
   EXPECT_TRUE(state.alertState().snoozed.isEmpty());
 }
 
@@ -190,8 +190,8 @@ TEST(AlertAnswers, DoneOnAReminderThatIsGoneOnlyDismisses) {
                                                          .title = "Gone"});
   state.completeAlert(alert);
   EXPECT_TRUE(state.active().isEmpty());
-  EXPECT_EQ(state.history.size(), 1);
-  EXPECT_EQ(state.history[0]->kind, "cleared");
+  EXPECT_EQ(state.history().size(), 1);
+  EXPECT_EQ(state.history()[0]->kind, "cleared");
 }
 
 TEST(AlertAnswers, DismissAllWritesOneClearedEntryPerAlert) {
@@ -333,7 +333,7 @@ TEST(AlertAnswers, AClearedEntryFromAnotherDeviceClearsTheSameAlertHere) {
   EXPECT_EQ(hooks.gone, QStringList{alert->alert.key});
   EXPECT_EQ(hooks.restored, 1);
   // Not shared back, not learned from, and sync notifies after its batch.
-  EXPECT_TRUE(here.history.isEmpty());
+  EXPECT_TRUE(here.history().isEmpty());
   EXPECT_TRUE(here.habits->data().answers.empty());
   EXPECT_EQ(f.notifications, 0);
 

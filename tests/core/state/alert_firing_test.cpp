@@ -16,7 +16,7 @@ namespace {
 
 class FiringTest : public AlertFixture {
  protected:
-  FiringTest() { state.settings->narrationSpeakAlerts = true; }
+  FiringTest() { withSettings([](Settings& s) { s.narrationSpeakAlerts = true; }); }
 
   PlannedAlert planned(const QString& key, const QString& profileId = u"p_standard"_s, bool urgent = false) {
     return PlannedAlert{.key = key, .fireAt = now(), .refId = u"ref"_s, .title = u"Water plants"_s,
@@ -24,10 +24,12 @@ class FiringTest : public AlertFixture {
   }
   void fire(PlannedAlert a, bool missed = false) { spawn(internals(state).fire(std::move(a), missed), u"test"_s); }
   void quietHoursNow() {
-    state.settings->quietHoursEnabled = true;
     const int m = now().minuteOfDay();
-    state.settings->quietStart = m;
-    state.settings->quietEnd = (m + 60) % 1440;
+    withSettings([&](Settings& s) {
+      s.quietHoursEnabled = true;
+      s.quietStart = m;
+      s.quietEnd = (m + 60) % 1440;
+    });
   }
 };
 
@@ -41,8 +43,8 @@ TEST_F(FiringTest, RaisesLogsRingsPresentsThenSpeaksLater) {
   EXPECT_FALSE(a.quiet);
   EXPECT_EQ(a.firedAt, t0);
   EXPECT_EQ(historyLines(), QStringList{u"alert: Water plants"_s});
-  EXPECT_EQ(state.history.first()->detail, "balcony");
-  EXPECT_EQ(state.history.first()->ref, "ref");
+  EXPECT_EQ(state.history().first()->detail, "balcony");
+  EXPECT_EQ(state.history().first()->ref, "ref");
   EXPECT_EQ(f.notifications, 1);
   ASSERT_EQ(rings().size(), 1u);
   EXPECT_EQ(rings()[0].tone, "bell");
@@ -103,7 +105,7 @@ TEST_F(FiringTest, NothingSpokenWhenPresentingFails) {
 }
 
 TEST_F(FiringTest, LevelOffIsListedLoggedAndPresentedButQuiet) {
-  state.settings->alertsHere = AlertsHere::off;
+  withSettings([](Settings& s) { s.alertsHere = AlertsHere::off; });
   fire(planned(u"r:a:1:0"_s, u"p_loud"_s));
   ASSERT_EQ(state.active().size(), 1);
   const ActiveAlert& a = *state.active().first();
@@ -122,7 +124,7 @@ TEST_F(FiringTest, LevelOffIsListedLoggedAndPresentedButQuiet) {
 }
 
 TEST_F(FiringTest, LevelGentleRingsAViolentProfileAsStandard) {
-  state.settings->alertsHere = AlertsHere::gentle;
+  withSettings([](Settings& s) { s.alertsHere = AlertsHere::gentle; });
   fire(planned(u"r:a:1:0"_s, u"p_violent"_s));
   const ActiveAlert& a = *state.active().first();
   EXPECT_FALSE(a.quiet);
@@ -136,14 +138,16 @@ TEST_F(FiringTest, LevelGentleRingsAViolentProfileAsStandard) {
 
 TEST_F(FiringTest, LevelSilentQuietHoursAndVoiceQuietListQuietWithoutNagging) {
   const std::function<void()> setups[] = {
-      [&] { state.settings->alertsHere = AlertsHere::silent; },
+      [&] { withSettings([](Settings& s) { s.alertsHere = AlertsHere::silent; }); },
       [&] { quietHoursNow(); },
-      [&] { state.settings->voiceQuietUntil = now().ms() + 60000; },
+      [&] { withSettings([&](Settings& s) { s.voiceQuietUntil = now().ms() + 60000; }); },
   };
   for (const auto& setup : setups) {
-    *state.settings = Settings{};
-    state.settings->gameDetect = false;
-    state.settings->narrationSpeakAlerts = true;
+    withSettings([](Settings& s) {
+      s = Settings{};
+      s.gameDetect = false;
+      s.narrationSpeakAlerts = true;
+    });
     setup();
     fire(planned(u"r:a:1:0"_s, u"p_loud"_s));
     const ActiveAlert& a = *state.active().first();
@@ -171,7 +175,7 @@ TEST_F(FiringTest, UrgentOrViolentBreaksThroughQuietHours) {
   EXPECT_FALSE(state.active()[0]->quiet);
   EXPECT_FALSE(state.active()[1]->quiet);
   EXPECT_EQ(rings().size(), 2u);
-  state.settings->quietAllowUrgent = false;
+  withSettings([](Settings& s) { s.quietAllowUrgent = false; });
   fire(planned(u"r:w:1:0"_s, u"p_violent"_s, true));
   EXPECT_TRUE(state.active()[0]->quiet);
   EXPECT_EQ(rings().size(), 2u);
@@ -196,7 +200,7 @@ TEST_F(FiringTest, ClearingAnItemWithoutAlertsLeavesOtherSoundsPlaying) {
 }
 
 TEST_F(FiringTest, InAGameSoftRingsAShortCappedChimeAndMuteRingsNothing) {
-  state.settings->gameDetect = true;
+  withSettings([](Settings& s) { s.gameDetect = true; });
   gaming = [] { return true; };
   fire(planned(u"r:a:1:0"_s, u"p_violent"_s));
   EXPECT_TRUE(state.active().first()->inGame);
@@ -209,13 +213,13 @@ TEST_F(FiringTest, InAGameSoftRingsAShortCappedChimeAndMuteRingsNothing) {
   advance(microseconds(1));
   EXPECT_FALSE(state.sound().isPlaying());
 
-  state.settings->gameSound = GameSound::mute;
+  withSettings([](Settings& s) { s.gameSound = GameSound::mute; });
   fire(planned(u"r:b:1:0"_s, u"p_violent"_s));
   EXPECT_EQ(rings().size(), 1u);
 }
 
 TEST_F(FiringTest, AFailingGameCheckCountsAsNoGame) {
-  state.settings->gameDetect = true;
+  withSettings([](Settings& s) { s.gameDetect = true; });
   gaming = []() -> bool { throw std::runtime_error("no display"); };
   fire(planned(u"r:a:1:0"_s));
   ASSERT_EQ(state.active().size(), 1);
@@ -301,10 +305,10 @@ TEST_F(FiringTest, TestAlertShowsHowAProfileBehavesHere) {
 
 TEST_F(FiringTest, ProfileLookupFallsBack) {
   EXPECT_EQ(state.profile(u"p_violent"_s).id, "p_violent");
-  state.settings->defaultProfileId = u"p_gentle"_s;
+  withSettings([](Settings& s) { s.defaultProfileId = u"p_gentle"_s; });
   EXPECT_EQ(state.profile(u"gone"_s).id, "p_gentle");
-  state.settings->defaultProfileId = u"also gone"_s;
-  EXPECT_EQ(state.profile(u"gone"_s).id, state.profiles.first()->id);
+  withSettings([](Settings& s) { s.defaultProfileId = u"also gone"_s; });
+  EXPECT_EQ(state.profile(u"gone"_s).id, state.profiles().first()->id);
 }
 
 }  // namespace

@@ -14,9 +14,11 @@ class NaggingTest : public AlertFixture {
  protected:
   // A persistent profile added to the state.
   void addProfile(int every, int maxNags) {
-    state.profiles.append(std::make_shared<AlertProfile>(AlertProfile{
-        .id = u"nagger"_s, .name = u"Nagger"_s, .sound = u"bell"_s, .volume = 0.5, .persistent = true,
-        .nagEveryMinutes = every, .maxNags = maxNags, .ringSeconds = 2}));
+    seed(state, Collection::profiles, [&](StateData& data) {
+      data.profiles.append(std::make_shared<AlertProfile>(AlertProfile{
+          .id = u"nagger"_s, .name = u"Nagger"_s, .sound = u"bell"_s, .volume = 0.5, .persistent = true,
+          .nagEveryMinutes = every, .maxNags = maxNags, .ringSeconds = 2}));
+    }, quietly);
   }
   ActiveAlertPtr fire(const QString& key, bool missed = false) {
     spawn(internals(state).fire(PlannedAlert{.key = key, .fireAt = now(), .refId = key, .title = key, .due = now(),
@@ -79,9 +81,11 @@ TEST_F(NaggingTest, MissedAlertsNeverNag) {
 TEST_F(NaggingTest, NagsInQuietHoursAreQuietUnlessUrgentMayBreakThrough) {
   addProfile(5, 0);
   const ActiveAlertPtr a = fire(u"r:a:1:0"_s);
-  state.settings->quietHoursEnabled = true;
-  state.settings->quietStart = (now() + minutes(5)).minuteOfDay();
-  state.settings->quietEnd = (state.settings->quietStart + 60) % 1440;
+  withSettings([&](Settings& s) {
+    s.quietHoursEnabled = true;
+    s.quietStart = (now() + minutes(5)).minuteOfDay();
+    s.quietEnd = (s.quietStart + 60) % 1440;
+  });
   EXPECT_EQ(ringsAfter(minutes(5)), 1u);
   EXPECT_TRUE(a->quiet);
   EXPECT_EQ(presented.size(), 2u);
@@ -89,7 +93,7 @@ TEST_F(NaggingTest, NagsInQuietHoursAreQuietUnlessUrgentMayBreakThrough) {
 
 TEST_F(NaggingTest, NagAsksTheGameCheckAgainAndKeepsTheLastAnswerOnFailure) {
   addProfile(5, 0);
-  state.settings->gameDetect = true;
+  withSettings([](Settings& s) { s.gameDetect = true; });
   gaming = [] { return false; };
   const ActiveAlertPtr a = fire(u"r:a:1:0"_s);
   EXPECT_FALSE(a->inGame);

@@ -18,7 +18,9 @@ class RescheduleTest : public AlertFixture {
 
 TEST_F(RescheduleTest, NothingIsPlannedBeforeLoading) {
   AppState unloaded(f.store);
-  unloaded.reminders.append(std::make_shared<Reminder>(Reminder{.due = now(), .offsets = QList<int>{0}}));
+  seed(unloaded, Collection::reminders, [&](StateData& data) {
+    data.reminders.append(std::make_shared<Reminder>(Reminder{.due = now(), .offsets = QList<int>{0}}));
+  }, quietly);
   unloaded.reschedule(true);
   EXPECT_TRUE(unloaded.active().isEmpty());
   EXPECT_TRUE(unloaded.alertState().fired.empty());
@@ -48,7 +50,7 @@ TEST_F(RescheduleTest, CatchUpFiresOnlyTheLatestAlertOfEachItemAsMissed) {
   const Time dueB = now() - hours(3);
   addReminder(u"a"_s, dueA, {15, 0});
   addReminder(u"b"_s, dueB, {0});
-  state.settings->missedAlerts = true;
+  withSettings([](Settings& s) { s.missedAlerts = true; });
   replan(true);
 
   EXPECT_EQ(activeKeys(), (QStringList{key(u"b"_s, dueB, 0), key(u"a"_s, dueA, 0)}));
@@ -63,11 +65,11 @@ TEST_F(RescheduleTest, CatchUpLooksBackSixHoursOnlyWithMissedAlertsOn) {
   addReminder(u"seven"_s, now() - hours(7), {0});
   addReminder(u"recent"_s, now() - minutes(1), {0});
 
-  state.settings->missedAlerts = false;
+  withSettings([](Settings& s) { s.missedAlerts = false; });
   replan(true);
   EXPECT_EQ(activeKeys(), QStringList{key(u"recent"_s, now() - minutes(1), 0)});
 
-  state.settings->missedAlerts = true;
+  withSettings([](Settings& s) { s.missedAlerts = true; });
   replan(true);
   EXPECT_EQ(activeKeys(), (QStringList{key(u"five"_s, now() - hours(5), 0), key(u"recent"_s, now() - minutes(1), 0)}));
   EXPECT_FALSE(state.alertState().fired.contains(key(u"seven"_s, now() - hours(7), 0)));
@@ -79,7 +81,7 @@ TEST_F(RescheduleTest, CatchUpLooksBackSixHoursOnlyWithMissedAlertsOn) {
 }
 
 TEST_F(RescheduleTest, MissedFromThreeWholeMinutesLate) {
-  state.settings->missedAlerts = true;
+  withSettings([](Settings& s) { s.missedAlerts = true; });
   const Time late300 = now() - minutes(3);
   const Time late259 = now() - minutes(2) - seconds(59) - microseconds(999'999);
   addReminder(u"x"_s, late300, {0});
@@ -120,7 +122,9 @@ TEST_F(RescheduleTest, NoTimerWithoutAFutureAlertInTheHorizon) {
   replan();
   EXPECT_FALSE(internals(state).alertTimer().isActive());
   // A later change re-plans: a 2-day warning now lies inside the 8 days.
-  state.reminders.first()->offsets = QList<int>{2880};
+  seed(state, Collection::reminders, [&](StateData& data) {
+    data.reminders.first()->offsets = QList<int>{2880};
+  }, quietly);
   replan();
   EXPECT_TRUE(internals(state).alertTimer().isActive());
 }
@@ -128,9 +132,11 @@ TEST_F(RescheduleTest, NoTimerWithoutAFutureAlertInTheHorizon) {
 TEST_F(RescheduleTest, AllDayReminderAtNineAndAllDayEventAtEight) {
   const Time day = Time::fromLocal(2026, 12, 17);
   addReminder(u"bin"_s, day, {0}, Reminder{.allDay = true});
-  state.events.append(std::make_shared<CalendarEvent>(
-      CalendarEvent{.id = u"fair"_s, .title = u"Fair"_s, .start = day, .end = day + hours(24), .allDay = true}));
-  state.settings->eventOffsets = {60, 15};
+  seed(state, Collection::events, [&](StateData& data) {
+    data.events.append(std::make_shared<CalendarEvent>(
+        CalendarEvent{.id = u"fair"_s, .title = u"Fair"_s, .start = day, .end = day + hours(24), .allDay = true}));
+  }, quietly);
+  withSettings([](Settings& s) { s.eventOffsets = {60, 15}; });
   replan();
   advance(Time::fromLocal(2026, 12, 17, 8, 0) - now());
   EXPECT_EQ(activeKeys(), QStringList{"e:fair@" + QString::number(day.ms()) + ":0"});
@@ -153,7 +159,7 @@ TEST_F(RescheduleTest, FiredSnoozedCopyLeavesTheListAndTheDocument) {
 }
 
 TEST_F(RescheduleTest, StaleSnoozedCopyFiresAsMissedOnCatchUp) {
-  state.settings->missedAlerts = true;
+  withSettings([](Settings& s) { s.missedAlerts = true; });
   const PlannedAlert copy{.key = u"r:a:1:0|z1"_s, .fireAt = now() - days(2), .refId = u"a"_s, .title = u"Old"_s};
   internals(state).alertState().snoozed.append(copy);
   replan();
@@ -166,7 +172,7 @@ TEST_F(RescheduleTest, StaleSnoozedCopyFiresAsMissedOnCatchUp) {
 }
 
 TEST_F(RescheduleTest, StaleSnoozedCopyIsDroppedWithMissedAlertsOff) {
-  state.settings->missedAlerts = false;
+  withSettings([](Settings& s) { s.missedAlerts = false; });
   internals(state).alertState().snoozed.append(PlannedAlert{.key = u"r:a:1:0|z1"_s, .fireAt = now() - hours(1), .refId = u"a"_s});
   replan(true);
   EXPECT_TRUE(state.active().isEmpty());
@@ -177,8 +183,10 @@ TEST_F(RescheduleTest, StaleSnoozedCopyIsDroppedWithMissedAlertsOff) {
 
 TEST_F(RescheduleTest, DoneEventOccurrenceRaisesNoAlert) {
   const Time start = now() + hours(1);
-  state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = u"ev"_s, .start = start, .end = start}));
-  state.settings->eventOffsets = {0};
+  seed(state, Collection::events, [&](StateData& data) {
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = u"ev"_s, .start = start, .end = start}));
+  }, quietly);
+  withSettings([](Settings& s) { s.eventOffsets = {0}; });
   internals(state).alertState().doneOcc.insert(u"ev@"_s + QString::number(start.ms()));
   replan();
   advance(hours(1));
@@ -204,8 +212,10 @@ TEST_F(RescheduleTest, InfoAlertsAreNotRecordedAsFired) {
 }
 
 TEST_F(RescheduleTest, BriefingFiresAtItsTimeOfDay) {
-  state.settings->morningBriefing = true;
-  state.settings->morningBriefingAt = 10 * 60;
+  withSettings([](Settings& s) {
+    s.morningBriefing = true;
+    s.morningBriefingAt = 10 * 60;
+  });
   replan();
   advance(Time::fromLocal(2026, 12, 16, 10, 0) - now());
   ASSERT_EQ(state.active().size(), 1);

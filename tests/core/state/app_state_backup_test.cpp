@@ -11,6 +11,8 @@
 using namespace mp;
 using test::loadQuiet;
 using test::StateFixture;
+using test::quietly;
+using test::seed;
 using test::internals;
 
 namespace {
@@ -19,26 +21,30 @@ const Time kStart = Time::fromLocal(2026, 12, 16, 9, 0);
 
 // Everything a backup carries, as JSON, for before-and-after comparisons.
 Json dataOf(const AppState& s) {
-  return Json{{"settings", s.settings->toJson()}, {"profiles", jsonArrayOf(s.profiles)},
-              {"lists", jsonArrayOf(s.lists)},         {"reminders", jsonArrayOf(s.reminders)},
-              {"notes", jsonArrayOf(s.notes)},         {"sources", jsonArrayOf(s.sources)},
-              {"events", jsonArrayOf(s.events)},       {"shopping", s.shopping->exportJson()}};
+  return Json{{"settings", s.settings().toJson()}, {"profiles", jsonArrayOf(s.profiles())},
+              {"lists", jsonArrayOf(s.lists())},         {"reminders", jsonArrayOf(s.reminders())},
+              {"notes", jsonArrayOf(s.notes())},         {"sources", jsonArrayOf(s.sources())},
+              {"events", jsonArrayOf(s.events())},       {"shopping", s.shopping->exportJson()}};
 }
 
 // A state with something in every collection.
 void fill(AppState& state) {
-  state.settings->use24h = true;
-  state.settings->masterVolume = 0.5;
-  state.settings->syncServer = "https://sync.example";
-  state.profiles.append(std::make_shared<AlertProfile>(AlertProfile{.id = "mine", .name = "Mine"}));
-  state.lists.append(std::make_shared<ReminderList>(ReminderList{.id = "garden", .name = "Garden"}));
-  state.reminders.append(std::make_shared<Reminder>(Reminder{.title = "Pay rent", .due = kStart + hours(2)}));
-  state.reminders.append(std::make_shared<Reminder>(Reminder{.title = "Binned", .deleted = true}));
-  state.notes.append(std::make_shared<Note>(Note{.title = "Ideas", .body = "Grow tomatoes"}));
-  state.sources.append(std::make_shared<CalendarSource>(CalendarSource{
-      .id = "work", .name = "Work", .url = "https://cal.example/w.ics", .lastSync = kStart,
-      .lastError = QString("timed out")}));
-  state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "dentist", .title = "Dentist"}));
+  const Collections all = Collection::settings | Collection::profiles | Collection::lists | Collection::reminders |
+                          Collection::notes | Collection::sources | Collection::events;
+  seed(state, all, [&](StateData& data) {
+    data.settings->use24h = true;
+    data.settings->masterVolume = 0.5;
+    data.settings->syncServer = "https://sync.example";
+    data.profiles.append(std::make_shared<AlertProfile>(AlertProfile{.id = "mine", .name = "Mine"}));
+    data.lists.append(std::make_shared<ReminderList>(ReminderList{.id = "garden", .name = "Garden"}));
+    data.reminders.append(std::make_shared<Reminder>(Reminder{.title = "Pay rent", .due = kStart + hours(2)}));
+    data.reminders.append(std::make_shared<Reminder>(Reminder{.title = "Binned", .deleted = true}));
+    data.notes.append(std::make_shared<Note>(Note{.title = "Ideas", .body = "Grow tomatoes"}));
+    data.sources.append(std::make_shared<CalendarSource>(CalendarSource{
+        .id = "work", .name = "Work", .url = "https://cal.example/w.ics", .lastSync = kStart,
+        .lastError = QString("timed out")}));
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "dentist", .title = "Dentist"}));
+  }, quietly);
   state.shopping->add("milk, 2 eggs");
 }
 
@@ -46,7 +52,9 @@ TEST(Backup, ExportHasTheDocumentLayout) {
   StateFixture f(kStart + microseconds(123'456));
   AppState& state = loadQuiet(f);
   fill(state);
-  state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "linked", .sourceId = "work"}));
+  seed(state, Collection::events, [&](StateData& data) {
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "linked", .sourceId = "work"}));
+  }, quietly);
 
   const Json doc = state.exportAll();
   std::vector<std::string> keys;
@@ -80,10 +88,13 @@ TEST(Backup, ExportThenImportGivesBackTheSameState) {
   const Json backup = parseJson(dumpPretty(state.exportAll(), 1));
 
   // Changes made after the backup are undone by the restore.
-  state.reminders.append(std::make_shared<Reminder>(Reminder{.title = "Later"}));
-  state.notes.clear();
-  state.lists.removeLast();
-  state.settings->use24h = false;
+  const Collections changed = Collection::reminders | Collection::notes | Collection::lists | Collection::settings;
+  seed(state, changed, [&](StateData& data) {
+    data.reminders.append(std::make_shared<Reminder>(Reminder{.title = "Later"}));
+    data.notes.clear();
+    data.lists.removeLast();
+    data.settings->use24h = false;
+  }, quietly);
   state.shopping->add("bread");
   f.notifications = 0;
 
@@ -101,7 +112,9 @@ TEST(Backup, ExportThenImportGivesBackTheSameState) {
 TEST(Backup, ARestoreKeepsThisComputersSyncServerButTakesOtherLocalSettings) {
   StateFixture f(kStart);
   AppState& state = loadQuiet(f);
-  state.settings->syncServer = "https://sync.example";
+  seed(state, Collection::settings, [&](StateData& data) {
+    data.settings->syncServer = "https://sync.example";
+  }, quietly);
   Json backup = state.exportAll();
   backup["settings"]["syncServer"] = "https://elsewhere.example";
   backup["settings"]["masterVolume"] = 0.25;
@@ -109,9 +122,9 @@ TEST(Backup, ARestoreKeepsThisComputersSyncServerButTakesOtherLocalSettings) {
 
   state.importAll(backup);
 
-  EXPECT_EQ(state.settings->syncServer, "https://sync.example");
-  EXPECT_EQ(state.settings->masterVolume, 0.25);
-  EXPECT_EQ(state.settings->widgetX, 40.0);
+  EXPECT_EQ(state.settings().syncServer, "https://sync.example");
+  EXPECT_EQ(state.settings().masterVolume, 0.25);
+  EXPECT_EQ(state.settings().widgetX, 40.0);
 }
 
 TEST(Backup, AbsentPartsKeepSomeCollectionsAndEmptyOthers) {
@@ -122,17 +135,17 @@ TEST(Backup, AbsentPartsKeepSomeCollectionsAndEmptyOthers) {
 
   state.importAll(Json{{"app", "Mirel Pindle"}, {"profiles", Json::array()}, {"lists", nullptr}});
 
-  EXPECT_EQ(jsonArrayOf(state.profiles), before["profiles"]);
-  EXPECT_EQ(jsonArrayOf(state.lists), before["lists"]);
-  EXPECT_EQ(jsonArrayOf(state.sources), before["sources"]);
-  EXPECT_TRUE(state.reminders.isEmpty());
-  EXPECT_TRUE(state.notes.isEmpty());
-  EXPECT_TRUE(state.events.isEmpty());
+  EXPECT_EQ(jsonArrayOf(state.profiles()), before["profiles"]);
+  EXPECT_EQ(jsonArrayOf(state.lists()), before["lists"]);
+  EXPECT_EQ(jsonArrayOf(state.sources()), before["sources"]);
+  EXPECT_TRUE(state.reminders().isEmpty());
+  EXPECT_TRUE(state.notes().isEmpty());
+  EXPECT_TRUE(state.events().isEmpty());
   EXPECT_EQ(state.shopping->exportJson(), before["shopping"]);
   // Every setting back to its default, this computer's sync server apart.
   Settings expected;
   expected.syncServer = "https://sync.example";
-  EXPECT_EQ(*state.settings, expected);
+  EXPECT_EQ(state.settings(), expected);
 }
 
 TEST(Backup, BuiltInListsAndProfilesTheFileLackedAreAddedBack) {
@@ -145,11 +158,11 @@ TEST(Backup, BuiltInListsAndProfilesTheFileLackedAreAddedBack) {
   state.importAll(backup);
 
   QStringList lists;
-  for (const auto& l : state.lists) lists.append(l->id);
+  for (const auto& l : state.lists()) lists.append(l->id);
   EXPECT_EQ(lists, QStringList({"garden", "inbox", "warranties", "followups", "bills", "projects", "routines",
                                 "medications"}));
   QStringList profiles;
-  for (const auto& p : state.profiles) profiles.append(p->id);
+  for (const auto& p : state.profiles()) profiles.append(p->id);
   EXPECT_EQ(profiles, QStringList({"mine", "p_silent", "p_gentle", "p_standard", "p_loud", "p_violent"}));
 }
 
@@ -157,18 +170,20 @@ TEST(Backup, SourcesTheRestoreNoLongerHoldsLoseTheirTimer) {
   StateFixture f(kStart);
   AppState& state = loadQuiet(f);
   Json backup = state.exportAll();
-  state.sources.append(std::make_shared<CalendarSource>(CalendarSource{.id = "gone", .name = "Gone"}));
-  internals(state).sourceTimers()["gone"] = std::make_unique<Timer>();
-  internals(state).firstFetchTimers()["gone"] = std::make_unique<Timer>();
-  state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.sourceId = "gone"}));
+  seed(state, Collection::sources | Collection::events, [&](StateData& data) {
+    data.sources.append(std::make_shared<CalendarSource>(CalendarSource{.id = "gone", .name = "Gone"}));
+    internals(state).sourceTimers()["gone"] = std::make_unique<Timer>();
+    internals(state).firstFetchTimers()["gone"] = std::make_unique<Timer>();
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.sourceId = "gone"}));
+  }, quietly);
 
   state.importAll(backup);
 
-  ASSERT_EQ(state.sources.size(), 1);
-  EXPECT_EQ(state.sources[0]->id, "local");
+  ASSERT_EQ(state.sources().size(), 1);
+  EXPECT_EQ(state.sources()[0]->id, "local");
   EXPECT_FALSE(internals(state).sourceTimers().contains("gone"));
   EXPECT_FALSE(internals(state).firstFetchTimers().contains("gone"));
-  EXPECT_TRUE(state.events.isEmpty());
+  EXPECT_TRUE(state.events().isEmpty());
 }
 
 TEST(Backup, AnUnreadablePartRefusesTheWholeRestore) {
@@ -226,7 +241,7 @@ TEST(Backup, RecordsThatDoNotReadAreKeptAsideAndTheRestIsRestored) {
   EXPECT_EQ(state.importAll(backup), 2);
   testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(static_cast<std::size_t>(state.reminders.size()), reminders);
+  EXPECT_EQ(static_cast<std::size_t>(state.reminders().size()), reminders);
   f.flush();
   EXPECT_EQ(f.document("reminders").back(), odd);
   EXPECT_EQ(f.document("events").back(), oddEvent);

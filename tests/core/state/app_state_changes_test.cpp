@@ -12,6 +12,8 @@
 
 using namespace mp;
 using test::StateFixture;
+using test::quietly;
+using test::seed;
 using test::AppStateInternals;
 using test::internals;
 
@@ -83,15 +85,15 @@ TEST(AppStateChanges, FlushWritesPendingDocumentsAtOnceIntoTheDataFolder) {
 TEST(AppStateChanges, UpdateSettingsChangesInPlaceAndChangeSettingReplaces) {
   StateFixture f;
   AppState& state = loadUnseeded(f);
-  const std::shared_ptr<Settings> before = state.settings;
+  const std::shared_ptr<const Settings> before = state.sharedSettings();
 
   state.updateSettings([](Settings& s) { s.use24h = true; });
-  EXPECT_EQ(state.settings, before);
+  EXPECT_EQ(state.sharedSettings(), before);
   EXPECT_TRUE(before->use24h);
 
   EXPECT_TRUE(state.changeSetting("use24h", false));
-  EXPECT_NE(state.settings, before);
-  EXPECT_FALSE(state.settings->use24h);
+  EXPECT_NE(state.sharedSettings(), before);
+  EXPECT_FALSE(state.settings().use24h);
   EXPECT_TRUE(before->use24h);
 }
 
@@ -130,14 +132,14 @@ TEST(AppStateChanges, ChangeSettingCoercesAndTakesOnlyValuesThatSurviveTheRoundT
     SCOPED_TRACE(std::string(c.key) + " = " + dumpCompact(c.value));
     StateFixture f;
     AppState& state = loadUnseeded(f);
-    const Json before = state.settings->toJson();
+    const Json before = state.settings().toJson();
 
     EXPECT_EQ(state.changeSetting(QString::fromUtf8(c.key), c.value), c.accepted);
     if (c.accepted) {
-      EXPECT_EQ(dumpCompact(state.settings->toJson()[c.key]), dumpCompact(c.stored));
+      EXPECT_EQ(dumpCompact(state.settings().toJson()[c.key]), dumpCompact(c.stored));
       EXPECT_EQ(f.notifications, 1);
     } else {
-      EXPECT_EQ(state.settings->toJson(), before);
+      EXPECT_EQ(state.settings().toJson(), before);
       EXPECT_EQ(f.notifications, 0);
     }
   }
@@ -146,7 +148,7 @@ TEST(AppStateChanges, ChangeSettingCoercesAndTakesOnlyValuesThatSurviveTheRoundT
 TEST(AppStateChanges, ChangeSettingRefusesKeysThatOpenAccessOrActOnTheMachine) {
   StateFixture f;
   AppState& state = loadUnseeded(f);
-  const Json before = state.settings->toJson();
+  const Json before = state.settings().toJson();
   for (const char* key : {"syncServer", "aiConfigs", "remoteAllow", "phoneEnabled", "phoneLan", "powerAt",
                           "powerAction", "powerDaily", "powerDailyAt", "powerDailyAction", "updateMode",
                           "launchAtStartup"}) {
@@ -154,7 +156,7 @@ TEST(AppStateChanges, ChangeSettingRefusesKeysThatOpenAccessOrActOnTheMachine) {
     // The current value itself would survive the round trip; the key alone refuses it.
     EXPECT_FALSE(state.changeSetting(QString::fromUtf8(key), before[key]));
   }
-  EXPECT_EQ(state.settings->toJson(), before);
+  EXPECT_EQ(state.settings().toJson(), before);
   EXPECT_EQ(f.notifications, 0);
   f.flush();
   EXPECT_EQ(f.document("settings"), before);
@@ -167,11 +169,11 @@ TEST(AppStateChanges, LogTrimsStampsAndDropsBlankEntries) {
   AppState& state = loadUnseeded(f);
 
   state.log("done", "  ", {.detail = ""});
-  EXPECT_TRUE(state.history.isEmpty());
+  EXPECT_TRUE(state.history().isEmpty());
 
   state.log("done", "  Walk the dog \n", {.detail = " at 9:00 AM ", .ref = QStringLiteral("r1")});
-  ASSERT_EQ(state.history.size(), 1);
-  const HistoryEntry& e = *state.history[0];
+  ASSERT_EQ(state.history().size(), 1);
+  const HistoryEntry& e = *state.history()[0];
   EXPECT_EQ(e.kind, QStringLiteral("done"));
   EXPECT_EQ(e.title, QStringLiteral("Walk the dog"));
   EXPECT_EQ(e.detail, QStringLiteral("at 9:00 AM"));
@@ -181,23 +183,25 @@ TEST(AppStateChanges, LogTrimsStampsAndDropsBlankEntries) {
   EXPECT_EQ(f.notifications, 0);
 
   state.log("added", "", {.detail = "only a detail"});
-  EXPECT_EQ(state.history.size(), 2);
-  EXPECT_EQ(state.history[0]->detail, QStringLiteral("only a detail"));
+  EXPECT_EQ(state.history().size(), 2);
+  EXPECT_EQ(state.history()[0]->detail, QStringLiteral("only a detail"));
 }
 
 TEST(AppStateChanges, LogKeepsTheNewest30000Entries) {
   StateFixture f;
   AppState& state = loadUnseeded(f);
   const Time t = f.time.now();
-  for (int i = 0; i < AppState::kHistoryLimit; ++i)
-    state.history.append(std::make_shared<const HistoryEntry>(
-        HistoryEntry{.at = t - seconds(i + 1), .kind = QStringLiteral("done"), .title = QString::number(i)}));
+  seed(state, Collection::history, [&](StateData& data) {
+    for (int i = 0; i < AppState::kHistoryLimit; ++i)
+      data.history.append(std::make_shared<const HistoryEntry>(
+          HistoryEntry{.at = t - seconds(i + 1), .kind = QStringLiteral("done"), .title = QString::number(i)}));
+  }, quietly);
 
   state.log("done", "newest");
 
-  ASSERT_EQ(state.history.size(), AppState::kHistoryLimit);
-  EXPECT_EQ(state.history.first()->title, QStringLiteral("newest"));
-  EXPECT_EQ(state.history.last()->title, QString::number(AppState::kHistoryLimit - 2));
+  ASSERT_EQ(state.history().size(), AppState::kHistoryLimit);
+  EXPECT_EQ(state.history().first()->title, QStringLiteral("newest"));
+  EXPECT_EQ(state.history().last()->title, QString::number(AppState::kHistoryLimit - 2));
 }
 
 TEST(AppStateChanges, LogDropsEntriesOlderThanHistoryKeepDays) {
@@ -205,15 +209,17 @@ TEST(AppStateChanges, LogDropsEntriesOlderThanHistoryKeepDays) {
     SCOPED_TRACE(keepDays);
     StateFixture f;
     AppState& state = loadUnseeded(f);
-    state.settings->historyKeepDays = keepDays;
     const Time t = f.time.now();
-    for (const Duration age : {Duration(days(30)), Duration(days(7) + seconds(1)), Duration(days(7)), Duration(days(1))})
-      state.history.append(std::make_shared<const HistoryEntry>(
-          HistoryEntry{.at = t - age, .kind = QStringLiteral("done"), .title = QStringLiteral("old")}));
+    seed(state, Collection::settings | Collection::history, [&](StateData& data) {
+      data.settings->historyKeepDays = keepDays;
+      for (const Duration age : {Duration(days(30)), Duration(days(7) + seconds(1)), Duration(days(7)), Duration(days(1))})
+        data.history.append(std::make_shared<const HistoryEntry>(
+            HistoryEntry{.at = t - age, .kind = QStringLiteral("done"), .title = QStringLiteral("old")}));
+    }, quietly);
 
     state.log("done", "new");
 
-    EXPECT_EQ(state.history.size(), keepDays == 0 ? 5 : 3);
+    EXPECT_EQ(state.history().size(), keepDays == 0 ? 5 : 3);
   }
 }
 
@@ -222,7 +228,7 @@ TEST(AppStateChanges, ClearHistoryEmptiesAndSaves) {
   AppState& state = loadUnseeded(f);
   state.log("done", "Walk");
   state.clearHistory();
-  EXPECT_TRUE(state.history.isEmpty());
+  EXPECT_TRUE(state.history().isEmpty());
   f.flush();
   EXPECT_EQ(f.document("history"), Json::array());
 }
@@ -253,17 +259,19 @@ TEST(AppStateChanges, HmIsTheTwelveHourTimeOfDay) {
 TEST(AppStateChanges, RemoveUntouchedWelcomeKeepsEditedItems) {
   StateFixture f;
   AppState& state = f.load();
-  ASSERT_EQ(state.reminders.size(), 2);
+  ASSERT_EQ(state.reminders().size(), 2);
   f.time.advance(seconds(10));
-  state.reminders[1]->touch();
-  state.reminders.append(std::make_shared<Reminder>(Reminder{.title = QStringLiteral("Mine")}));
+  seed(state, Collection::reminders, [&](StateData& data) {
+    data.reminders[1]->touch();
+    data.reminders.append(std::make_shared<Reminder>(Reminder{.title = QStringLiteral("Mine")}));
+  }, quietly);
 
   state.removeUntouchedWelcome();
 
   QStringList titles;
-  for (const ReminderPtr& r : state.reminders) titles.append(r->title);
+  for (const ReminderPtr& r : state.reminders()) titles.append(r->title);
   EXPECT_EQ(titles, (QStringList{"Try a persistent alert", "Mine"}));
-  EXPECT_TRUE(state.notes.isEmpty());
+  EXPECT_TRUE(state.notes().isEmpty());
   EXPECT_EQ(f.notifications, 1);
 
   state.removeUntouchedWelcome();

@@ -13,6 +13,8 @@
 
 using namespace mp;
 using test::StateFixture;
+using test::quietly;
+using test::seed;
 using test::internals;
 
 namespace {
@@ -35,14 +37,14 @@ TEST(AppStateLoad, FirstStartSeedsWelcomeItemsAndWritesOnlyWhatItMade) {
   AppState& state = f.load();
 
   EXPECT_TRUE(state.loaded());
-  ASSERT_EQ(state.reminders.size(), 2);
-  const Reminder& welcome = *state.reminders[0];
+  ASSERT_EQ(state.reminders().size(), 2);
+  const Reminder& welcome = *state.reminders()[0];
   EXPECT_EQ(welcome.title, QStringLiteral("Welcome to Mirel Pindle 👋"));
   EXPECT_EQ(welcome.due, start + seconds(4500));
   EXPECT_EQ(welcome.priority, Priority::medium);
   EXPECT_EQ(welcome.offsets, (QList<int>{60, 0}));
   EXPECT_EQ(welcome.listId, QStringLiteral("inbox"));
-  const Reminder& persistent = *state.reminders[1];
+  const Reminder& persistent = *state.reminders()[1];
   EXPECT_EQ(persistent.title, QStringLiteral("Try a persistent alert"));
   EXPECT_EQ(persistent.due, start + seconds(10800));
   EXPECT_EQ(persistent.profileId, QStringLiteral("p_loud"));
@@ -50,17 +52,17 @@ TEST(AppStateLoad, FirstStartSeedsWelcomeItemsAndWritesOnlyWhatItMade) {
   ASSERT_EQ(persistent.subtasks.size(), 2);
   EXPECT_EQ(persistent.subtasks[0].text, QStringLiteral("Open settings → Alerts"));
   EXPECT_NE(persistent.subtasks[0].id, persistent.subtasks[1].id);
-  ASSERT_EQ(state.notes.size(), 1);
-  EXPECT_EQ(state.notes[0]->title, QStringLiteral("Quick notes"));
-  EXPECT_TRUE(state.notes[0]->pinned);
-  EXPECT_EQ(state.notes[0]->body, QStringLiteral("Notes save automatically as you type, like a notebook.\n\n"
+  ASSERT_EQ(state.notes().size(), 1);
+  EXPECT_EQ(state.notes()[0]->title, QStringLiteral("Quick notes"));
+  EXPECT_TRUE(state.notes()[0]->pinned);
+  EXPECT_EQ(state.notes()[0]->body, QStringLiteral("Notes save automatically as you type, like a notebook.\n\n"
                                                  "Pin a note to show it on the desktop widget."));
-  EXPECT_EQ(state.notes[0]->checklist.size(), 2);
+  EXPECT_EQ(state.notes()[0]->checklist.size(), 2);
 
-  EXPECT_EQ(idsOf(state.profiles).size(), 5);
-  EXPECT_EQ(idsOf(state.lists).size(), 9);
-  ASSERT_EQ(state.sources.size(), 1);
-  const CalendarSource& local = *state.sources[0];
+  EXPECT_EQ(idsOf(state.profiles()).size(), 5);
+  EXPECT_EQ(idsOf(state.lists()).size(), 9);
+  ASSERT_EQ(state.sources().size(), 1);
+  const CalendarSource& local = *state.sources()[0];
   EXPECT_EQ(local.id, QStringLiteral("local"));
   EXPECT_EQ(local.name, QStringLiteral("My calendar"));
   EXPECT_EQ(local.kind, CalendarKind::local);
@@ -97,7 +99,7 @@ TEST(AppStateLoad, SeedsOnlyWhenRemindersNotesAndAlertStateAreAllEmpty) {
     f.putDocument("notes", Json::array());
     if (!c.alertState.is_null()) f.putDocument("alertstate", c.alertState);
     AppState& state = f.load();
-    const bool seeded = std::any_of(state.reminders.cbegin(), state.reminders.cend(),
+    const bool seeded = std::any_of(state.reminders().cbegin(), state.reminders().cend(),
                                     [](const ReminderPtr& r) { return r->title.startsWith(QStringLiteral("Welcome")); });
     EXPECT_EQ(seeded, c.seeds);
   }
@@ -106,14 +108,15 @@ TEST(AppStateLoad, SeedsOnlyWhenRemindersNotesAndAlertStateAreAllEmpty) {
 TEST(AppStateLoad, ASeededFolderNeverSeedsAgain) {
   StateFixture f;
   f.load();
-  f.state->reminders.clear();
-  f.state->notes.clear();
-  internals(*f.state).save(AppState::Collection::reminders | AppState::Collection::notes);
+  seed(*f.state, Collection::reminders | Collection::notes, [](StateData& data) {
+    data.reminders.clear();
+    data.notes.clear();
+  });
   f.flush();
 
   AppState& again = f.load();
-  EXPECT_TRUE(again.reminders.isEmpty());
-  EXPECT_TRUE(again.notes.isEmpty());
+  EXPECT_TRUE(again.reminders().isEmpty());
+  EXPECT_TRUE(again.notes().isEmpty());
 }
 
 TEST(AppStateLoad, BuiltInProfilesAndKindListsMissingFromStoredDocumentsAreAppended) {
@@ -133,13 +136,13 @@ TEST(AppStateLoad, BuiltInProfilesAndKindListsMissingFromStoredDocumentsAreAppen
   for (const AlertProfile& p : AlertProfile::defaults())
     if (p.id != QStringLiteral("p_loud")) expectedProfiles.append(p.id);
   expectedProfiles.append(QStringLiteral("p_loud"));
-  EXPECT_EQ(idsOf(state.profiles), expectedProfiles);
+  EXPECT_EQ(idsOf(state.profiles()), expectedProfiles);
 
   // The kind lists always exist; "inbox" is only made for an empty document.
   QStringList expectedLists{defaults[1].id, defaults[3].id};
   for (const ReminderList& l : ReminderList::extras())
     if (!expectedLists.contains(l.id)) expectedLists.append(l.id);
-  EXPECT_EQ(idsOf(state.lists), expectedLists);
+  EXPECT_EQ(idsOf(state.lists()), expectedLists);
 }
 
 TEST(AppStateLoad, ARecordThatFailsToReadIsSkippedWithOneLineAndTheRestLoads) {
@@ -155,9 +158,9 @@ TEST(AppStateLoad, ARecordThatFailsToReadIsSkippedWithOneLineAndTheRestLoads) {
   AppState& state = f.load();
   const std::string err = testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(titlesOf(state.reminders), (QStringList{"first", "last"}));
-  EXPECT_EQ(titlesOf(state.notes), (QStringList{"kept"}));
-  EXPECT_TRUE(state.events.isEmpty());
+  EXPECT_EQ(titlesOf(state.reminders()), (QStringList{"first", "last"}));
+  EXPECT_EQ(titlesOf(state.notes()), (QStringList{"kept"}));
+  EXPECT_TRUE(state.events().isEmpty());
   // One line for the record, one for the events document set aside.
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
   EXPECT_NE(err.find("reminder"), std::string::npos) << err;
@@ -180,8 +183,8 @@ TEST(AppStateLoad, RecordsThatDoNotReadAreWrittenBackUnchanged) {
   AppState& state = f.load();
   testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(idsOf(state.reminders), (QStringList{"big"}));
-  EXPECT_EQ(state.reminders[0]->occurrence, std::numeric_limits<int>::max());
+  EXPECT_EQ(idsOf(state.reminders()), (QStringList{"big"}));
+  EXPECT_EQ(state.reminders()[0]->occurrence, std::numeric_limits<int>::max());
   state.upsertReminder(std::make_shared<Reminder>(Reminder{.id = QStringLiteral("new"), .title = QStringLiteral("n")}));
   state.log(QStringLiteral("done"), QStringLiteral("n"));
   f.flush();
@@ -209,7 +212,7 @@ TEST(AppStateLoad, HistoryIsSortedNewestFirst) {
 
   AppState& state = f.load();
 
-  EXPECT_EQ(titlesOf(state.history), (QStringList{"10", "20", "30", "50"}));
+  EXPECT_EQ(titlesOf(state.history()), (QStringList{"10", "20", "30", "50"}));
 }
 
 TEST(AppStateLoad, ReadOutsMigrationRunsOnceAndIsSaved) {
@@ -218,9 +221,9 @@ TEST(AppStateLoad, ReadOutsMigrationRunsOnceAndIsSaved) {
     f.putDocument("settings", Json{{"readOutsV", 0}, {"emailSpeakNew", false}, {"phoneSpeak", false}});
     f.putDocument("alertstate", Json{{"fired", Json::object()}});
     AppState& state = f.load();
-    EXPECT_TRUE(state.settings->emailSpeakNew);
-    EXPECT_TRUE(state.settings->phoneSpeak);
-    EXPECT_EQ(state.settings->readOutsV, 1);
+    EXPECT_TRUE(state.settings().emailSpeakNew);
+    EXPECT_TRUE(state.settings().phoneSpeak);
+    EXPECT_EQ(state.settings().readOutsV, 1);
     f.flush();
     EXPECT_EQ(f.document("settings")["readOutsV"], 1);
     EXPECT_EQ(f.document("settings")["emailSpeakNew"], true);
@@ -231,7 +234,7 @@ TEST(AppStateLoad, ReadOutsMigrationRunsOnceAndIsSaved) {
     f.putDocument("settings", stored);
     f.putDocument("alertstate", Json{{"fired", Json::object()}});
     AppState& state = f.load();
-    EXPECT_FALSE(state.settings->emailSpeakNew);
+    EXPECT_FALSE(state.settings().emailSpeakNew);
     f.flush();
     EXPECT_EQ(f.document("settings"), stored);
   }

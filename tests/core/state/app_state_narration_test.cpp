@@ -16,6 +16,8 @@
 using namespace mp;
 using namespace Qt::StringLiterals;
 using test::StateFixture;
+using test::quietly;
+using test::seed;
 using test::internals;
 
 namespace {
@@ -44,7 +46,11 @@ class Narration : public ::testing::Test {
   }
 
   AppState& state() { return *f.state; }
-  Settings& settings() { return *state().settings; }
+  const Settings& settings() { return state().settings(); }
+  // Settings and records are put in place as the test needs them; nothing is planned.
+  void withSettings(const std::function<void(Settings&)>& change) {
+    seed(state(), Collection::settings, [&](StateData& data) { change(*data.settings); }, quietly);
+  }
   Time at(int hour, int minute, int dayOffset = 0) const {
     return Time::fromLocal(QDate(2026, 6, 10).addDays(dayOffset), QTime(hour, minute));
   }
@@ -54,7 +60,7 @@ class Narration : public ::testing::Test {
     r->title = title;
     r->due = due;
     r->allDay = allDay;
-    state().reminders.append(r);
+    seed(state(), Collection::reminders, [&](StateData& data) { data.reminders.append(r); }, quietly);
     return r;
   }
   CalendarEventPtr addEvent(const QString& title, Time start, Time end, bool allDay = false) {
@@ -64,7 +70,7 @@ class Narration : public ::testing::Test {
     e->start = start;
     e->end = end;
     e->allDay = allDay;
-    state().events.append(e);
+    seed(state(), Collection::events, [&](StateData& data) { data.events.append(e); }, quietly);
     return e;
   }
   QString text(std::optional<NarrationScope> scope = std::nullopt, bool asked = true) {
@@ -81,7 +87,7 @@ class Narration : public ::testing::Test {
     ASSERT_TRUE(done);
   }
   qsizetype spokeEntries() const {
-    return std::count_if(f.state->history.begin(), f.state->history.end(),
+    return std::count_if(f.state->history().begin(), f.state->history().end(),
                          [](const HistoryEntryPtr& h) { return h->kind == u"spoke"; });
   }
 
@@ -118,7 +124,7 @@ TEST_F(Narration, TheTimerSpeaksUnaskedAndArmsTheNextSlot) {
   EXPECT_EQ(spoken[0].text, u"It's 3 PM. You have 1 thing left today. Next, Dentist at 3:30 PM, in 30 minutes."_s);
   EXPECT_EQ(spoken[0].source, u"narration"_s);
   EXPECT_FALSE(spoken[0].asked);
-  EXPECT_EQ(state().history.first()->title, u"Scheduled update"_s);
+  EXPECT_EQ(state().history().first()->title, u"Scheduled update"_s);
   EXPECT_EQ(state().nextNarration(), at(16, 0));
 }
 
@@ -133,7 +139,7 @@ TEST_F(Narration, PastTheLastSlotTheNextIsTomorrowsFirst) {
 TEST_F(Narration, OneThingLeftToday) {
   addReminder(u"Dentist"_s, at(15, 0));
   EXPECT_EQ(text(), u"It's 2:20 PM. You have 1 thing left today. Next, Dentist at 3 PM, in 40 minutes."_s);
-  settings().use24h = true;
+  withSettings([&](Settings& s) { s.use24h = true; });
   EXPECT_EQ(text(), u"It's 14:20. You have 1 thing left today. Next, Dentist at 15 hundred, in 40 minutes."_s);
 }
 
@@ -162,8 +168,8 @@ TEST_F(Narration, AllDayRemindersDueTodayAreNowAndYesterdaysAreNowhere) {
 }
 
 TEST_F(Narration, ItemsOnOtherDaysNameTheDayAndDoneOccurrencesAreLeftOut) {
-  settings().narrationScope = NarrationScope::soon;
-  settings().narrationSoonHours = 12;
+  withSettings([&](Settings& s) { s.narrationScope = NarrationScope::soon; });
+  withSettings([&](Settings& s) { s.narrationSoonHours = 12; });
   f.time.advanceTo(at(22, 0));
   addReminder(u"Early train"_s, at(6, 15, 1));
   const auto done = addEvent(u"Night shift"_s, at(23, 0), at(23, 30));
@@ -178,7 +184,7 @@ TEST_F(Narration, OverdueSentences) {
   EXPECT_EQ(text(), u"It's 2:20 PM. One overdue: Call Bob."_s);
   addReminder(u"Older"_s, at(9, 0, -2));
   EXPECT_EQ(text(), u"It's 2:20 PM. 2 overdue, including Older."_s);
-  settings().narrationOverdue = false;
+  withSettings([&](Settings& s) { s.narrationOverdue = false; });
   EXPECT_EQ(text(), u"It's 2:20 PM. You're all clear for the rest of today."_s);
 }
 
@@ -191,18 +197,18 @@ TEST_F(Narration, AllClearWithEarlierNextUpUndatedAndPinnedNotes) {
   note->pinned = true;
   note->checklist = {ChecklistItem{.id = u"a"_s, .text = u" Passport "_s, .done = false},
                      ChecklistItem{.id = u"b"_s, .text = u"Tickets"_s, .done = true}};
-  state().notes.append(note);
-  settings().narrationPinnedNotes = true;
+  seed(state(), Collection::notes, [&](StateData& data) { data.notes.append(note); }, quietly);
+  withSettings([&](Settings& s) { s.narrationPinnedNotes = true; });
   EXPECT_EQ(text(),
             u"It's 2:20 PM.  Next up: Review, Friday at 10 AM. Earlier today: Standup at 9:30 AM."
             u" On your to-do list: Buy stamps. Pinned notes: Trip: Passport."_s);
 
-  state().reminders.clear();
+  seed(state(), Collection::reminders, [](StateData& data) { data.reminders.clear(); }, quietly);
   EXPECT_EQ(text(),
             u"It's 2:20 PM. You're all clear for the rest of today. Earlier today: Standup at 9:30 AM."
             u" Next up: Review, Friday at 10 AM. Pinned notes: Trip: Passport."_s);
   // An unasked summary leaves out what happened earlier.
-  settings().narrationSkipIfEmpty = false;
+  withSettings([&](Settings& s) { s.narrationSkipIfEmpty = false; });
   EXPECT_EQ(text(std::nullopt, false),
             u"It's 2:20 PM. You're all clear for the rest of today. Next up: Review, Friday at 10 AM."
             u" Pinned notes: Trip: Passport."_s);
@@ -210,9 +216,11 @@ TEST_F(Narration, AllClearWithEarlierNextUpUndatedAndPinnedNotes) {
 
 TEST_F(Narration, SeveralUndatedToDos) {
   int later = 0;
-  for (const char* t : {"A", "B", "C", "D"})
-    addReminder(QString::fromLatin1(t), std::nullopt)->createdAt = now() + minutes(++later);
-  state().reminders[2]->pinned = true;
+  for (const char* t : {"A", "B", "C", "D"}) addReminder(QString::fromLatin1(t), std::nullopt);
+  seed(state(), Collection::reminders, [&](StateData& data) {
+    for (const ReminderPtr& r : data.reminders) r->createdAt = now() + minutes(++later);
+    data.reminders[2]->pinned = true;
+  }, quietly);
   // Pinned first, then the newest.
   EXPECT_EQ(text(), u"It's 2:20 PM.  You have 4 to-dos with no date, including C, D, B."_s);
 }
@@ -227,7 +235,7 @@ TEST_F(Narration, MailSummaryComesLast) {
   addReminder(u"Dentist"_s, at(15, 0));
   f.desktop.mail.onSentence = [] { return std::optional<QString>(u"You have 2 unread emails."_s); };
   EXPECT_TRUE(text().endsWith(u"in 40 minutes.  You have 2 unread emails."_s));
-  settings().narrationEmails = false;
+  withSettings([&](Settings& s) { s.narrationEmails = false; });
   EXPECT_TRUE(text().endsWith(u"in 40 minutes."_s));
 }
 
@@ -243,7 +251,7 @@ TEST_F(Narration, SoonSaysItsHours) {
       {0, u"It's 2:20 PM. Nothing coming up in the next 0 hours."_s},
   };
   for (const Case& c : cases) {
-    settings().narrationSoonHours = c.hours;
+    withSettings([&](Settings& s) { s.narrationSoonHours = c.hours; });
     EXPECT_EQ(text(NarrationScope::soon), c.empty);
   }
   // With 0 the window is still one hour.
@@ -253,8 +261,8 @@ TEST_F(Narration, SoonSaysItsHours) {
   addReminder(u"Later"_s, at(18, 0));
   EXPECT_EQ(text(NarrationScope::soon),
             u"It's 2:20 PM. 1 thing coming up in the next 0 hours. Next, Tea at 3:10 PM, in 50 minutes."_s);
-  settings().narrationSoonHours = 1;
-  state().reminders.removeFirst();
+  withSettings([&](Settings& s) { s.narrationSoonHours = 1; });
+  seed(state(), Collection::reminders, [](StateData& data) { data.reminders.removeFirst(); }, quietly);
   EXPECT_EQ(text(NarrationScope::soon), u"It's 2:20 PM. Nothing coming up in the next 1 hour. Next up: Later, today at 6 PM."_s);
 }
 
@@ -277,12 +285,14 @@ TEST_F(Narration, WeekFirstThingsAndToday) {
   EXPECT_EQ(text(NarrationScope::week),
             u"It's 2:20 PM. This week you have 3 things coming up. Today: Later at 5 PM. Tomorrow: Bins, due that day. "
             u"Saturday: Fair, all day. One overdue: Late."_s);
-  settings().narrationMaxItems = 1;
+  withSettings([&](Settings& s) { s.narrationMaxItems = 1; });
   EXPECT_EQ(text(NarrationScope::week),
             u"It's 2:20 PM. This week you have 3 things coming up. Today: Later at 5 PM. Tomorrow: Bins, due that day. "
             u"Saturday: Fair, all day. One overdue: Late."_s);
-  state().reminders.clear();
-  state().events.clear();
+  seed(state(), Collection::reminders | Collection::events, [](StateData& data) {
+    data.reminders.clear();
+    data.events.clear();
+  }, quietly);
   EXPECT_EQ(text(NarrationScope::week), u"It's 2:20 PM. Your week ahead is clear."_s);
 }
 
@@ -309,7 +319,7 @@ TEST_F(Narration, RequestedSummaryIsLoggedAndSpokenAsAsked) {
   EXPECT_TRUE(spoken[0].asked);
   EXPECT_EQ(spoken[0].text, u"It's 2:20 PM. You have 1 thing left today. Next, Dentist at 3 PM, in 40 minutes.  "
                             u"Mail from Anna."_s + sep + u"Hi."_s);
-  const HistoryEntry& entry = *state().history.first();
+  const HistoryEntry& entry = *state().history().first();
   EXPECT_EQ(entry.kind, u"spoke"_s);
   EXPECT_EQ(entry.title, u"Today"_s);
   EXPECT_EQ(entry.detail, u"It's 2:20 PM. You have 1 thing left today. Next, Dentist at 3 PM, in 40 minutes.  "
@@ -325,36 +335,36 @@ TEST_F(Narration, RequestedSummaryIsLoggedAndSpokenAsAsked) {
 }
 
 TEST_F(Narration, LogTitlesFollowTheScope) {
-  settings().narrationSkipIfEmpty = false;
+  withSettings([&](Settings& s) { s.narrationSkipIfEmpty = false; });
   narrate({.scheduled = false, .scope = NarrationScope::soon});
   narrate({.scheduled = false, .scope = NarrationScope::week});
   narrate({.scheduled = true, .scope = std::nullopt});
   ASSERT_EQ(spoken.size(), 3u);
-  EXPECT_EQ(state().history[2]->title, u"What's coming up"_s);
-  EXPECT_EQ(state().history[1]->title, u"This week"_s);
-  EXPECT_EQ(state().history[0]->title, u"Scheduled update"_s);
+  EXPECT_EQ(state().history()[2]->title, u"What's coming up"_s);
+  EXPECT_EQ(state().history()[1]->title, u"This week"_s);
+  EXPECT_EQ(state().history()[0]->title, u"Scheduled update"_s);
 }
 
 TEST_F(Narration, ScheduledGates) {
   addReminder(u"Dentist"_s, at(15, 0));
   const NarrateOptions scheduled{.scheduled = true, .scope = std::nullopt};
 
-  settings().quietHoursEnabled = true;
-  settings().quietStart = 14 * 60;
-  settings().quietEnd = 15 * 60;
+  withSettings([&](Settings& s) { s.quietHoursEnabled = true; });
+  withSettings([&](Settings& s) { s.quietStart = 14 * 60; });
+  withSettings([&](Settings& s) { s.quietEnd = 15 * 60; });
   narrate(scheduled);
   EXPECT_TRUE(spoken.empty());
   narrate({.scheduled = false, .scope = std::nullopt});
   EXPECT_EQ(spoken.size(), 1u);
-  settings().quietHoursEnabled = false;
+  withSettings([&](Settings& s) { s.quietHoursEnabled = false; });
 
-  settings().voiceHere = VoiceHere::asked;
+  withSettings([&](Settings& s) { s.voiceHere = VoiceHere::asked; });
   narrate(scheduled);
   EXPECT_EQ(spoken.size(), 1u);
-  settings().voiceHere = VoiceHere::off;
+  withSettings([&](Settings& s) { s.voiceHere = VoiceHere::off; });
   narrate({.scheduled = false, .scope = std::nullopt});
   EXPECT_EQ(spoken.size(), 1u);
-  settings().voiceHere = VoiceHere::all;
+  withSettings([&](Settings& s) { s.voiceHere = VoiceHere::all; });
 
   state().sound().play(u"bell"_s, 30, 1.0);
   narrate(scheduled);
@@ -364,10 +374,10 @@ TEST_F(Narration, ScheduledGates) {
   f.desktop.fullScreen.onTest = []() -> QCoro::Task<bool> { co_return true; };
   narrate(scheduled);
   EXPECT_EQ(spoken.size(), 1u);
-  settings().gameDetect = false;
+  withSettings([&](Settings& s) { s.gameDetect = false; });
   narrate(scheduled);
   EXPECT_EQ(spoken.size(), 2u);
-  settings().gameDetect = true;
+  withSettings([&](Settings& s) { s.gameDetect = true; });
   f.desktop.fullScreen.onTest = []() -> QCoro::Task<bool> {
     throw std::runtime_error("no display");
     co_return true;
@@ -388,9 +398,9 @@ TEST_F(Narration, AnEmptyScheduledSummaryIsNeitherLoggedNorSpoken) {
 
 TEST_F(Narration, ChimeFirstThenThePause) {
   addReminder(u"Dentist"_s, at(15, 0));
-  settings().narrationChime = true;
-  settings().narrationVolume = 0.8;
-  settings().masterVolume = 0.5;
+  withSettings([&](Settings& s) { s.narrationChime = true; });
+  withSettings([&](Settings& s) { s.narrationVolume = 0.8; });
+  withSettings([&](Settings& s) { s.masterVolume = 0.5; });
   bool done = false;
   auto task = [](AppState& s, bool* d) -> QCoro::Task<> {
     co_await s.narrate({.scheduled = false, .scope = std::nullopt});
@@ -407,7 +417,7 @@ TEST_F(Narration, ChimeFirstThenThePause) {
   EXPECT_TRUE(done);
 
   // No chime at master volume 0.
-  settings().masterVolume = 0;
+  withSettings([&](Settings& s) { s.masterVolume = 0; });
   player.clearCalls();
   narrate({.scheduled = false, .scope = std::nullopt});
   EXPECT_TRUE(player.callsOf(test::FakeAudioPlayer::Op::Play).empty());
@@ -419,7 +429,7 @@ TEST_F(Narration, ReadNotesAloudSpeaksAndMovesTheMarkForAllAndChanged) {
   auto note = std::make_shared<Note>();
   note->title = u"Trip"_s;
   note->pinned = true;
-  state().notes.append(note);
+  seed(state(), Collection::notes, [&](StateData& data) { data.notes.append(note); }, quietly);
   const auto read = [this](const QString& choice) {
     qsizetype n = -1;
     auto task = [](AppState& s, QString c, qsizetype* out) -> QCoro::Task<> {

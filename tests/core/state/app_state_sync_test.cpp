@@ -16,6 +16,8 @@ using namespace mp;
 using test::loadQuiet;
 using test::StateFixture;
 using test::internals;
+using test::quietly;
+using test::seed;
 
 namespace {
 
@@ -42,12 +44,14 @@ TEST(SyncSnapshot, ListsTheSynchronisedCollectionsInPushOrder) {
   AppState& state = loadQuiet(f);
   auto reminder = std::make_shared<Reminder>(Reminder{.title = "Pay rent"});
   reminder->updatedAt = kStart + minutes(5);
-  state.reminders.append(reminder);
-  state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "e-local", .title = "Dentist"}));
-  state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "e-linked", .sourceId = "work"}));
-  state.sources.append(std::make_shared<CalendarSource>(
-      CalendarSource{.id = "work", .name = "Work", .url = "https://cal.example/w.ics", .lastSync = kStart,
-                     .lastError = QString("timed out")}));
+  seed(state, Collection::reminders | Collection::events | Collection::sources, [&](StateData& data) {
+    data.reminders.append(reminder);
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "e-local", .title = "Dentist"}));
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "e-linked", .sourceId = "work"}));
+    data.sources.append(std::make_shared<CalendarSource>(
+        CalendarSource{.id = "work", .name = "Work", .url = "https://cal.example/w.ics", .lastSync = kStart,
+                       .lastError = QString("timed out")}));
+  }, quietly);
   state.shopping->add("milk");
 
   const SyncSnapshot snapshot = state.syncSnapshot();
@@ -72,7 +76,7 @@ TEST(SyncSnapshot, ListsTheSynchronisedCollectionsInPushOrder) {
   EXPECT_EQ(work.data().at("url"), "https://cal.example/w.ics");
   EXPECT_TRUE(sources.contains("local"));
 
-  EXPECT_EQ(snapshot.find("lists")->size(), static_cast<std::size_t>(state.lists.size()));
+  EXPECT_EQ(snapshot.find("lists")->size(), static_cast<std::size_t>(state.lists().size()));
   EXPECT_EQ(snapshot.find("lists")->at("inbox").changedAt(), 0);
   EXPECT_EQ(snapshot.find("profiles")->size(), 5u);
 
@@ -92,14 +96,19 @@ TEST(SyncSnapshot, KeepsTheRecordsAsTheyWereWhenTaken) {
   AppState& state = loadQuiet(f);
   auto reminder = std::make_shared<Reminder>(Reminder{.title = "Call Anna", .meta = {{"med", "x"}}});
   auto note = std::make_shared<Note>(Note{.title = "Grüße", .strokes = {Stroke{.p = {1.25, 2}}}});
-  state.reminders.append(reminder);
-  state.notes.append(note);
+  seed(state, Collection::reminders | Collection::notes, [&](StateData& data) {
+    data.reminders.append(reminder);
+    data.notes.append(note);
+  }, quietly);
   const Json reminderBefore = reminder->toJson();
   const Json noteBefore = note->toJson();
 
   const SyncSnapshot snapshot = state.syncSnapshot();
-  reminder->title = "Call Bob";
-  note->title = "Changed";
+  // Changed in place afterwards, as an operation changes the records it keeps.
+  seed(state, Collection::reminders | Collection::notes, [&](StateData&) {
+    reminder->title = "Call Bob";
+    note->title = "Changed";
+  }, quietly);
 
   const SyncRecord& r = snapshot.find("reminders")->at(reminder->id);
   const SyncRecord& n = snapshot.find("notes")->at(note->id);
@@ -140,8 +149,8 @@ TEST(ApplyRemote, EmptyOrAllFailingBatchChangesNothingAndTellsNobody) {
     SCOPED_TRACE(name);
     StateFixture f(kStart);
     AppState& state = loadQuiet(f);
-    const Json before = jsonArrayOf(state.reminders);
-    const Json settingsBefore = state.settings->toJson();
+    const Json before = jsonArrayOf(state.reminders());
+    const Json settingsBefore = state.settings().toJson();
 
     testing::internal::CaptureStderr();
     const QList<SyncFailure> failures = state.applyRemote(batch);
@@ -150,10 +159,10 @@ TEST(ApplyRemote, EmptyOrAllFailingBatchChangesNothingAndTellsNobody) {
     EXPECT_EQ(failures.size(), batch.size());
     EXPECT_EQ(f.notifications, 0);
     EXPECT_EQ(writtenAfter(f), QStringList());
-    EXPECT_EQ(jsonArrayOf(state.reminders), before);
-    EXPECT_EQ(state.settings->toJson(), settingsBefore);
-    EXPECT_TRUE(state.notes.isEmpty());
-    EXPECT_TRUE(state.history.isEmpty());
+    EXPECT_EQ(jsonArrayOf(state.reminders()), before);
+    EXPECT_EQ(state.settings().toJson(), settingsBefore);
+    EXPECT_TRUE(state.notes().isEmpty());
+    EXPECT_TRUE(state.history().isEmpty());
     if (!batch.isEmpty()) {
       EXPECT_NE(err.find("sync: could not apply reminders/r1: "), std::string::npos) << err;
       EXPECT_EQ(failures.front().collection, "reminders");
@@ -167,7 +176,9 @@ TEST(ApplyRemote, AFailingChangeIsSkippedAndTheBatchGoesOn) {
   StateFixture f(kStart);
   AppState& state = loadQuiet(f);
   auto kept = std::make_shared<Note>(Note{.id = "n1", .title = "Kept"});
-  state.notes.append(kept);
+  seed(state, Collection::notes, [&](StateData& data) {
+    data.notes.append(kept);
+  }, quietly);
 
   testing::internal::CaptureStderr();
   const auto failures = state.applyRemote({
@@ -178,9 +189,9 @@ TEST(ApplyRemote, AFailingChangeIsSkippedAndTheBatchGoesOn) {
 
   ASSERT_EQ(failures.size(), 1);
   EXPECT_EQ(failures[0].id, "n1");
-  ASSERT_EQ(state.notes.size(), 2);
-  EXPECT_EQ(state.notes[0], kept);
-  EXPECT_EQ(state.notes[1]->title, "New");
+  ASSERT_EQ(state.notes().size(), 2);
+  EXPECT_EQ(state.notes()[0], kept);
+  EXPECT_EQ(state.notes()[1]->title, "New");
   EXPECT_EQ(f.notifications, 1);
   EXPECT_EQ(writtenAfter(f), QStringList({"notes"}));
 }
@@ -190,9 +201,11 @@ TEST(ApplyRemote, AFailingChangeIsSkippedAndTheBatchGoesOn) {
 TEST(ApplyRemote, ReceivedRecordsReplaceByIdAtTheEndAndEachCollectionIsWrittenOnce) {
   StateFixture f(kStart);
   AppState& state = loadQuiet(f);
-  state.notes.append(std::make_shared<Note>(Note{.id = "a", .title = "A"}));
-  state.notes.append(std::make_shared<Note>(Note{.id = "b", .title = "B"}));
-  state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "e", .title = "Old"}));
+  seed(state, Collection::notes | Collection::events, [&](StateData& data) {
+    data.notes.append(std::make_shared<Note>(Note{.id = "a", .title = "A"}));
+    data.notes.append(std::make_shared<Note>(Note{.id = "b", .title = "B"}));
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "e", .title = "Old"}));
+  }, quietly);
 
   const auto failures = state.applyRemote({
       {"notes", "a", Note{.id = "a", .title = "A2"}.toJson()},
@@ -205,11 +218,11 @@ TEST(ApplyRemote, ReceivedRecordsReplaceByIdAtTheEndAndEachCollectionIsWrittenOn
 
   EXPECT_TRUE(failures.isEmpty());
   QStringList titles;
-  for (const auto& n : state.notes) titles.append(n->title);
+  for (const auto& n : state.notes()) titles.append(n->title);
   EXPECT_EQ(titles, QStringList({"B", "A2", "C"}));
-  EXPECT_TRUE(state.events.isEmpty());
-  EXPECT_EQ(state.lists.back()->id, "garden");
-  EXPECT_EQ(state.profiles.back()->id, "mine");
+  EXPECT_TRUE(state.events().isEmpty());
+  EXPECT_EQ(state.lists().back()->id, "garden");
+  EXPECT_EQ(state.profiles().back()->id, "mine");
   EXPECT_EQ(f.notifications, 1);
   EXPECT_EQ(writtenAfter(f), QStringList({"events", "lists", "notes", "profiles"}));
 }
@@ -238,7 +251,9 @@ TEST(ApplyRemote, ReceivedReminderSilencesItsAlertsUnlessStillOpenWithTheSameTim
     AppState& state = loadQuiet(f);
     auto reminder = std::make_shared<Reminder>(Reminder{.id = "r1", .title = "Pay rent", .due = due});
     reminder->snoozedUntil = snoozed;
-    state.reminders.append(reminder);
+    seed(state, Collection::reminders, [&](StateData& data) {
+      data.reminders.append(reminder);
+    }, quietly);
     ringFor(state, "r1");
     internals(state).alertState().snoozed.append(PlannedAlert{.key = "r:r1:5", .fireAt = snoozed, .refId = "r1", .title = "Pay rent"});
 
@@ -250,7 +265,7 @@ TEST(ApplyRemote, ReceivedReminderSilencesItsAlertsUnlessStillOpenWithTheSameTim
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_EQ(state.active().size(), c.rings ? 1 : 0);
     EXPECT_EQ(state.alertState().snoozed.size(), c.rings ? 1 : 0);
-    EXPECT_EQ(state.reminders.size(), c.deletion ? 0 : 1);
+    EXPECT_EQ(state.reminders().size(), c.deletion ? 0 : 1);
     EXPECT_EQ(f.notifications, 1);
   }
 }
@@ -261,14 +276,14 @@ TEST(ApplyRemote, ANewOpenReminderLeavesOtherAlertsRinging) {
   ringFor(state, "other");
   state.applyRemote({{"reminders", "r9", Reminder{.id = "r9", .title = "Fresh"}.toJson()}});
   EXPECT_EQ(state.active().size(), 1);
-  EXPECT_EQ(state.reminders.size(), 1);
+  EXPECT_EQ(state.reminders().size(), 1);
 }
 
 TEST(ApplyRemote, DeletionsOfProtectedItemsAreIgnoredButStillWritten) {
   StateFixture f(kStart);
   AppState& state = loadQuiet(f);
-  const qsizetype lists = state.lists.size();
-  const qsizetype profiles = state.profiles.size();
+  const qsizetype lists = state.lists().size();
+  const qsizetype profiles = state.profiles().size();
 
   const auto failures = state.applyRemote({
       {"lists", "inbox", std::nullopt},
@@ -280,18 +295,20 @@ TEST(ApplyRemote, DeletionsOfProtectedItemsAreIgnoredButStillWritten) {
   });
 
   EXPECT_TRUE(failures.isEmpty());
-  EXPECT_EQ(state.lists.size(), lists);
-  EXPECT_EQ(state.profiles.size(), profiles);
-  ASSERT_EQ(state.sources.size(), 1);
-  EXPECT_EQ(state.sources[0]->id, "local");
+  EXPECT_EQ(state.lists().size(), lists);
+  EXPECT_EQ(state.profiles().size(), profiles);
+  ASSERT_EQ(state.sources().size(), 1);
+  EXPECT_EQ(state.sources()[0]->id, "local");
   EXPECT_EQ(f.notifications, 1);
   EXPECT_EQ(writtenAfter(f), QStringList({"history", "lists", "profiles", "settings", "sources"}));
 
   // Other lists and custom profiles do go.
-  state.profiles.append(std::make_shared<AlertProfile>(AlertProfile{.id = "mine", .name = "Mine"}));
+  seed(state, Collection::profiles, [&](StateData& data) {
+    data.profiles.append(std::make_shared<AlertProfile>(AlertProfile{.id = "mine", .name = "Mine"}));
+  }, quietly);
   state.applyRemote({{"lists", "work", std::nullopt}, {"profiles", "mine", std::nullopt}});
-  EXPECT_EQ(state.lists.size(), lists - 1);
-  EXPECT_EQ(state.profiles.size(), profiles);
+  EXPECT_EQ(state.lists().size(), lists - 1);
+  EXPECT_EQ(state.profiles().size(), profiles);
 }
 
 // ─── Calendar sources ────────────────────────────────────────────────────────
@@ -302,7 +319,9 @@ TEST(ApplyRemote, ReceivedSourceKeepsThisComputersFetchRecord) {
   auto work = std::make_shared<CalendarSource>(CalendarSource{
       .id = "work", .name = "Work", .url = "https://cal.example/w.ics", .lastSync = kStart - minutes(3),
       .lastError = QString("timed out")});
-  state.sources.append(work);
+  seed(state, Collection::sources, [&](StateData& data) {
+    data.sources.append(work);
+  }, quietly);
 
   CalendarSource received = *work;
   received.name = "Office";
@@ -310,8 +329,8 @@ TEST(ApplyRemote, ReceivedSourceKeepsThisComputersFetchRecord) {
   received.lastError.reset();
   state.applyRemote({{"sources", "work", received.toJson()}});
 
-  ASSERT_EQ(state.sources.size(), 2);
-  const CalendarSourcePtr kept = state.sources.back();
+  ASSERT_EQ(state.sources().size(), 2);
+  const CalendarSourcePtr kept = state.sources().back();
   EXPECT_NE(kept, work);
   EXPECT_EQ(kept->name, "Office");
   EXPECT_EQ(kept->lastSync, kStart - minutes(3));
@@ -337,7 +356,9 @@ TEST(ApplyRemote, ReceivedSourceIsArmedOnlyWhenNewOrItsAddressOrSwitchChanged) {
     AppState& state = loadQuiet(f);
     auto work = std::make_shared<CalendarSource>(
         CalendarSource{.id = "work", .name = "Work", .url = "https://cal.example/w.ics", .lastSync = kStart});
-    state.sources.append(work);
+    seed(state, Collection::sources, [&](StateData& data) {
+      data.sources.append(work);
+    }, quietly);
     // Never started: arming anew replaces it with a running timer, or none when switched off.
     internals(state).sourceTimers()["work"] = std::make_unique<Timer>();
 
@@ -359,17 +380,19 @@ TEST(ApplyRemote, ReceivedSourceIsArmedOnlyWhenNewOrItsAddressOrSwitchChanged) {
 TEST(ApplyRemote, DeletedLinkedSourceTakesItsEventsAndTimer) {
   StateFixture f(kStart);
   AppState& state = loadQuiet(f);
-  state.sources.append(std::make_shared<CalendarSource>(CalendarSource{.id = "work", .name = "Work"}));
-  internals(state).sourceTimers()["work"] = std::make_unique<Timer>();
-  internals(state).firstFetchTimers()["work"] = std::make_unique<Timer>();
-  state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "w1", .sourceId = "work"}));
-  state.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "l1"}));
+  seed(state, Collection::sources | Collection::events, [&](StateData& data) {
+    data.sources.append(std::make_shared<CalendarSource>(CalendarSource{.id = "work", .name = "Work"}));
+    internals(state).sourceTimers()["work"] = std::make_unique<Timer>();
+    internals(state).firstFetchTimers()["work"] = std::make_unique<Timer>();
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "w1", .sourceId = "work"}));
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.id = "l1"}));
+  }, quietly);
 
   state.applyRemote({{"sources", "work", std::nullopt}});
 
-  ASSERT_EQ(state.sources.size(), 1);
-  ASSERT_EQ(state.events.size(), 1);
-  EXPECT_EQ(state.events[0]->id, "l1");
+  ASSERT_EQ(state.sources().size(), 1);
+  ASSERT_EQ(state.events().size(), 1);
+  EXPECT_EQ(state.events()[0]->id, "l1");
   EXPECT_FALSE(internals(state).sourceTimers().contains("work"));
   EXPECT_FALSE(internals(state).firstFetchTimers().contains("work"));
   EXPECT_EQ(writtenAfter(f), QStringList({"events", "sources"}));
@@ -380,11 +403,13 @@ TEST(ApplyRemote, DeletedLinkedSourceTakesItsEventsAndTimer) {
 TEST(ApplyRemote, ReceivedSettingsKeepThisComputersKeysAndMissingOnes) {
   StateFixture f(kStart);
   AppState& state = loadQuiet(f);
-  state.settings->masterVolume = 0.4;
-  state.settings->syncServer = "https://sync.example";
-  state.settings->remoteName = "Desk";
-  state.settings->narrationEvery = 30;
-  const std::shared_ptr<Settings> before = state.settings;
+  seed(state, Collection::settings, [&](StateData& data) {
+    data.settings->masterVolume = 0.4;
+    data.settings->syncServer = "https://sync.example";
+    data.settings->remoteName = "Desk";
+    data.settings->narrationEvery = 30;
+  }, quietly);
+  const std::shared_ptr<const Settings> before = state.sharedSettings();
 
   const auto failures = state.applyRemote({{"settings", "main",
                                             Json{{"use24h", true},
@@ -394,12 +419,12 @@ TEST(ApplyRemote, ReceivedSettingsKeepThisComputersKeysAndMissingOnes) {
                                                  {"noSuchKey", 1}}}});
 
   EXPECT_TRUE(failures.isEmpty());
-  EXPECT_TRUE(state.settings->use24h);
-  EXPECT_EQ(state.settings->masterVolume, 0.4);
-  EXPECT_EQ(state.settings->syncServer, "https://sync.example");
-  EXPECT_EQ(state.settings->remoteName, "Desk");
-  EXPECT_EQ(state.settings->narrationEvery, 30);  // not in the received settings
-  EXPECT_NE(state.settings, before);
+  EXPECT_TRUE(state.settings().use24h);
+  EXPECT_EQ(state.settings().masterVolume, 0.4);
+  EXPECT_EQ(state.settings().syncServer, "https://sync.example");
+  EXPECT_EQ(state.settings().remoteName, "Desk");
+  EXPECT_EQ(state.settings().narrationEvery, 30);  // not in the received settings
+  EXPECT_NE(state.sharedSettings(), before);
   EXPECT_EQ(writtenAfter(f), QStringList({"settings"}));
   EXPECT_EQ(f.document("settings")["use24h"], true);
 }
@@ -447,8 +472,8 @@ TEST(ApplyRemote, ClearedEntryClearsTheAlertHereOnlyWhileYoungerThan48WholeHours
 
     state.applyRemote({{"history", "h1", clearedEntry("h1", kStart - c.age, key)}});
 
-    ASSERT_EQ(state.history.size(), 1);
-    EXPECT_EQ(state.history[0]->id, "h1");
+    ASSERT_EQ(state.history().size(), 1);
+    EXPECT_EQ(state.history()[0]->id, "h1");
     EXPECT_EQ(state.alertState().fired.contains(key), c.clears);
     EXPECT_EQ(state.active().isEmpty(), c.clears);
     EXPECT_EQ(f.notifications, 1);
@@ -459,9 +484,11 @@ TEST(ApplyRemote, HistoryBatchIsDeduplicatedSortedAndCut) {
   StateFixture f(kStart);
   AppState& state = loadQuiet(f);
   // 30,000 entries, one a minute back from now.
-  for (int i = 0; i < 30000; ++i)
-    state.history.append(std::make_shared<const HistoryEntry>(HistoryEntry{
-        .id = "old" + QString::number(i), .at = kStart - minutes(i), .kind = "done", .title = "Old"}));
+  seed(state, Collection::history, [&](StateData& data) {
+    for (int i = 0; i < 30000; ++i)
+      data.history.append(std::make_shared<const HistoryEntry>(HistoryEntry{
+          .id = "old" + QString::number(i), .at = kStart - minutes(i), .kind = "done", .title = "Old"}));
+  }, quietly);
 
   // 1,500 received: 500 known ids (one of them twice) and 1,000 new ones from the last 1,000 minutes.
   QList<SyncChange> batch;
@@ -481,13 +508,13 @@ TEST(ApplyRemote, HistoryBatchIsDeduplicatedSortedAndCut) {
 
   EXPECT_TRUE(state.applyRemote(batch).isEmpty());
 
-  ASSERT_EQ(state.history.size(), 30000);
+  ASSERT_EQ(state.history().size(), 30000);
   QSet<QString> ids;
-  for (const auto& h : state.history) ids.insert(h->id);
+  for (const auto& h : state.history()) ids.insert(h->id);
   EXPECT_EQ(ids.size(), 30000);
-  EXPECT_TRUE(std::is_sorted(state.history.begin(), state.history.end(),
+  EXPECT_TRUE(std::is_sorted(state.history().begin(), state.history().end(),
                              [](const auto& a, const auto& b) { return a->at > b->at; }));
-  EXPECT_TRUE(std::none_of(state.history.begin(), state.history.end(),
+  EXPECT_TRUE(std::none_of(state.history().begin(), state.history().end(),
                            [](const auto& h) { return h->title == "Changed"; }));
   // The 1,000 oldest went: the newest 29,000 old entries and every new one stay.
   EXPECT_TRUE(ids.contains("new999"));

@@ -15,6 +15,8 @@ using namespace mp;
 using test::LoopbackHttpServer;
 using test::StateFixture;
 using test::internals;
+using test::quietly;
+using test::seed;
 using test::TaskProbe;
 
 namespace {
@@ -35,9 +37,12 @@ class CalendarSync : public ::testing::Test {
     state = &f.load();
   }
 
-  CalendarSourcePtr addSource(const QString& name, const QString& url) {
-    auto source = std::make_shared<CalendarSource>(CalendarSource{.name = name, .kind = CalendarKind::ics, .url = url});
-    state->sources.append(source);
+  CalendarSourcePtr addSource(const QString& name, const QString& url, CalendarSource base = {}) {
+    base.name = name;
+    base.kind = CalendarKind::ics;
+    base.url = url;
+    auto source = std::make_shared<CalendarSource>(std::move(base));
+    seed(*state, Collection::sources, [&](StateData& data) { data.sources.append(source); }, quietly);
     return source;
   }
 
@@ -47,7 +52,7 @@ class CalendarSync : public ::testing::Test {
 
   QStringList titlesOf(const CalendarSourcePtr& source) const {
     QStringList titles;
-    for (const CalendarEventPtr& e : state->events)
+    for (const CalendarEventPtr& e : state->events())
       if (e->sourceId == source->id) titles.append(e->title);
     return titles;
   }
@@ -66,9 +71,11 @@ TEST_F(CalendarSync, FetchReplacesTheSourcesEventsAndStampsIt) {
   server.route("/team.ics", {.body = feed("", "a", "Standup")});
   const CalendarSourcePtr team = addSource("Team", server.url("/team.ics").toString());
   const CalendarSourcePtr other = addSource("Other", server.url("/other.ics").toString());
-  state->events.append(std::make_shared<CalendarEvent>(CalendarEvent{.sourceId = team->id, .title = "Old"}));
-  state->events.append(std::make_shared<CalendarEvent>(CalendarEvent{.sourceId = other->id, .title = "Kept"}));
-  team->lastError = "HTTP 500";
+  seed(*state, Collection::events | Collection::sources, [&](StateData& data) {
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.sourceId = team->id, .title = "Old"}));
+    data.events.append(std::make_shared<CalendarEvent>(CalendarEvent{.sourceId = other->id, .title = "Kept"}));
+    team->lastError = "HTTP 500";
+  }, quietly);
   f.notifications = 0;
 
   EXPECT_EQ(sync(team), std::nullopt);
@@ -198,10 +205,9 @@ TEST_F(CalendarSync, FirstFetchesAreStaggeredAndRefreshesFollowTheirPeriod) {
   server.route("/a.ics", {.body = feed("", "a", "A")});
   server.route("/b.ics", {.body = feed("", "b", "B")});
   // "local" is at position 0, the fresh source at 1 and the never-fetched one at 2.
-  const CalendarSourcePtr recent = addSource("Recent", server.url("/a.ics").toString());
-  recent->lastSync = now() - minutes(10);
-  const CalendarSourcePtr never = addSource("Never", server.url("/b.ics").toString());
-  never->refreshMinutes = 1;
+  const CalendarSourcePtr recent =
+      addSource("Recent", server.url("/a.ics").toString(), {.lastSync = now() - minutes(10)});
+  const CalendarSourcePtr never = addSource("Never", server.url("/b.ics").toString(), {.refreshMinutes = 1});
   const Time armed = now();
   state->start();
 
@@ -307,7 +313,7 @@ TEST_F(CalendarSync, TheWholeAnswerMustArriveWithin25Seconds) {
 
 TEST_F(CalendarSync, SourcesOfOtherKindsAreLeftAlone) {
   const CalendarSourcePtr local = state->sourceById("local");
-  local->url = server.url("/x.ics").toString();
+  seed(*state, Collection::sources, [&](StateData&) { local->url = server.url("/x.ics").toString(); }, quietly);
   EXPECT_EQ(sync(local), std::nullopt);
   EXPECT_TRUE(server.requests().isEmpty());
   EXPECT_FALSE(local->lastSync);

@@ -10,6 +10,8 @@
 using namespace mp;
 using mp::test::internals;
 using test::StateFixture;
+using test::quietly;
+using test::seed;
 
 namespace {
 
@@ -34,8 +36,8 @@ void PrintTo(const Logged& l, std::ostream* os) {
 // The entries logged since `before` entries existed, oldest first.
 std::vector<Logged> loggedSince(const AppState& s, qsizetype before) {
   std::vector<Logged> out;
-  for (qsizetype i = s.history.size() - before - 1; i >= 0; --i) {
-    const HistoryEntryPtr& e = s.history[i];
+  for (qsizetype i = s.history().size() - before - 1; i >= 0; --i) {
+    const HistoryEntryPtr& e = s.history()[i];
     out.push_back({e->kind, e->title, e->detail, e->ref});
   }
   return out;
@@ -53,6 +55,12 @@ CalendarEventPtr event(const QString& id, const QString& title, Time start, bool
 CalendarSourcePtr icsSource(const QString& id, const QString& name) {
   return std::make_shared<CalendarSource>(
       CalendarSource{.id = id, .name = name, .kind = CalendarKind::ics, .url = "http://127.0.0.1:9/" + id});
+}
+
+// Puts `record` at the end of one collection as loading would (saved, nobody told).
+template <class Ptr>
+void put(AppState& state, QList<Ptr> StateData::*list, Collection collection, Ptr record) {
+  seed(state, collection, [&](StateData& data) { (data.*list).append(std::move(record)); }, quietly);
 }
 
 // ─── History entries, saves, notifications and protections ──────────────────
@@ -77,21 +85,22 @@ TEST(CollectionOperations, LogSaveAndNotifyAsEachOperationSays) {
       {"upsertNote quietly", nothing, [](AppState& s) { s.upsertNote(note("n1", "Groceries"), /*notify=*/false); },
        {{"note-added", "Groceries", "", "n1"}}, {"history", "notes"}, 0},
       {"upsertNote empty", nothing, [](AppState& s) { s.upsertNote(note("n1", " ")); }, {}, {"notes"}, 1},
-      {"deleteNote", [](AppState& s) { s.notes.append(note("n1", "Groceries")); },
-       [](AppState& s) { s.deleteNote(s.notes[0]); }, {{"note-deleted", "Groceries", "", "n1"}},
+      {"deleteNote", [](AppState& s) { put(s, &StateData::notes, Collection::notes, note("n1", "Groceries")); },
+       [](AppState& s) { s.deleteNote(s.notes()[0]); }, {{"note-deleted", "Groceries", "", "n1"}},
        {"history", "notes"}, 1},
       {"deleteNote of a checklist-only note",
        [](AppState& s) {
-         s.notes.append(std::make_shared<Note>(Note{.id = "n1", .checklist = {ChecklistItem{.text = "milk"}}}));
+         put(s, &StateData::notes, Collection::notes,
+             std::make_shared<Note>(Note{.id = "n1", .checklist = {ChecklistItem{.text = "milk"}}}));
        },
-       [](AppState& s) { s.deleteNote(s.notes[0]); }, {}, {"notes"}, 1},
+       [](AppState& s) { s.deleteNote(s.notes()[0]); }, {}, {"notes"}, 1},
       {"deleteNote of an unknown id still logs", nothing, [](AppState& s) { s.deleteNote(note("zz", "Ghost")); },
        {{"note-deleted", "Ghost", "", "zz"}}, {"history", "notes"}, 1},
-      {"restoreNote", [](AppState& s) { s.notes.append(note("n1", "", "")); },
+      {"restoreNote", [](AppState& s) { put(s, &StateData::notes, Collection::notes, note("n1", "", "")); },
        [](AppState& s) { s.restoreNote(note("n1", "Back")); }, {{"note-restored", "Back", "", "n1"}},
        {"history", "notes"}, 1},
-      {"purgeNote", [](AppState& s) { s.notes.append(note("n1", "Groceries")); },
-       [](AppState& s) { s.purgeNote(s.notes[0]); }, {}, {"notes"}, 1},
+      {"purgeNote", [](AppState& s) { put(s, &StateData::notes, Collection::notes, note("n1", "Groceries")); },
+       [](AppState& s) { s.purgeNote(s.notes()[0]); }, {}, {"notes"}, 1},
       {"upsertEvent new", nothing, [=](AppState& s) { s.upsertEvent(event("e1", "Dentist", march15)); },
        {{"event-added", "Dentist", "15/3/2026 9:05 AM", "e1"}}, {"events", "history"}, 1},
       {"upsertEvent all-day", nothing,
@@ -102,21 +111,25 @@ TEST(CollectionOperations, LogSaveAndNotifyAsEachOperationSays) {
        {{"event-added", "Call", "4/7/2026 12:30 PM", "e1"}}, {"events", "history"}, 1},
       {"upsertEvent untitled", nothing, [=](AppState& s) { s.upsertEvent(event("e1", "  ", march15)); }, {},
        {"events"}, 1},
-      {"upsertEvent edit", [=](AppState& s) { s.events.append(event("e1", "Dentist", march15)); },
+      {"upsertEvent edit",
+       [=](AppState& s) { put(s, &StateData::events, Collection::events, event("e1", "Dentist", march15)); },
        [=](AppState& s) { s.upsertEvent(event("e1", "Dentist at 10", march15)); },
        {{"event-edited", "Dentist at 10", "15/3/2026 9:05 AM", "e1"}}, {"events", "history"}, 1},
-      {"deleteEvent", [=](AppState& s) { s.events.append(event("e1", "Dentist", march15)); },
-       [](AppState& s) { s.deleteEvent(s.events[0]); }, {{"event-deleted", "Dentist", "", "e1"}},
+      {"deleteEvent",
+       [=](AppState& s) { put(s, &StateData::events, Collection::events, event("e1", "Dentist", march15)); },
+       [](AppState& s) { s.deleteEvent(s.events()[0]); }, {{"event-deleted", "Dentist", "", "e1"}},
        {"alertstate", "events", "history"}, 1},
       {"toggleOccurrenceDone", nothing,
        [=](AppState& s) { s.toggleOccurrenceDone(EventOccurrence::of(*event("e1", "Dentist", march15), march15)); },
        {}, {"alertstate"}, 1},
       {"upsertSource new", nothing, [](AppState& s) { s.upsertSource(icsSource("c1", "Team")); },
        {{"calendar", "Linked Team", "", std::nullopt}}, {"history", "sources"}, 1},
-      {"upsertSource existing", [](AppState& s) { s.sources.append(icsSource("c1", "Team")); },
+      {"upsertSource existing",
+       [](AppState& s) { put(s, &StateData::sources, Collection::sources, icsSource("c1", "Team")); },
        [](AppState& s) { s.upsertSource(icsSource("c1", "Team B")); }, {}, {"sources"}, 1},
-      {"deleteSource", [](AppState& s) { s.sources.append(icsSource("c1", "Team")); },
-       [](AppState& s) { s.deleteSource(s.sources.last()); }, {{"calendar", "Removed Team", "", std::nullopt}},
+      {"deleteSource",
+       [](AppState& s) { put(s, &StateData::sources, Collection::sources, icsSource("c1", "Team")); },
+       [](AppState& s) { s.deleteSource(s.sources().last()); }, {{"calendar", "Removed Team", "", std::nullopt}},
        {"events", "history", "sources"}, 1},
       {"deleteSource local", nothing, [](AppState& s) { s.deleteSource(s.sourceById("local")); }, {}, {}, 0},
       {"upsertList", nothing,
@@ -126,12 +139,15 @@ TEST(CollectionOperations, LogSaveAndNotifyAsEachOperationSays) {
       {"deleteList inbox", nothing, [](AppState& s) { s.deleteList(s.listById("inbox")); }, {}, {}, 0},
       {"upsertProfile", nothing, [](AppState& s) { s.upsertProfile(std::make_shared<AlertProfile>()); }, {},
        {"profiles"}, 1},
-      {"deleteProfile", [](AppState& s) { s.profiles.append(std::make_shared<AlertProfile>(AlertProfile{.id = "p"})); },
-       [](AppState& s) { s.deleteProfile(s.profiles.last()); }, {}, {"profiles"}, 1},
-      {"deleteProfile built-in", nothing, [](AppState& s) { s.deleteProfile(s.profiles.first()); }, {}, {}, 0},
+      {"deleteProfile",
+       [](AppState& s) {
+         put(s, &StateData::profiles, Collection::profiles, std::make_shared<AlertProfile>(AlertProfile{.id = "p"}));
+       },
+       [](AppState& s) { s.deleteProfile(s.profiles().last()); }, {}, {"profiles"}, 1},
+      {"deleteProfile built-in", nothing, [](AppState& s) { s.deleteProfile(s.profiles().first()); }, {}, {}, 0},
       {"deleteProfile built-in through a copy without the flag", nothing,
        [](AppState& s) {
-         auto copy = std::make_shared<AlertProfile>(*s.profiles.first());
+         auto copy = std::make_shared<AlertProfile>(*s.profiles().first());
          copy->builtIn = false;
          s.deleteProfile(copy);
        },
@@ -145,7 +161,7 @@ TEST(CollectionOperations, LogSaveAndNotifyAsEachOperationSays) {
     f.flush();
     f.clearDocuments();
     f.notifications = 0;
-    const qsizetype before = state.history.size();
+    const qsizetype before = state.history().size();
 
     c.run(state);
     EXPECT_EQ(loggedSince(state, before), c.logged);
@@ -158,13 +174,13 @@ TEST(CollectionOperations, LogSaveAndNotifyAsEachOperationSays) {
 TEST(CollectionOperations, ProtectedItemsStay) {
   StateFixture f;
   AppState& state = loadUnseeded(f);
-  const qsizetype lists = state.lists.size(), profiles = state.profiles.size();
+  const qsizetype lists = state.lists().size(), profiles = state.profiles().size();
   state.deleteSource(std::make_shared<CalendarSource>(CalendarSource{.id = "local"}));
   state.deleteList(std::make_shared<ReminderList>(ReminderList{.id = "inbox"}));
-  for (const AlertProfilePtr& p : QList(state.profiles)) state.deleteProfile(p);
+  for (const AlertProfilePtr& p : QList(state.profiles())) state.deleteProfile(p);
   EXPECT_TRUE(state.sourceById("local"));
-  EXPECT_EQ(state.lists.size(), lists);
-  EXPECT_EQ(state.profiles.size(), profiles);
+  EXPECT_EQ(state.lists().size(), lists);
+  EXPECT_EQ(state.profiles().size(), profiles);
 }
 
 // ─── Notes ──────────────────────────────────────────────────────────────────
@@ -186,7 +202,7 @@ TEST(NoteOperations, ANoteStartedBlankIsAddedOnceThenEditedAtMostEvery15Minutes)
   save();
   EXPECT_EQ(loggedSince(state, 0),
             (std::vector<Logged>{{"note-added", "Plan", "", "n1"}, {"note-edited", "Plan", "", "n1"}}));
-  EXPECT_EQ(state.notes.last()->updatedAt, now());
+  EXPECT_EQ(state.notes().last()->updatedAt, now());
 }
 
 TEST(NoteOperations, BinRestoreAndPurge) {
@@ -195,22 +211,23 @@ TEST(NoteOperations, BinRestoreAndPurge) {
   state.upsertNote(note("a", "A"));
   state.upsertNote(note("b", "B"));
   f.time.advance(minutes(1));
-  state.deleteNote(state.notes[0]);
-  EXPECT_TRUE(state.notes[0]->deleted);
-  EXPECT_EQ(state.notes[0]->updatedAt, now());
-  EXPECT_EQ(state.liveNotes(), QList<NotePtr>{state.notes[1]});
-  state.restoreNote(state.notes[0]);
-  EXPECT_FALSE(state.notes[0]->deleted);
+  state.deleteNote(state.notes()[0]);
+  EXPECT_TRUE(state.notes()[0]->deleted);
+  EXPECT_EQ(state.notes()[0]->updatedAt, now());
+  EXPECT_EQ(state.liveNotes(), QList<NotePtr>{state.notes()[1]});
+  state.restoreNote(state.notes()[0]);
+  EXPECT_FALSE(state.notes()[0]->deleted);
   state.purgeNote(note("a", ""));
-  ASSERT_EQ(state.notes.size(), 1);
-  EXPECT_EQ(state.notes[0]->id, "b");
+  ASSERT_EQ(state.notes().size(), 1);
+  EXPECT_EQ(state.notes()[0]->id, "b");
 }
 
 TEST(NoteOperations, FoldersInOrderOfFirstAppearance) {
   StateFixture f;
   AppState& state = loadUnseeded(f);
   const auto add = [&](const QString& folder, bool archived, bool deleted) {
-    state.notes.append(std::make_shared<Note>(Note{.title = "t", .folder = folder, .archived = archived, .deleted = deleted}));
+    put(state, &StateData::notes, Collection::notes,
+        std::make_shared<Note>(Note{.title = "t", .folder = folder, .archived = archived, .deleted = deleted}));
   };
   add("Work", false, false);
   add("All notes", false, false);
@@ -224,7 +241,7 @@ TEST(NoteOperations, GlanceShowsPinnedThenRecentNewestFirst) {
   StateFixture f;
   AppState& state = loadUnseeded(f);
   const auto add = [&](const QString& id, Duration age, bool pinned, bool archived = false, const QString& title = "t") {
-    state.notes.append(std::make_shared<Note>(
+    put(state, &StateData::notes, Collection::notes, std::make_shared<Note>(
         Note{.id = id, .title = title, .pinned = pinned, .archived = archived, .updatedAt = now() - age}));
   };
   add("pinned-old", days(365), true);
@@ -253,16 +270,17 @@ TEST(ListOperations, DeletingAListMovesItsRemindersToTheInbox) {
   AppState& state = loadUnseeded(f);
   const Time earlier = now() - days(3);
   for (bool deleted : {false, true})
-    state.reminders.append(std::make_shared<Reminder>(
+    put(state, &StateData::reminders, Collection::reminders, std::make_shared<Reminder>(
         Reminder{.title = "r", .listId = "work", .createdAt = earlier, .updatedAt = earlier, .deleted = deleted}));
-  state.reminders.append(std::make_shared<Reminder>(Reminder{.title = "other", .listId = "personal"}));
+  put(state, &StateData::reminders, Collection::reminders,
+      std::make_shared<Reminder>(Reminder{.title = "other", .listId = "personal"}));
   state.deleteList(state.listById("work"));
-  EXPECT_EQ(state.listById("work")->id, state.lists.first()->id);  // gone: the first list stands in
+  EXPECT_EQ(state.listById("work")->id, state.lists().first()->id);  // gone: the first list stands in
   for (qsizetype i = 0; i < 2; ++i) {
-    EXPECT_EQ(state.reminders[i]->listId, "inbox");
-    EXPECT_EQ(state.reminders[i]->updatedAt, earlier);
+    EXPECT_EQ(state.reminders()[i]->listId, "inbox");
+    EXPECT_EQ(state.reminders()[i]->updatedAt, earlier);
   }
-  EXPECT_EQ(state.reminders[2]->listId, "personal");
+  EXPECT_EQ(state.reminders()[2]->listId, "personal");
 }
 
 // ─── Events ─────────────────────────────────────────────────────────────────
@@ -284,11 +302,11 @@ TEST(EventOperations, DeletingAnEventClearsItsAlerts) {
                   std::make_shared<ActiveAlert>(ActiveAlert{.alert = other})};
   internals(state).alertState().snoozed = {mine, other};
   state.deleteEvent(e);
-  EXPECT_TRUE(state.events.isEmpty());
+  EXPECT_TRUE(state.events().isEmpty());
   ASSERT_EQ(state.active().size(), 1);
   EXPECT_EQ(state.active()[0]->alert.refId, "x");
   ASSERT_EQ(state.alertState().snoozed.size(), 1);
-  EXPECT_EQ(state.alertState().snoozed[0].refId, "x");
+  EXPECT_EQ(internals(state).alertState().snoozed[0].refId, "x");
   EXPECT_EQ(withdrawn, QList<QString>{"e:e1@1:60"});
 }
 
@@ -307,12 +325,12 @@ TEST(EventOperations, OccurrencesOnlyOfEnabledKnownSources) {
   AppState& state = loadUnseeded(f);
   const CalendarSourcePtr off = icsSource("off", "Off");
   off->enabled = false;
-  state.sources.append(off);
+  put(state, &StateData::sources, Collection::sources, off);
   const Time at = now() + hours(1);
   for (const char* source : {"local", "off", "unknown"}) {
     const CalendarEventPtr e = event(QString("e-") + source, source, at);
     e->sourceId = source;
-    state.events.append(e);
+    put(state, &StateData::events, Collection::events, e);
   }
   const QList<EventOccurrence> shown = state.occurrences(now(), now() + days(1));
   ASSERT_EQ(shown.size(), 1);
@@ -323,20 +341,22 @@ TEST(EventOperations, UpcomingMergesEventOccurrencesAndReminders) {
   StateFixture f;
   AppState& state = loadUnseeded(f);
   const Time from = now();
-  const auto addEvent = [&](const QString& id, Time start) { state.events.append(event(id, id, start)); };
+  const auto addEvent = [&](const QString& id, Time start) {
+    put(state, &StateData::events, Collection::events, event(id, id, start));
+  };
   addEvent("running", from - minutes(1));  // started a minute before: not upcoming
   addEvent("soon", from + hours(2));
   addEvent("done", from + hours(3));
   addEvent("after-the-end", from + days(2) + hours(1));
   const CalendarEventPtr daily = event("daily", "daily", from + hours(5));
   daily->repeat = RepeatRule{.freq = RepeatFreq::daily};
-  state.events.append(daily);
-  state.toggleOccurrenceDone(EventOccurrence::of(*state.events[2], from + hours(3)));
+  put(state, &StateData::events, Collection::events, daily);
+  state.toggleOccurrenceDone(EventOccurrence::of(*state.events()[2], from + hours(3)));
 
   const auto addReminder = [&](const QString& title, Time due, std::function<void(Reminder&)> tweak = {}) {
     Reminder r{.title = title, .due = due};
     if (tweak) tweak(r);
-    state.reminders.append(std::make_shared<Reminder>(r));
+    put(state, &StateData::reminders, Collection::reminders, std::make_shared<Reminder>(r));
   };
   addReminder("call", from + hours(1));
   addReminder("at-from", from);
@@ -344,7 +364,7 @@ TEST(EventOperations, UpcomingMergesEventOccurrencesAndReminders) {
   addReminder("finished", from + hours(1), [](Reminder& r) { r.done = true; });
   addReminder("binned", from + hours(1), [](Reminder& r) { r.deleted = true; });
   addReminder("at-the-end", from + days(1));
-  state.reminders.append(std::make_shared<Reminder>(Reminder{.title = "undated"}));
+  put(state, &StateData::reminders, Collection::reminders, std::make_shared<Reminder>(Reminder{.title = "undated"}));
 
   const QList<UpcomingItem> items = state.upcoming(from, 1, 10);
   QStringList titles;

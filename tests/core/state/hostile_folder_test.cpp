@@ -36,24 +36,24 @@ std::vector<StoredDocument> storedDocuments() {
   const auto text = [](const char* t) { return [t](Time) { return QByteArray(t); }; };
   return {
       {"settings", text(R"({"defaultProfileId":"MARK"})"),
-       [](const AppState& s) { return marked(s.settings->defaultProfileId); }},
+       [](const AppState& s) { return marked(s.settings().defaultProfileId); }},
       {"profiles", text(R"([{"id":"p_mark","name":"MARK"}])"),
-       [](const AppState& s) { return hasId(s.profiles, "p_mark"); }},
-      {"lists", text(R"([{"id":"l_mark","name":"MARK"}])"), [](const AppState& s) { return hasId(s.lists, "l_mark"); }},
+       [](const AppState& s) { return hasId(s.profiles(), "p_mark"); }},
+      {"lists", text(R"([{"id":"l_mark","name":"MARK"}])"), [](const AppState& s) { return hasId(s.lists(), "l_mark"); }},
       {"history",
        [](Time at) { return QByteArray(R"([{"id":"h_mark","at":)") + QByteArray::number(at.ms()) + R"(,"kind":"done","title":"MARK"}])"; },
-       [](const AppState& s) { return hasId(s.history, "h_mark"); }},
+       [](const AppState& s) { return hasId(s.history(), "h_mark"); }},
       {"reminders", text(R"([{"id":"r_mark","title":"MARK"}])"),
-       [](const AppState& s) { return hasId(s.reminders, "r_mark"); }},
-      {"notes", text(R"([{"id":"n_mark","title":"MARK"}])"), [](const AppState& s) { return hasId(s.notes, "n_mark"); }},
+       [](const AppState& s) { return hasId(s.reminders(), "r_mark"); }},
+      {"notes", text(R"([{"id":"n_mark","title":"MARK"}])"), [](const AppState& s) { return hasId(s.notes(), "n_mark"); }},
       {"sources", text(R"([{"id":"s_mark","name":"MARK","kind":"local"}])"),
-       [](const AppState& s) { return hasId(s.sources, "s_mark"); }},
+       [](const AppState& s) { return hasId(s.sources(), "s_mark"); }},
       {"events",
        [](Time at) {
          const QByteArray ms = QByteArray::number(at.ms());
          return R"([{"id":"e_mark","sourceId":"local","title":"MARK","start":)" + ms + R"(,"end":)" + ms + "}]";
        },
-       [](const AppState& s) { return hasId(s.events, "e_mark"); }},
+       [](const AppState& s) { return hasId(s.events(), "e_mark"); }},
       {"alertstate", [](Time at) { return R"({"fired":{"MARK":)" + QByteArray::number(at.ms()) + "}}"; },
        [](const AppState& s) {
          return std::any_of(s.alertState().fired.begin(), s.alertState().fired.end(), [](const auto& f) { return marked(f.first); });

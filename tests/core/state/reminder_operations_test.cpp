@@ -25,9 +25,9 @@ TEST(ReminderOperations, UpsertStoresTheGivenObjectAndLogsAddedWithTheKindLabel)
   state.upsertReminder(task);
   state.upsertReminder(project);
 
-  ASSERT_EQ(state.reminders.size(), 2);
-  EXPECT_EQ(state.reminders[0], task);
-  EXPECT_EQ(state.reminders[1], project);
+  ASSERT_EQ(state.reminders().size(), 2);
+  EXPECT_EQ(state.reminders()[0], task);
+  EXPECT_EQ(state.reminders()[1], project);
   const auto added = entriesOf(state, "added");
   ASSERT_EQ(added.size(), 2);
   EXPECT_EQ(added[0]->title, "Garden shed");
@@ -50,8 +50,8 @@ TEST(ReminderOperations, UpsertOfAnEditedCopyReplacesTheEntryInPlace) {
   f.time.advance(seconds(5));
   state.upsertReminder(copy);
 
-  ASSERT_EQ(state.reminders.size(), 2);
-  EXPECT_EQ(state.reminders[0], copy);
+  ASSERT_EQ(state.reminders().size(), 2);
+  EXPECT_EQ(state.reminders()[0], copy);
   EXPECT_EQ(copy->updatedAt, f.time.now());
   EXPECT_EQ(first->title, "One");
 }
@@ -74,7 +74,7 @@ TEST(ReminderOperations, EditsAreLoggedAtMostOnceEvery15Minutes) {
   state.upsertReminder(blank);
   EXPECT_EQ(entriesOf(state, "edited").size(), 2);
   EXPECT_TRUE(entriesOf(state, "added").isEmpty());
-  EXPECT_EQ(state.reminders.last(), blank);
+  EXPECT_EQ(state.reminders().last(), blank);
 }
 
 // ─── Completing and rolling forward ─────────────────────────────────────────
@@ -148,15 +148,15 @@ TEST(ReminderOperations, CompletingLogsWhenItWasDueAndReopeningKeepsTheDueTime) 
 
   state.completeReminder(timed);
   state.completeReminder(allDay);
-  EXPECT_EQ(state.history[1]->detail, "was due at 2:05 PM 15/12/2026");
-  EXPECT_EQ(state.history[0]->detail, "was due on 13/12/2026");
+  EXPECT_EQ(state.history()[1]->detail, "was due at 2:05 PM 15/12/2026");
+  EXPECT_EQ(state.history()[0]->detail, "was due on 13/12/2026");
   EXPECT_TRUE(timed->done);
   EXPECT_FALSE(timed->snoozedUntil);
 
   f.time.advance(minutes(1));
   state.completeReminder(timed, false);
-  EXPECT_EQ(state.history[0]->kind, "undone");
-  EXPECT_EQ(state.history[0]->detail, "");
+  EXPECT_EQ(state.history()[0]->kind, "undone");
+  EXPECT_EQ(state.history()[0]->detail, "");
   EXPECT_FALSE(timed->done);
   EXPECT_FALSE(timed->completedAt);
   EXPECT_EQ(timed->due, dayAt(-1, 14, 5));
@@ -236,8 +236,8 @@ TEST(ReminderOperations, SkippingARoutineRollsItForward) {
   state.skipRoutine(routine);
   EXPECT_EQ(routine->due, dayAt(1, 7));
   EXPECT_FALSE(routine->completedAt);
-  EXPECT_EQ(state.history[0]->kind, "edited");
-  EXPECT_EQ(state.history[0]->detail, "skipped 16/12");
+  EXPECT_EQ(state.history()[0]->kind, "edited");
+  EXPECT_EQ(state.history()[0]->detail, "skipped 16/12");
 }
 
 // ─── Steps, moves and the bin ───────────────────────────────────────────────
@@ -250,13 +250,13 @@ TEST(ReminderOperations, TickingAStepLogsItUntickingDoesNot) {
   state.tickStep(r, "s1");
   EXPECT_TRUE(r->subtasks[0].done);
   EXPECT_FALSE(r->done);
-  ASSERT_EQ(state.history.size(), 1);
-  EXPECT_EQ(state.history[0]->title, "Pack books");
-  EXPECT_EQ(state.history[0]->detail, "Move house");
+  ASSERT_EQ(state.history().size(), 1);
+  EXPECT_EQ(state.history()[0]->title, "Pack books");
+  EXPECT_EQ(state.history()[0]->detail, "Move house");
   EXPECT_EQ(f.notifications, 1);
   state.tickStep(r, "s1", false);
   EXPECT_FALSE(r->subtasks[0].done);
-  EXPECT_EQ(state.history.size(), 1);
+  EXPECT_EQ(state.history().size(), 1);
 }
 
 TEST(ReminderOperations, MovingToADayKeepsTheTimeOfDay) {
@@ -273,8 +273,8 @@ TEST(ReminderOperations, MovingToADayKeepsTheTimeOfDay) {
   EXPECT_EQ(timed->due, dayAt(7, 14, 30));
   EXPECT_FALSE(timed->allDay);
   EXPECT_FALSE(timed->snoozedUntil);
-  EXPECT_EQ(state.history[1]->detail, "moved to tomorrow");
-  EXPECT_EQ(state.history[0]->detail, "moved to 23/12");
+  EXPECT_EQ(state.history()[1]->detail, "moved to tomorrow");
+  EXPECT_EQ(state.history()[0]->detail, "moved to 23/12");
 }
 
 TEST(ReminderOperations, MoveAllToTomorrowSkipsDoneBinnedAndRepeatingOnes) {
@@ -285,7 +285,7 @@ TEST(ReminderOperations, MoveAllToTomorrowSkipsDoneBinnedAndRepeatingOnes) {
   const ReminderPtr binned = hold(state, {.title = "Binned", .due = dayAt(0, 10), .deleted = true});
   const ReminderPtr daily = hold(state, {.title = "Daily", .due = dayAt(0, 10), .repeat = {.freq = RepeatFreq::daily}});
 
-  const QList<ReminderPtr> moved = state.moveAllToTomorrow(state.reminders);
+  const QList<ReminderPtr> moved = state.moveAllToTomorrow(state.reminders());
 
   EXPECT_EQ(moved, QList<ReminderPtr>{open});
   EXPECT_EQ(open->due, dayAt(1, 10));
@@ -300,17 +300,17 @@ TEST(ReminderOperations, TheBin) {
 
   state.deleteReminder(r);
   EXPECT_TRUE(r->deleted);
-  EXPECT_EQ(state.history[0]->kind, "deleted");
+  EXPECT_EQ(state.history()[0]->kind, "deleted");
   EXPECT_TRUE(entriesOf(state, "edited").isEmpty());
   state.restoreReminder(r);
   EXPECT_FALSE(r->deleted);
-  EXPECT_EQ(state.history[0]->kind, "restored");
+  EXPECT_EQ(state.history()[0]->kind, "restored");
 
   state.deleteReminder(r);
-  const qsizetype logged = state.history.size();
+  const qsizetype logged = state.history().size();
   state.purgeDeletedReminders();
-  EXPECT_EQ(state.reminders, QList<ReminderPtr>{kept});
-  EXPECT_EQ(state.history.size(), logged);
+  EXPECT_EQ(state.reminders(), QList<ReminderPtr>{kept});
+  EXPECT_EQ(state.history().size(), logged);
   f.flush();
   EXPECT_EQ(f.document("reminders").size(), 1u);
 }

@@ -137,7 +137,7 @@ TEST_F(SyncRoundsTest, AnEditedNoteGoesOnceAndADeletionGoesAsDeleted) {
   edited->title = QStringLiteral("Oat milk");
   edited->touch();
   state().upsertNote(edited);
-  state().deleteReminder(state().reminders.first());
+  state().deleteReminder(state().reminders().first());
   state().purgeDeletedReminders();
   sync();
   ASSERT_EQ(exchangesSinceInStep().size(), 1);
@@ -186,7 +186,7 @@ TEST_F(SyncRoundsTest, MoreAsksAgainAtOnceWithNoChanges) {
   EXPECT_EQ(bodies[1]["since"], 50);
   EXPECT_EQ(device().stateNotifications, heard + 1);  // one batch
   QStringList titles;
-  for (const NotePtr& n : state().notes) titles.append(n->title);
+  for (const NotePtr& n : state().notes()) titles.append(n->title);
   EXPECT_EQ(titles, QStringList({"Mine", "A", "B"}));
   sync();
   EXPECT_EQ(exchangesSinceInStep().last()["since"], 52);
@@ -212,8 +212,8 @@ TEST_F(SyncRoundsTest, A401InTheMiddleOfARoundForgetsTheAccount) {
 
 TEST_F(SyncRoundsTest, TheFirstRoundPullsFirstAndKeepsTheServersCopy) {
   SyncDevice& d = device(/*first=*/true, /*welcome=*/true);
-  ASSERT_FALSE(state().notes.isEmpty());  // the welcome note
-  const qsizetype welcomeReminders = state().reminders.size();
+  ASSERT_FALSE(state().notes().isEmpty());  // the welcome note
+  const qsizetype welcomeReminders = state().reminders().size();
   ASSERT_GT(welcomeReminders, 0);
   state().upsertNote(noteWith(QStringLiteral("shared"), QStringLiteral("Mine")));
   state().upsertNote(noteWith(QStringLiteral("only-here"), QStringLiteral("Here")));
@@ -229,9 +229,9 @@ TEST_F(SyncRoundsTest, TheFirstRoundPullsFirstAndKeepsTheServersCopy) {
   EXPECT_FALSE(pushed.contains(QStringLiteral("notes/shared")));
   EXPECT_EQ(bodies[1]["since"], 9);
   QStringList titles;
-  for (const NotePtr& n : state().notes) titles.append(n->title);
+  for (const NotePtr& n : state().notes()) titles.append(n->title);
   EXPECT_EQ(titles, QStringList({"Here", "Theirs"}));  // the welcome note went
-  EXPECT_TRUE(state().reminders.isEmpty());
+  EXPECT_TRUE(state().reminders().isEmpty());
   d.flush();
   EXPECT_EQ(d.storedSyncState()["first"], false);
 
@@ -249,7 +249,7 @@ TEST_F(SyncRoundsTest, AReceivedRecordThatCannotBeAppliedIsNotCountedAsInStep) {
   testing::internal::CaptureStderr();
   sync();
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(state().notes.first()->title, QStringLiteral("Kept"));
+  EXPECT_EQ(state().notes().first()->title, QStringLiteral("Kept"));
   sync();
   // The local copy is offered again instead of both sides keeping different versions.
   EXPECT_EQ(changeIds(exchangesSinceInStep().last()), QStringList({"notes/n1"}));
@@ -267,8 +267,8 @@ TEST_F(SyncRoundsTest, ARecordEditedWhileLaterSlicesAreInFlightIsSentNextRound) 
 
   TaskProbe<void> round(service().syncNow());
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 1; }, 10000));
-  ASSERT_EQ(state().notes.last()->title, QStringLiteral("From elsewhere"));
-  auto edited = std::make_shared<Note>(*state().notes.last());
+  ASSERT_EQ(state().notes().last()->title, QStringLiteral("From elsewhere"));
+  auto edited = std::make_shared<Note>(*state().notes().last());
   edited->title = QStringLiteral("Edited here");
   edited->touch();
   state().upsertNote(edited);
@@ -291,10 +291,10 @@ TEST_F(SyncRoundsTest, ReceivedChangesThatChangeNothingAreNotApplied) {
 
   Json settings = state().syncSnapshot().find(QStringLiteral("settings"))->at(QStringLiteral("main")).data();
   settings.erase("themeMode");  // lacking members keep their local values
-  const Json history = state().history.first()->toJson();
-  const qsizetype entries = state().history.size();
+  const Json history = state().history().first()->toJson();
+  const qsizetype entries = state().history().size();
   replies.push_back(json(200, {{"changes", Json::array({
-                                               noteChange(*state().notes.first()),
+                                               noteChange(*state().notes().first()),
                                                {{"c", "settings"}, {"id", "main"}, {"data", settings}},
                                                {{"c", "history"}, {"id", history["id"]}, {"data", history}},
                                                {{"c", "notes"}, {"id", "gone"}, {"d", true}},
@@ -305,7 +305,7 @@ TEST_F(SyncRoundsTest, ReceivedChangesThatChangeNothingAreNotApplied) {
   sync();
   EXPECT_EQ(service().status(), SyncStatus::idle) << service().lastError().value_or(QString()).toStdString();
   EXPECT_EQ(device().stateNotifications, heard);
-  EXPECT_EQ(state().history.size(), entries);
+  EXPECT_EQ(state().history().size(), entries);
 }
 
 TEST_F(SyncRoundsTest, ASettingsRecordFromElsewhereKeepsThisComputersOwnKeys) {
@@ -316,8 +316,8 @@ TEST_F(SyncRoundsTest, ASettingsRecordFromElsewhereKeepsThisComputersOwnKeys) {
   settings["use24h"] = true;
   replies.push_back(json(200, {{"changes", Json::array({{{"c", "settings"}, {"id", "main"}, {"data", settings}}})}, {"seq", 41}}));
   sync();
-  EXPECT_TRUE(state().settings->use24h);
-  EXPECT_EQ(state().settings->widgetX, 12.0);
+  EXPECT_TRUE(state().settings().use24h);
+  EXPECT_EQ(state().settings().widgetX, 12.0);
   sync();
   EXPECT_EQ(exchangesSinceInStep().last()["changes"], Json::array());
 }

@@ -22,13 +22,13 @@ const QString kEmail = QStringLiteral("ann@example.org");
 const QString kPassword = QStringLiteral("correct horse battery");
 
 NotePtr findNote(const AppState& state, const QString& id) {
-  for (const NotePtr& n : state.notes)
+  for (const NotePtr& n : state.notes())
     if (n->id == id) return n;
   return nullptr;
 }
 
 ReminderPtr findReminder(const AppState& state, const QString& id) {
-  for (const ReminderPtr& r : state.reminders)
+  for (const ReminderPtr& r : state.reminders())
     if (r->id == id) return r;
   return nullptr;
 }
@@ -113,8 +113,8 @@ TEST_F(TwoDevicesTest, RecordsSettingsHistoryAndAnsweredAlertsCross) {
     s.widgetX = 10.0;
   });
   syncBoth();
-  EXPECT_TRUE(sb.settings->use24h);
-  EXPECT_EQ(sb.settings->widgetX, 640.0);
+  EXPECT_TRUE(sb.settings().use24h);
+  EXPECT_EQ(sb.settings().widgetX, 640.0);
 
   // A history entry arrives once. (History goes by time: entries newer than the last one sent.)
   ft.jumpClock(seconds(1));

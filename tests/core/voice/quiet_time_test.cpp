@@ -24,7 +24,7 @@ struct Case {
 class QuietTimeTest : public ::testing::Test {
  protected:
   AppState& state() { return *f.state; }
-  const Settings& s() { return *f.state->settings; }
+  const Settings& s() { return f.state->settings(); }
 
   void SetUp() override { f.load(); }
 

@@ -35,7 +35,7 @@ TEST_F(StartAdd, EventAtHalfPastElevenStartsAtMidnight) {
   EXPECT_EQ(openers.event->end, Time::fromLocal(2026, 12, 17, 1, 0));
   EXPECT_EQ(openers.event->sourceId, "local");
   EXPECT_TRUE(openers.event->title.isEmpty());
-  EXPECT_TRUE(state.events.isEmpty());  // nothing saved before the dialog saves
+  EXPECT_TRUE(state.events().isEmpty());  // nothing saved before the dialog saves
 }
 
 TEST_F(StartAdd, FollowUpOnTheLastDayOfAMonthIsDueOnTheFirst) {
@@ -69,7 +69,7 @@ TEST_F(StartAdd, RemindersByKind) {
     EXPECT_EQ(openers.reminder->due, c.due) << AddKindX::name(c.kind).toStdString();
     EXPECT_TRUE(openers.reminder->title.isEmpty());
   }
-  EXPECT_TRUE(state.reminders.isEmpty() || std::none_of(state.reminders.begin(), state.reminders.end(),
+  EXPECT_TRUE(state.reminders().isEmpty() || std::none_of(state.reminders().begin(), state.reminders().end(),
                                                         [&](const ReminderPtr& r) { return r == openers.reminder; }));
 }
 
@@ -83,13 +83,13 @@ TEST_F(StartAdd, OtherKinds) {
 
 TEST_F(StartAdd, NoteIsSavedAtOnceWithoutHistory) {
   AppState& state = load(Time::fromLocal(2026, 12, 16, 15, 10));
-  const qsizetype history = state.history.size();
+  const qsizetype history = state.history().size();
   QString handed;
   startAdd(nullptr, state, openers, AddKind::note, [&](const QString& id) { handed = id; });
-  ASSERT_EQ(state.notes.size(), 1);
-  EXPECT_EQ(state.notes.first()->id, handed);
-  EXPECT_EQ(state.notes.first()->folder, "All notes");
-  EXPECT_EQ(state.history.size(), history);
+  ASSERT_EQ(state.notes().size(), 1);
+  EXPECT_EQ(state.notes().first()->id, handed);
+  EXPECT_EQ(state.notes().first()->folder, "All notes");
+  EXPECT_EQ(state.history().size(), history);
   EXPECT_TRUE(openers.calls.isEmpty());
 }
 

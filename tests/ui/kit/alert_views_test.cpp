@@ -163,7 +163,7 @@ TEST_F(AlertViews, QuickAddPreviewsAndAddsOnEnterKeepingTheFocus) {
   EXPECT_EQ(bar.pills()[1].color, std::optional<Argb>(0xFFFF8A4C));
   QTest::keyClick(field, Qt::Key_Return);
   ReminderPtr added;
-  for (const ReminderPtr& r : state.reminders)
+  for (const ReminderPtr& r : state.reminders())
     if (r->title == QStringLiteral("Pay rent")) added = r;
   ASSERT_TRUE(added);
   EXPECT_EQ(added->kind, ItemKind::bill);
@@ -179,9 +179,9 @@ TEST_F(AlertViews, QuickAddWithoutPriorityAndBlankLines) {
   EXPECT_TRUE(bar.pills().isEmpty());
   field->setText(QStringLiteral("   "));
   EXPECT_FALSE(bar.preview());
-  const auto before = state.reminders.size();
+  const auto before = state.reminders().size();
   bar.submit();
-  EXPECT_EQ(state.reminders.size(), before);
+  EXPECT_EQ(state.reminders().size(), before);
   EXPECT_EQ(field->text(), QStringLiteral("   "));
 }
 
@@ -203,7 +203,7 @@ TEST_F(QuickAddOnFriday, SameWeekdayIsAWeekOnAndAPassedTimeIsTomorrow) {
 TEST_F(AlertViews, MoreOptionsHandsAnUnsavedReminder) {
   std::optional<Reminder> handed;
   QuickAddBar bar(ctx, {.onMore = [&](const Reminder& r) { handed = r; }});
-  const auto before = state.reminders.size();
+  const auto before = state.reminders().size();
   bar.more();
   ASSERT_TRUE(handed);
   EXPECT_EQ(handed->title, QString());
@@ -211,7 +211,7 @@ TEST_F(AlertViews, MoreOptionsHandsAnUnsavedReminder) {
   bar.more();
   EXPECT_EQ(handed->title, QStringLiteral("dentist"));
   EXPECT_EQ(handed->due, std::optional<Time>(dayAt(1, 15)));
-  EXPECT_EQ(state.reminders.size(), before);
+  EXPECT_EQ(state.reminders().size(), before);
   EXPECT_EQ(bar.field()->text(), QString());
 }
 

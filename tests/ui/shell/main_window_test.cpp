@@ -161,16 +161,16 @@ TEST_F(MainWindowTest, ActionsWaitingForTheFrameDropWhenHiddenMeanwhile) {
 
 TEST_F(MainWindowTest, NewNoteSavesAnEmptyNoteWithoutHistoryAndOpensIt) {
   auto w = open();
-  const qsizetype notesBefore = v.state().notes.size();
-  const qsizetype historyBefore = v.state().history.size();
+  const qsizetype notesBefore = v.state().notes().size();
+  const qsizetype historyBefore = v.state().history().size();
   shell.send(QStringLiteral("new:note"));
-  EXPECT_EQ(v.state().notes.size(), notesBefore);  // not before the next frame
+  EXPECT_EQ(v.state().notes().size(), notesBefore);  // not before the next frame
   test::ViewFixture::nextTurn();
-  ASSERT_EQ(v.state().notes.size(), notesBefore + 1);
-  const NotePtr note = v.state().notes.last();
+  ASSERT_EQ(v.state().notes().size(), notesBefore + 1);
+  const NotePtr note = v.state().notes().last();
   EXPECT_TRUE(note->title.isEmpty());
   EXPECT_TRUE(note->body.isEmpty());
-  EXPECT_EQ(v.state().history.size(), historyBefore);
+  EXPECT_EQ(v.state().history().size(), historyBefore);
   EXPECT_EQ(w->fields().tab, kNotes);
   EXPECT_EQ(w->fields().openNote, note->id);
   EXPECT_EQ(w->pages()->page(kNotes)->property("openNote").toString(), note->id);
