@@ -36,6 +36,7 @@
 #include "core/remote/remote_control.h"
 #include "core/ports/desktop_ports.h"
 #include "core/state/app_state.h"
+#include "core/store/file_worker.h"
 #include "core/store/secrets.h"
 #include "core/store/store.h"
 #include "core/sync/sync_service.h"
@@ -471,6 +472,7 @@ std::vector<StartStep> Application::steps() {
                           return makeMainWindow(ctx, desktopShell);
                         });
     hostWindow->layout()->addWidget(root);
+    FileWorker::instance().returnFreedMemory();
   })));
 
   return list;

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 
 #include <cstddef>
+#include <optional>
 
 namespace mp {
 
@@ -19,7 +20,9 @@ class DepthLimitedBuilder {
  public:
   using Inner = nlohmann::detail::json_sax_dom_parser<Json>;
 
-  explicit DepthLimitedBuilder(Json& result) : _inner(result, /*allow_exceptions=*/false) {}
+  // `depth`: how deep the value being built sits in the document.
+  explicit DepthLimitedBuilder(Json& result, std::size_t depth = 0)
+      : _inner(result, /*allow_exceptions=*/false), _depth(depth) {}
 
   bool null() { return _skipping > 0 || _inner.null(); }
   bool boolean(bool v) { return _skipping > 0 || _inner.boolean(v); }
@@ -60,7 +63,7 @@ class DepthLimitedBuilder {
   }
 
   Inner _inner;
-  std::size_t _depth = 0;
+  std::size_t _depth;
   std::size_t _skipping = 0;
 };
 
@@ -83,7 +86,86 @@ Json parseBytes(const char* first, const char* last) {
   return result;
 }
 
+// Reads a top-level array and hands over each element once it is complete,
+// built as DepthLimitedBuilder builds it inside the whole document. Fails on
+// any other top level.
+class ElementStream {
+ public:
+  explicit ElementStream(const std::function<void(Json&&)>& element) : _element(element) {}
+
+  bool null() { return _value([](DepthLimitedBuilder& b) { return b.null(); }); }
+  bool boolean(bool v) { return _value([v](DepthLimitedBuilder& b) { return b.boolean(v); }); }
+  bool number_integer(Json::number_integer_t v) {
+    return _value([v](DepthLimitedBuilder& b) { return b.number_integer(v); });
+  }
+  bool number_unsigned(Json::number_unsigned_t v) {
+    return _value([v](DepthLimitedBuilder& b) { return b.number_unsigned(v); });
+  }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) {
+    return _value([v, &s](DepthLimitedBuilder& b) { return b.number_float(v, s); });
+  }
+  bool string(Json::string_t& v) { return _value([&v](DepthLimitedBuilder& b) { return b.string(v); }); }
+  bool binary(Json::binary_t& v) { return _value([&v](DepthLimitedBuilder& b) { return b.binary(v); }); }
+  bool key(Json::string_t& v) { return _builder && _builder->key(v); }
+  bool start_object(std::size_t n) { return _open([n](DepthLimitedBuilder& b) { return b.start_object(n); }); }
+  bool end_object() { return _close([](DepthLimitedBuilder& b) { return b.end_object(); }); }
+  bool start_array(std::size_t n) {
+    if (!_inRoot) return _inRoot = true;
+    return _open([n](DepthLimitedBuilder& b) { return b.start_array(n); });
+  }
+  bool end_array() {
+    if (_nesting == 0) return _rootClosed = true;
+    return _close([](DepthLimitedBuilder& b) { return b.end_array(); });
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+  bool complete() const { return _rootClosed; }
+
+ private:
+  template <class Event>
+  bool _value(Event event) {
+    if (!_inRoot) return false;
+    if (_nesting > 0) return event(*_builder);
+    _begin();
+    return event(*_builder) && _finish();
+  }
+  template <class Event>
+  bool _open(Event event) {
+    if (!_inRoot) return false;
+    if (_nesting++ == 0) _begin();
+    return event(*_builder);
+  }
+  template <class Event>
+  bool _close(Event event) {
+    return event(*_builder) && (--_nesting > 0 || _finish());
+  }
+  void _begin() {
+    _current = Json();
+    _builder.emplace(_current, /*depth=*/1);
+  }
+  bool _finish() {
+    const bool ok = !_builder->errored();
+    _builder.reset();
+    if (ok) _element(std::move(_current));
+    return ok;
+  }
+
+  const std::function<void(Json&&)>& _element;
+  Json _current;
+  std::optional<DepthLimitedBuilder> _builder;
+  std::size_t _nesting = 0;
+  bool _inRoot = false;
+  bool _rootClosed = false;
+};
+
 }  // namespace
+
+bool forEachElement(const QByteArray& text, const std::function<void(Json&&)>& element) {
+  const char* first = text.constData();
+  const char* last = first + text.size();
+  const QByteArray repaired = repairUtf8(first, last);
+  ElementStream stream(element);
+  return Json::sax_parse(first, last, &stream) && stream.complete();
+}
 
 std::string toUtf8(const QString& s) {
   // Most stored texts are ASCII: copied straight, without the intermediate byte array.

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,11 @@ inline constexpr std::size_t kMaxJsonDepth = 256;
 // UTF-8 reads as U+FFFD; containers deeper than kMaxJsonDepth read as null.
 Json parseJson(const std::string& text);
 Json parseJson(const QByteArray& text);
+// Reads `text` as parseJson would when it is an array, handing each element to
+// `element` as soon as it is read, so the whole array is never held. False
+// when the text is not an array or not readable: elements handed over before
+// the fault was found are then not part of any document.
+bool forEachElement(const QByteArray& text, const std::function<void(Json&&)>& element);
 // Whether parseJson reads `text` as a value, without building it.
 bool isReadableJson(const QByteArray& text);
 

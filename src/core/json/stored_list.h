@@ -13,6 +13,20 @@ namespace mp {
 // Prints the one line that says a stored record was left out, and why.
 void reportSkippedRecord(const char* what, const std::exception& failure);
 
+// One element of a stored list, as readStoredList reads it.
+template <class R, class Add>
+void readStoredElement(const Json& element, const char* what, Add&& add, Json* unreadable = nullptr) {
+  try {
+    if (element.is_object()) {
+      add(R::fromJson(element));
+      return;
+    }
+  } catch (const std::exception& e) {
+    reportSkippedRecord(what, e);
+  }
+  if (unreadable) unreadable->push_back(element);
+}
+
 // Reads a stored list: when `document` is an array, each element that is an
 // object is read by R::fromJson and handed to `add`, in order; anything else
 // gives nothing. A record whose reader fails is left out with one line on
@@ -21,17 +35,7 @@ void reportSkippedRecord(const char* what, const std::exception& failure);
 template <class R, class Add>
 void readStoredList(const Json& document, const char* what, Add&& add, Json* unreadable = nullptr) {
   if (!document.is_array()) return;
-  for (const Json& element : document) {
-    try {
-      if (element.is_object()) {
-        add(R::fromJson(element));
-        continue;
-      }
-    } catch (const std::exception& e) {
-      reportSkippedRecord(what, e);
-    }
-    if (unreadable) unreadable->push_back(element);
-  }
+  for (const Json& element : document) readStoredElement<R>(element, what, add, unreadable);
 }
 
 // The records of a stored list (see readStoredList), each in its own shared handle.

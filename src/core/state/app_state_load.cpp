@@ -1,15 +1,12 @@
 #include "core/state/app_state.h"
 
 #include "core/alerts/alert_engine.h"
-
-#include "core/async/spawn.h"
 #include "core/collections/built_in_records.h"
 #include "core/habits/habits.h"
-#include "core/json/stored_list.h"
 #include "core/settings/settings_migrations.h"
 #include "core/shopping/shopping.h"
-#include "core/store/file_worker.h"
 #include "core/store/store.h"
+#include "core/store/stored_records.h"
 
 #include <algorithm>
 
@@ -17,22 +14,12 @@ namespace mp {
 
 namespace {
 
-// Hands a parsed document back to the file worker to be freed there: tearing
-// down a large document costs about as much as reading the records from it,
-// and its memory belongs to the worker's heap.
-void freeOnWorker(Json&& document) {
-  auto holder = std::make_shared<Json>(std::move(document));
-  spawn(FileWorker::instance().run<void>([holder] { *holder = Json(); }), QStringLiteral("state: freeing a document"));
-}
-
-// Reads a stored list, then lets the worker free the document. Records that
-// cannot be read are kept in `unreadable`, to be written back as they were.
-template <class R, class Ptr = std::shared_ptr<R>>
-QList<Ptr> takeRecords(Json&& document, const char* what, Json& unreadable) {
-  unreadable = Json::array();
-  QList<Ptr> records = readStoredRecords<R, Ptr>(document, what, &unreadable);
-  freeOnWorker(std::move(document));
-  return records;
+// Takes a list read by loadStoredRecords: its records, and the elements that
+// did not read, to be written back as they were.
+template <class Ptr>
+QList<Ptr> takeRecords(StoredRecords<Ptr>&& read, Json& unreadable) {
+  unreadable = std::move(read.unreadable);
+  return std::move(read.records);
 }
 
 CalendarSource localCalendar() {
@@ -51,51 +38,50 @@ CalendarSource localCalendar() {
 }  // namespace
 
 QCoro::Task<> AppState::_load() {
-  // Every read is queued at once, so the file worker parses the next document
-  // while this thread turns the previous one into records. The history, whose
-  // many small entries take longest to turn into records, is read early, so
-  // the wait after the last parse is short. The collections do not depend on
-  // each other and nothing is notified until the end, so the order is free.
+  // Every read is queued at once; the file worker turns the lists into records
+  // element by element, so no document's whole tree is ever held. The
+  // collections do not depend on each other and nothing is notified until the
+  // end, so the order is free.
   auto settingsRead = store->read(documentKey(Collection::settings), Store::Shape::Object);
-  auto profilesRead = store->read(documentKey(Collection::profiles), Store::Shape::List);
-  auto listsRead = store->read(documentKey(Collection::lists), Store::Shape::List);
-  auto historyRead = store->read(documentKey(Collection::history), Store::Shape::List);
-  auto remindersRead = store->read(documentKey(Collection::reminders), Store::Shape::List);
-  auto notesRead = store->read(documentKey(Collection::notes), Store::Shape::List);
-  auto sourcesRead = store->read(documentKey(Collection::sources), Store::Shape::List);
-  auto eventsRead = store->read(documentKey(Collection::events), Store::Shape::List);
+  auto profilesRead = loadStoredRecords<AlertProfile>(store, documentKey(Collection::profiles), "alert profile");
+  auto listsRead = loadStoredRecords<ReminderList>(store, documentKey(Collection::lists), "list");
+  auto historyRead = loadStoredRecords<HistoryEntry, HistoryEntryPtr>(store, documentKey(Collection::history), "history entry");
+  auto remindersRead = loadStoredRecords<Reminder>(store, documentKey(Collection::reminders), "reminder");
+  auto notesRead = loadStoredRecords<Note>(store, documentKey(Collection::notes), "note");
+  auto sourcesRead = loadStoredRecords<CalendarSource>(store, documentKey(Collection::sources), "calendar source");
+  auto eventsRead = loadStoredRecords<CalendarEvent>(store, documentKey(Collection::events), "event");
   auto alertStateRead = store->read(documentKey(Collection::alertState), Store::Shape::Object);
 
   Json document = co_await std::move(settingsRead);
   _data.settings = std::make_shared<Settings>(Settings::fromJson(document.is_object() ? document : Json()));
   if (migrateReadOuts(*_data.settings)) _saveSettings();
 
-  document = co_await std::move(profilesRead);
-  _data.profiles = takeRecords<AlertProfile>(std::move(document), "alert profile", _unreadable[documentKey(Collection::profiles)]);
+  auto profiles = co_await std::move(profilesRead);
+  _data.profiles = takeRecords(std::move(profiles), _unreadable[documentKey(Collection::profiles)]);
   addMissing(_data.profiles, AlertProfile::defaults());
 
-  document = co_await std::move(listsRead);
-  _data.lists = takeRecords<ReminderList>(std::move(document), "list", _unreadable[documentKey(Collection::lists)]);
+  auto lists = co_await std::move(listsRead);
+  _data.lists = takeRecords(std::move(lists), _unreadable[documentKey(Collection::lists)]);
   if (_data.lists.isEmpty())
     for (ReminderList& list : ReminderList::defaults()) _data.lists.append(std::make_shared<ReminderList>(std::move(list)));
   addMissing(_data.lists, ReminderList::extras());
 
-  document = co_await std::move(historyRead);
-  _data.history = takeRecords<HistoryEntry, HistoryEntryPtr>(std::move(document), "history entry", _unreadable[documentKey(Collection::history)]);
+  auto history = co_await std::move(historyRead);
+  _data.history = takeRecords(std::move(history), _unreadable[documentKey(Collection::history)]);
   std::stable_sort(_data.history.begin(), _data.history.end(),
                    [](const HistoryEntryPtr& a, const HistoryEntryPtr& b) { return a->at > b->at; });
 
-  document = co_await std::move(remindersRead);
-  _data.reminders = takeRecords<Reminder>(std::move(document), "reminder", _unreadable[documentKey(Collection::reminders)]);
-  document = co_await std::move(notesRead);
-  _data.notes = takeRecords<Note>(std::move(document), "note", _unreadable[documentKey(Collection::notes)]);
+  auto reminders = co_await std::move(remindersRead);
+  _data.reminders = takeRecords(std::move(reminders), _unreadable[documentKey(Collection::reminders)]);
+  auto notes = co_await std::move(notesRead);
+  _data.notes = takeRecords(std::move(notes), _unreadable[documentKey(Collection::notes)]);
 
-  document = co_await std::move(sourcesRead);
-  _data.sources = takeRecords<CalendarSource>(std::move(document), "calendar source", _unreadable[documentKey(Collection::sources)]);
+  auto sources = co_await std::move(sourcesRead);
+  _data.sources = takeRecords(std::move(sources), _unreadable[documentKey(Collection::sources)]);
   if (_data.sources.isEmpty()) _data.sources.append(std::make_shared<CalendarSource>(localCalendar()));
 
-  document = co_await std::move(eventsRead);
-  _data.events = takeRecords<CalendarEvent>(std::move(document), "event", _unreadable[documentKey(Collection::events)]);
+  auto events = co_await std::move(eventsRead);
+  _data.events = takeRecords(std::move(events), _unreadable[documentKey(Collection::events)]);
 
   document = co_await std::move(alertStateRead);
   const bool alertStateEmpty = !document.is_object() || document.empty();

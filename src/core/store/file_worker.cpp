@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QThreadPool>
 
+#include <malloc.h>
+
 namespace mp {
 
 struct FileWorker::Impl {
@@ -30,6 +32,11 @@ void FileWorker::post(std::function<void()> job, std::function<void()> done) {
     job();
     if (done) QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done), Qt::QueuedConnection);
   });
+}
+
+void FileWorker::returnFreedMemory() {
+  // Queued behind the frees handed over before; trims every heap, not only the worker's.
+  post([] { malloc_trim(0); }, nullptr);
 }
 
 }  // namespace mp

@@ -27,6 +27,10 @@ class FileWorker {
     post([holder = std::move(holder)]() mutable { holder.reset(); }, nullptr);
   }
 
+  // Gives the memory of what the worker freed before now back to the system:
+  // freed pages of a large document otherwise stay resident in the heap.
+  void returnFreedMemory();
+
   // Runs `job` on the worker thread; its result or failure comes back to the caller.
   template <typename T>
   QCoro::Task<T> run(std::function<T()> job) {

@@ -123,6 +123,20 @@ QCoro::Task<std::shared_ptr<Store>> openStoreIn(QString path) {
 
 QString Store::_file(const QString& key) const { return _dir + QLatin1Char('/') + key + QStringLiteral(".json"); }
 
+QCoro::Task<> Store::readEach(QString key, std::function<void()> restart, std::function<void(Json&&)> element) {
+  const QString file = _file(key);
+  auto reading = FileWorker::instance().run<void>([file, restart, element, stamp = damageStamp()] {
+    const FileRead read = readRegularFile(file);
+    if (read.status == FileRead::Status::Read && forEachElement(read.bytes, element)) return;
+    if (read.status != FileRead::Status::Missing) restart();
+    // Not an array, unreadable or missing: read as a whole, which sets a damaged one aside.
+    Json list = readDocument(file, Shape::List, stamp);
+    if (list.is_array())
+      for (Json& e : list) element(std::move(e));
+  });
+  co_await std::move(reading);
+}
+
 QCoro::Task<Json> Store::read(QString key, Shape shape) {
   const QString file = _file(key);
   auto reading = FileWorker::instance().run<Json>(

@@ -52,6 +52,36 @@ TEST(Json, ValuesNestedTooDeepAreCutAndTheRestIsKept) {
   EXPECT_EQ(dumpCompact(top), std::string(kMaxJsonDepth, '[') + "null" + std::string(kMaxJsonDepth, ']'));
 }
 
+// An array read element by element gives what parseJson gives, elements in
+// order; anything parseJson refuses or that is not an array gives false.
+TEST(Json, ArrayReadElementByElementMatchesTheWholeRead) {
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  const struct {
+    const char* what;
+    std::string text;
+    bool read;
+  } cases[] = {
+      {"records", R"([{"id":"a","n":1,"t":[1.5,null]},{"id":"b","o":{"x":true}}])", true},
+      {"scalars and nested lists", R"( [1, "two", null, [3, [4]], {}, [] ] )", true},
+      {"empty", "[]", true},
+      {"invalid UTF-8 in a text", "[{\"t\":\"caf\xe9\"},\"\xff\"]", true},
+      {"too deep", "[1," + deep + ",{\"a\":" + deep + "}]", true},
+      {"object", R"({"a":1})", false},
+      {"scalar", "1", false},
+      {"cut short", R"([{"a":1},{"b":)", false},
+      {"trailing text", "[1] 2", false},
+      {"empty text", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray text(c.text.data(), static_cast<qsizetype>(c.text.size()));
+    Json elements = Json::array();
+    const bool read = forEachElement(text, [&](Json&& e) { elements.push_back(std::move(e)); });
+    EXPECT_EQ(read, c.read);
+    if (c.read) EXPECT_EQ(dumpCompact(elements), dumpCompact(parseJson(text)));
+  }
+}
+
 TEST(Json, Utf8RoundTrip) {
   const QString s = QStringLiteral("Grüße 🎉");
   EXPECT_EQ(fromUtf8(toUtf8(s)), s);

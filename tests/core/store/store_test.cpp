@@ -118,6 +118,43 @@ TEST_F(StoreTest, DamagedDocumentReadsFromBackup) {
   EXPECT_EQ(read("events"), Json::array({"a\xEF\xBF\xBD("})) << "invalid UTF-8 in a text reads as U+FFFD";
 }
 
+// A list read element by element gives read()'s elements: from the document,
+// or, when it is damaged part way, from the backup after a restart.
+TEST_F(StoreTest, ListReadElementByElementFallsBackLikeRead) {
+  const struct {
+    const char* what;
+    QByteArray text;
+    Json elements;
+    bool restarted;
+  } cases[] = {
+      {"readable list", R"([{"a":1},2,"x"])", Json::parse(R"([{"a":1},2,"x"])"), false},
+      {"cut short after one element", R"([{"a":1},{"b")", Json::array({"from backup"}), true},
+      {"an object", R"({"a":1})", Json::array({"from backup"}), true},
+      {"missing", QByteArray(), Json::array({"from backup"}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    putFile(doc("notes") + ".bak", "[\"from backup\"]");
+    if (c.text.isNull())
+      QFile::remove(doc("notes"));
+    else
+      putFile(doc("notes"), c.text);
+    Json elements = Json::array();
+    bool restarted = false;
+    test::await(store->readEach(
+        "notes",
+        [&] {
+          restarted = true;
+          elements = Json::array();
+        },
+        [&](Json&& e) { elements.push_back(std::move(e)); }));
+    EXPECT_EQ(elements, c.elements);
+    EXPECT_EQ(restarted, c.restarted);
+  }
+  const QStringList aside = QDir(store->dir()).entryList({"notes.json.damaged-*"}, QDir::Files);
+  EXPECT_EQ(aside.size(), 2) << "each damaged document is set aside as read() sets it aside";
+}
+
 TEST_F(StoreTest, LeftoverTemporaryFileIsIgnoredAndReplaced) {
   putFile(doc("sources"), "[1]");
   putFile(doc("sources") + ".tmp", "[\"half");
