@@ -227,7 +227,7 @@ std::vector<StartStep> Application::steps() {
   list.push_back(step("toolkit", waits()));
 
   list.push_back(step("load state", [this]() -> QCoro::Task<> {
-    auto loading = AppState::load(ports());
+    auto loading = AppState::load(ports(), &http);
     state = co_await std::move(loading);
     services.state = state.get();
     services.clipboard = &clipboard;

@@ -28,7 +28,7 @@ namespace mp::test {
 //
 //   LoopbackHttpServer server;
 //   server.route("/feed.ics", {.body = ics});
-//   co_await HttpClient::shared().send({.url = server.url("/feed.ics")});
+//   co_await http.send({.url = server.url("/feed.ics")});
 class LoopbackHttpServer : public QObject {
   Q_OBJECT
 

@@ -31,7 +31,7 @@ void StateFixture::putDocument(const QString& key, const Json& value) {
 AppState& StateFixture::load() { return load(desktop.ports()); }
 
 AppState& StateFixture::load(const DesktopPorts& ports) {
-  state = await(AppState::loadFrom(store, ports));
+  state = await(AppState::loadFrom(store, ports, &http));
   notifications = 0;
   QObject::connect(state.get(), &AppState::changed, state.get(), [this] { ++notifications; });
   QObject::connect(state.get(), &AppState::minuteTicked, state.get(), [this] { ++notifications; });

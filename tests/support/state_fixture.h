@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json.h"
+#include "core/net/http_client.h"
 #include "core/state/app_state.h"
 #include "core/store/store.h"
 #include "support/fake_time.h"
@@ -53,6 +54,8 @@ class StateFixture {
   FakeTime time;
   // The desktop the state reaches; set its functions before or after load().
   FakeDesktop desktop;
+  // The state fetches linked calendars through it.
+  HttpClient http;
 
  private:
   QTemporaryDir _dir;

@@ -45,14 +45,14 @@ QUrl calendarFetchUrl(const QString& url, bool fresh) {
   return parsed;
 }
 
-QCoro::Task<IcsParseResult> fetchCalendar(QString url, bool fresh, QString sourceId) {
+QCoro::Task<IcsParseResult> fetchCalendar(HttpClient& http, QString url, bool fresh, QString sourceId) {
   HttpRequest request{
       .url = calendarFetchUrl(url, fresh),
       .headers = {{"User-Agent", "MirelPindle/0.1"}},
       .deadline = kFetchDeadline,
       .maxBodyBytes = kMaxFeedBytes,
   };
-  QCoro::Task<HttpResponse> sending = HttpClient::shared().send(std::move(request));
+  QCoro::Task<HttpResponse> sending = http.send(std::move(request));
   const HttpResponse response = co_await std::move(sending);
   if (response.status != 200) throw std::runtime_error("HTTP " + std::to_string(response.status));
   // Malformed UTF-8 becomes U+FFFD.

@@ -30,7 +30,8 @@ QCoro::Task<> timedSync(CalendarSubscriptions* subscriptions, CalendarSourcePtr 
 
 }  // namespace
 
-CalendarSubscriptions::CalendarSubscriptions(StateData& data, ChangeQueue& changes) : _data(data), _changes(changes) {}
+CalendarSubscriptions::CalendarSubscriptions(StateData& data, ChangeQueue& changes, HttpClient& http)
+    : _data(data), _changes(changes), _http(http) {}
 
 CalendarSubscriptions::~CalendarSubscriptions() { stop(); }
 
@@ -81,7 +82,7 @@ QCoro::Task<std::optional<QString>> CalendarSubscriptions::syncSource(CalendarSo
   std::optional<IcsParseResult> read;
   QString failure;
   try {
-    read = co_await fetchCalendar(url, fresh, id);
+    read = co_await fetchCalendar(_http, url, fresh, id);
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }

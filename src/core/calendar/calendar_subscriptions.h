@@ -18,6 +18,7 @@ struct AppStateInternals;
 }
 
 class ChangeQueue;
+class HttpClient;
 
 // The calendar sources and their subscriptions: linking and removing a
 // source, fetching a linked calendar's address into its events, and the
@@ -26,7 +27,8 @@ class CalendarSubscriptions {
   friend struct test::AppStateInternals;
 
  public:
-  CalendarSubscriptions(StateData& data, ChangeQueue& changes);
+  // Linked calendars are fetched through `http`.
+  CalendarSubscriptions(StateData& data, ChangeQueue& changes, HttpClient& http);
   ~CalendarSubscriptions();
   CalendarSubscriptions(const CalendarSubscriptions&) = delete;
   CalendarSubscriptions& operator=(const CalendarSubscriptions&) = delete;
@@ -54,6 +56,7 @@ class CalendarSubscriptions {
  private:
   StateData& _data;
   ChangeQueue& _changes;
+  HttpClient& _http;
   // Calendar source id -> its refresh timer.
   std::map<QString, std::unique_ptr<Timer>> _timers;
   // Calendar source id -> its first fetch after arming, when it is due.

@@ -149,12 +149,6 @@ HttpClient::HttpClient() : _nam(std::make_unique<QNetworkAccessManager>()) {}
 
 HttpClient::~HttpClient() = default;
 
-HttpClient& HttpClient::shared() {
-  // Never destroyed: pending replies may still point at its manager at exit.
-  static HttpClient* const client = new HttpClient;
-  return *client;
-}
-
 namespace {
 
 const char* const kRedirectNotWeb = "The server redirected to an address that cannot be fetched.";

@@ -72,9 +72,6 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // The process-wide client.
-  static HttpClient& shared();
-
   // Sent with every request that does not set its own; none when empty.
   void setUserAgent(const QString& userAgent) { _userAgent = userAgent.toUtf8(); }
   QString userAgent() const { return QString::fromUtf8(_userAgent); }

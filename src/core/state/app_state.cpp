@@ -4,6 +4,7 @@
 #include "core/alerts/alerted_items.h"
 #include "core/calendar/calendar_subscriptions.h"
 #include "core/habits/habits.h"
+#include "core/net/http_client.h"
 #include "core/reminders/reminder_service.h"
 #include "core/shopping/shopping.h"
 #include "core/sound/sound_engine.h"
@@ -33,27 +34,28 @@ class AppState::AlertRoutes final : public AlertedItems {
   AppState& _state;
 };
 
-QCoro::Task<std::shared_ptr<AppState>> AppState::load(DesktopPorts ports) {
+QCoro::Task<std::shared_ptr<AppState>> AppState::load(DesktopPorts ports, HttpClient* http) {
   std::shared_ptr<Store> opened = co_await Store::open();
-  co_return co_await loadFrom(std::move(opened), ports);
+  co_return co_await loadFrom(std::move(opened), ports, http);
 }
 
-QCoro::Task<std::shared_ptr<AppState>> AppState::loadFrom(std::shared_ptr<Store> store, DesktopPorts ports) {
-  auto state = std::make_shared<AppState>(std::move(store), ports);
+QCoro::Task<std::shared_ptr<AppState>> AppState::loadFrom(std::shared_ptr<Store> store, DesktopPorts ports, HttpClient* http) {
+  auto state = std::make_shared<AppState>(std::move(store), ports, http);
   co_await state->_load();
   co_return state;
 }
 
-AppState::AppState(std::shared_ptr<Store> store_, DesktopPorts ports_)
+AppState::AppState(std::shared_ptr<Store> store_, DesktopPorts ports_, HttpClient* http)
     : store(std::move(store_)),
       ports(ports_),
       habits(std::make_shared<Habits>(store)),
       shopping(std::make_shared<Shopping>(store, [this] { emit changed(Collection::shopping); })),
       _sound(std::make_unique<SoundEngine>(ports.audio, ToneCache::defaultFolder())),
+      _ownHttp(http ? nullptr : std::make_unique<HttpClient>()),
       _alertRoutes(std::make_unique<AlertRoutes>(*this)),
       _alerts(std::make_unique<AlertEngine>(_data, _queue(), *_alertRoutes, *store, *_sound, *habits, ports)),
       _reminders(std::make_unique<ReminderService>(_data, _queue(), *_alerts)),
-      _calendars(std::make_unique<CalendarSubscriptions>(_data, _queue())),
+      _calendars(std::make_unique<CalendarSubscriptions>(_data, _queue(), http ? *http : *_ownHttp)),
       _narration(std::make_unique<NarrationService>(_data, _queue(), _alerts->state().doneOcc, *_sound, *habits, ports)),
       _sync(std::make_unique<SyncBridge>(_data, _queue(), *_alerts, *_calendars, *shopping)),
       _backup(std::make_unique<Backup>(_data, _queue(), *_calendars, *shopping, _unreadable)) {

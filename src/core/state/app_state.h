@@ -47,6 +47,7 @@ struct AppStateInternals;
 class AlertEngine;
 class Backup;
 class CalendarSubscriptions;
+class HttpClient;
 class Habits;
 class ReminderService;
 class Shopping;
@@ -91,13 +92,15 @@ class AppState : public QObject, private ChangeQueue {
   static constexpr std::int64_t kClockJumpMinutes = 2;
 
   // Opens the store on the data folder and loads the state from it.
-  static QCoro::Task<std::shared_ptr<AppState>> load(DesktopPorts ports = {});
+  static QCoro::Task<std::shared_ptr<AppState>> load(DesktopPorts ports = {}, HttpClient* http = nullptr);
   // Constructs the state on `store` and loads it.
-  static QCoro::Task<std::shared_ptr<AppState>> loadFrom(std::shared_ptr<Store> store, DesktopPorts ports = {});
+  static QCoro::Task<std::shared_ptr<AppState>> loadFrom(std::shared_ptr<Store> store, DesktopPorts ports = {},
+                                                         HttpClient* http = nullptr);
 
   // Empty collections, default settings, not loaded. The ports stay the
-  // state's for its life; a null one skips that step.
-  explicit AppState(std::shared_ptr<Store> store, DesktopPorts ports = {});
+  // state's for its life; a null one skips that step. Linked calendars are
+  // fetched through `http`, or a client of the state's own when none is given.
+  explicit AppState(std::shared_ptr<Store> store, DesktopPorts ports = {}, HttpClient* http = nullptr);
   ~AppState();
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
@@ -183,6 +186,8 @@ class AppState : public QObject, private ChangeQueue {
 
  private:
   const std::unique_ptr<SoundEngine> _sound;
+  // Only when no client was handed in.
+  const std::unique_ptr<HttpClient> _ownHttp;
   bool _loaded = false;
   // When an edit entry was last logged per reminder, note or event id.
   QHash<QString, Time> _editLogged;

@@ -1,5 +1,6 @@
 #include "core/calendar/calendar_feed.h"
 #include "core/calendar/event_expansion.h"
+#include "core/net/http_client.h"
 #include "support/loopback_http_server.h"
 #include "support/task_probe.h"
 
@@ -63,13 +64,14 @@ class FeedFetch : public ::testing::Test {
  protected:
   // The events read, or the failure's sentence.
   std::variant<IcsParseResult, std::string> fetch(const QString& path) {
-    TaskProbe<IcsParseResult> probe(fetchCalendar(server.url(path).toString(), false, QStringLiteral("s")));
+    TaskProbe<IcsParseResult> probe(fetchCalendar(http, server.url(path).toString(), false, QStringLiteral("s")));
     EXPECT_TRUE(probe.wait(60'000));
     if (probe.value()) return *probe.value();
     return probe.error().value_or("");
   }
 
   LoopbackHttpServer server;
+  HttpClient http;
 };
 
 }  // namespace

@@ -45,17 +45,18 @@ class FakeSync final : public SyncRefresh {
 // A sync round that waits for the account server's answer.
 class ServerSync final : public SyncRefresh {
  public:
-  explicit ServerSync(QUrl url) : _url(std::move(url)) {}
+  ServerSync(HttpClient& http, QUrl url) : _http(http), _url(std::move(url)) {}
   std::optional<QString> error;
   bool signedIn() const override { return true; }
   QCoro::Task<> syncNow() override {
-    auto sent = HttpClient::shared().send({.url = _url, .deadline = minutes(10)});
+    auto sent = _http.send({.url = _url, .deadline = minutes(10)});
     const HttpResponse answer = co_await std::move(sent);
     error = QStringLiteral("late answer %1").arg(answer.status);
   }
   std::optional<QString> lastError() const override { return error; }
 
  private:
+  HttpClient& _http;
   QUrl _url;
 };
 
@@ -74,7 +75,7 @@ class FakeMail final : public MailRefresh {
 class RefresherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    HttpClient::shared().trustCertificates(LoopbackHttpServer::testCa());
+    f.http.trustCertificates(LoopbackHttpServer::testCa());
     state = &test::loadQuiet(f);
   }
   CalendarSourcePtr addCalendar(const QString& name, const QString& path) {
@@ -141,7 +142,7 @@ TEST_F(RefresherTest, SyncProblemAndIgnoredMailFailure) {
 
 TEST_F(RefresherTest, HeldResponseEndsTheWaitAfterSixtySeconds) {
   server.route("/sync", {.body = "{}", .hold = true});
-  ServerSync sync(server.url("/sync"));
+  ServerSync sync(f.http, server.url("/sync"));
   Refresher refresher = make(&sync);
   TaskProbe<QStringList> probe(refresher.refreshEverything());
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() >= 1; }));

@@ -32,7 +32,7 @@ QByteArray feed(const QByteArray& name, const QByteArray& uid, const QByteArray&
 class CalendarSync : public ::testing::Test {
  protected:
   void SetUp() override {
-    HttpClient::shared().trustCertificates(LoopbackHttpServer::testCa());
+    f.http.trustCertificates(LoopbackHttpServer::testCa());
     f.putDocument("alertstate", Json{{"fired", Json::object()}});
     state = &f.load();
   }

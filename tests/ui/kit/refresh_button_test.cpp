@@ -24,7 +24,7 @@ namespace {
 class RefreshButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    HttpClient::shared().trustCertificates(LoopbackHttpServer::testCa());
+    v.f.http.trustCertificates(LoopbackHttpServer::testCa());
     v.context.services.refresher = &refresher;
     auto* row = new QHBoxLayout(&window);
     first = new RefreshButton(v.context, 20, false, true, &window);
