@@ -178,7 +178,8 @@ TEST_F(EmailImapTest, DisabledAndFailingAccountsKeepTheirLists) {
   add("ann", "pw-ann");
   add("bob", "pw-bob");
   await(service->checkAll());
-  ASSERT_EQ(service->messages().size(), 2);
+  ASSERT_EQ(service->messages().size(), 2) << service->account("ann")->lastError.value_or("ann: no error").toStdString()
+                                           << "; " << service->account("bob")->lastError.value_or("bob: no error").toStdString();
   const Time firstCheck = ft.now();
   ft.jumpClock(minutes(1));  // the timers' checks stay out of the way
 
