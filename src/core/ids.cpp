@@ -21,8 +21,8 @@ QString toBase36(std::uint64_t value) {
 }
 
 QString newHistoryId(Time at) {
-  // One general-purpose generator per thread (stored lists are read on the file
-  // worker): the id only needs to be unique in practice.
+  // One general-purpose generator per thread (stored lists are read on threads
+  // of their own): the id only needs to be unique in practice.
   thread_local std::mt19937 generator(QRandomGenerator::system()->generate());
   std::uniform_int_distribution<std::uint32_t> below(0, 2147483646u);
   const std::int64_t us = at.us();

@@ -10,6 +10,7 @@ namespace mp {
 
 struct FileWorker::Impl {
   QThreadPool pool;
+  QThreadPool beside;
 };
 
 FileWorker& FileWorker::instance() {
@@ -23,12 +24,13 @@ FileWorker::FileWorker() : _impl(new Impl) {
 }
 
 FileWorker::~FileWorker() {
+  _impl->beside.waitForDone();
   _impl->pool.waitForDone();
   delete _impl;
 }
 
-void FileWorker::post(std::function<void()> job, std::function<void()> done) {
-  _impl->pool.start([job = std::move(job), done = std::move(done)]() mutable {
+void FileWorker::post(std::function<void()> job, std::function<void()> done, bool beside) {
+  (beside ? _impl->beside : _impl->pool).start([job = std::move(job), done = std::move(done)]() mutable {
     job();
     if (done) QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done), Qt::QueuedConnection);
   });

@@ -15,7 +15,8 @@ namespace mp {
 // The one thread of the process that does document and secret file work, so
 // the UI thread never waits on the disk. Jobs run one at a time, in the order
 // they were handed over; the awaiting coroutine resumes on the UI thread
-// through its event loop.
+// through its event loop. Reads that nothing can write meanwhile may run
+// beside it, several at once.
 class FileWorker {
  public:
   static FileWorker& instance();
@@ -34,7 +35,16 @@ class FileWorker {
   // Runs `job` on the worker thread; its result or failure comes back to the caller.
   template <typename T>
   QCoro::Task<T> run(std::function<T()> job) {
-    JobAwaiter<T> awaiter{this, std::move(job), {}, nullptr};
+    JobAwaiter<T> awaiter{this, std::move(job), false, {}, nullptr};
+    co_return co_await awaiter;
+  }
+
+  // Runs `job` on a thread beside the worker, at once and alongside other such
+  // jobs: only for a read of a file nothing writes meanwhile (the lists read
+  // while loading, before any change can be saved).
+  template <typename T>
+  QCoro::Task<T> runBeside(std::function<T()> job) {
+    JobAwaiter<T> awaiter{this, std::move(job), true, {}, nullptr};
     co_return co_await awaiter;
   }
 
@@ -42,13 +52,14 @@ class FileWorker {
   FileWorker();
   ~FileWorker();
 
-  // Runs `job` on the worker, then `done` (if any) on the UI thread.
-  void post(std::function<void()> job, std::function<void()> done);
+  // Runs `job` on the worker (or `beside` it), then `done` (if any) on the UI thread.
+  void post(std::function<void()> job, std::function<void()> done, bool beside = false);
 
   template <typename T>
   struct JobAwaiter {
     FileWorker* worker;
     std::function<T()> job;
+    bool beside;
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
     std::exception_ptr failure;
 
@@ -67,7 +78,7 @@ class FileWorker {
               failure = std::current_exception();
             }
           },
-          [h] { h.resume(); });
+          [h] { h.resume(); }, beside);
     }
     T await_resume() {
       if (failure) std::rethrow_exception(failure);

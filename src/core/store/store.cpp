@@ -125,7 +125,7 @@ QString Store::_file(const QString& key) const { return _dir + QLatin1Char('/') 
 
 QCoro::Task<> Store::readEach(QString key, std::function<void()> restart, std::function<void(Json&&)> element) {
   const QString file = _file(key);
-  auto reading = FileWorker::instance().run<void>([file, restart, element, stamp = damageStamp()] {
+  auto reading = FileWorker::instance().runBeside<void>([file, restart, element, stamp = damageStamp()] {
     const FileRead read = readRegularFile(file);
     if (read.status == FileRead::Status::Read && forEachElement(read.bytes, element)) return;
     if (read.status != FileRead::Status::Missing) restart();

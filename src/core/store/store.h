@@ -49,8 +49,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // "K.json.damaged-<time>", with one line on stderr, and never becomes the backup.
   QCoro::Task<Json> read(QString key, Shape shape = Shape::Any);
   // The elements of the list `key`, as read(key, Shape::List) gives them, each
-  // handed to `element` on the file worker as soon as it is read, so the whole
-  // document is never held. When the document turns out unreadable part way,
+  // handed to `element` as soon as it is read, so the whole document is never
+  // held. Runs beside the file worker, alongside other such reads: only for
+  // loading, while nothing writes `key`. When the document turns out unreadable part way,
   // `restart` runs and the backup's elements follow.
   QCoro::Task<> readEach(QString key, std::function<void()> restart, std::function<void(Json&&)> element);
 
