@@ -22,8 +22,10 @@ TEST(StateUpdater, ABuildWithoutARepositoryDoesNotUpdateItself) {
   StateFixture f;
   AppState& state = f.load();
   HttpClient http;
+  // The build's own addresses, without the repository a release build may name.
   UpdaterSetup setup = builtInReleaseSetup(f.folder());
-  ASSERT_FALSE(updatesItself(setup)) << "the test build names no release repository";
+  setup.owner.clear();
+  setup.repository.clear();
   EXPECT_EQ(makeStateUpdater(http, std::move(setup), state, {}), nullptr);
 }
 
