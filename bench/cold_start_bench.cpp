@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <csignal>
+#include <cstdio>
 
 using namespace mp;
 
@@ -54,8 +55,12 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + QStringLiteral("/run"));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+  // The program says when each start-up step ended; the last run's lines are
+  // printed so a slow first frame shows which step it waited for.
+  env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("mp.startup.debug=true"));
 
   double rss = 0;
+  QByteArray steps;
   for (auto _ : state) {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -75,7 +80,11 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
     rss = residentMb(p.processId());
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
     p.waitForFinished(10000);
+    steps.clear();
+    for (const QByteArray& line : p.readAllStandardError().split('\n'))
+      if (line.contains("start-up:")) steps += line + '\n';
   }
+  std::fputs(steps.constData(), stderr);
   state.counters["rss_after_5s_MB"] = rss;
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -1,8 +1,12 @@
 #include "runner/app_library.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <climits>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace mp::runner {
 
@@ -15,6 +19,13 @@ AppEntry loadAppEntry(const QString& path, QString* error) {
   auto entry = reinterpret_cast<AppEntry>(::dlsym(library, MP_APP_ENTRY_SYMBOL));
   if (!entry) *error = path + QStringLiteral(": no entry ") + QLatin1String(MP_APP_ENTRY_SYMBOL);
   return entry;
+}
+
+QString programFolder() {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || n == static_cast<ssize_t>(sizeof path)) return {};
+  return QFileInfo(QFile::decodeName(QByteArray(path, static_cast<qsizetype>(n)))).absolutePath();
 }
 
 }  // namespace mp::runner

@@ -11,4 +11,7 @@ namespace mp::runner {
 // The library stays loaded for the life of the process.
 AppEntry loadAppEntry(const QString& path, QString* error);
 
+// The folder of the running program, known before the toolkit is set up.
+QString programFolder();
+
 }  // namespace mp::runner

@@ -16,7 +16,9 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <future>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -43,6 +45,13 @@ int main(int argc, char** argv) {
     instance.wakeRunningInstance();
     return 0;
   }
+
+  // The application library loads while the toolkit connects to the display.
+  std::future<std::pair<mp::AppEntry, QString>> library = std::async(std::launch::async, [] {
+    QString error;
+    const mp::AppEntry entry = loadAppEntry(programFolder() + QStringLiteral("/data/app.so"), &error);
+    return std::make_pair(entry, error);
+  });
 
   preferXcb();
   QApplication app(qtArgc, argv);
@@ -73,9 +82,7 @@ int main(int argc, char** argv) {
   bool relaunchRequested = false;
   channels.add(QString::fromLatin1(mp::channels::kRelaunch), std::make_unique<RelaunchChannel>(relaunchRequested));
 
-  QString error;
-  const mp::AppEntry entry =
-      loadAppEntry(QCoreApplication::applicationDirPath() + QStringLiteral("/data/app.so"), &error);
+  const auto [entry, error] = library.get();
   if (!entry) {
     std::fprintf(stderr, "Failed to create view controller. %s\n", qPrintable(error));
     delete window;

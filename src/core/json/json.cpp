@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 namespace mp {
@@ -86,85 +88,118 @@ Json parseBytes(const char* first, const char* last) {
   return result;
 }
 
-// Reads a top-level array and hands over each element once it is complete,
-// built as DepthLimitedBuilder builds it inside the whole document. Fails on
-// any other top level.
-class ElementStream {
- public:
-  explicit ElementStream(const std::function<void(Json&&)>& element) : _element(element) {}
+bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-  bool null() { return _value([](DepthLimitedBuilder& b) { return b.null(); }); }
-  bool boolean(bool v) { return _value([v](DepthLimitedBuilder& b) { return b.boolean(v); }); }
-  bool number_integer(Json::number_integer_t v) {
-    return _value([v](DepthLimitedBuilder& b) { return b.number_integer(v); });
-  }
-  bool number_unsigned(Json::number_unsigned_t v) {
-    return _value([v](DepthLimitedBuilder& b) { return b.number_unsigned(v); });
-  }
-  bool number_float(Json::number_float_t v, const Json::string_t& s) {
-    return _value([v, &s](DepthLimitedBuilder& b) { return b.number_float(v, s); });
-  }
-  bool string(Json::string_t& v) { return _value([&v](DepthLimitedBuilder& b) { return b.string(v); }); }
-  bool binary(Json::binary_t& v) { return _value([&v](DepthLimitedBuilder& b) { return b.binary(v); }); }
-  bool key(Json::string_t& v) { return _builder && _builder->key(v); }
-  bool start_object(std::size_t n) { return _open([n](DepthLimitedBuilder& b) { return b.start_object(n); }); }
-  bool end_object() { return _close([](DepthLimitedBuilder& b) { return b.end_object(); }); }
-  bool start_array(std::size_t n) {
-    if (!_inRoot) return _inRoot = true;
-    return _open([n](DepthLimitedBuilder& b) { return b.start_array(n); });
-  }
-  bool end_array() {
-    if (_nesting == 0) return _rootClosed = true;
-    return _close([](DepthLimitedBuilder& b) { return b.end_array(); });
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
-  bool complete() const { return _rootClosed; }
+const char* skipSpace(const char* p, const char* last) {
+  while (p != last && isJsonSpace(*p)) ++p;
+  return p;
+}
 
- private:
-  template <class Event>
-  bool _value(Event event) {
-    if (!_inRoot) return false;
-    if (_nesting > 0) return event(*_builder);
-    _begin();
-    return event(*_builder) && _finish();
+// The closing quote of the text whose opening quote is at `open`, else null.
+const char* stringEnd(const char* open, const char* last) {
+  for (const char* p = open + 1; p != last; ++p) {
+    p = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(last - p)));
+    if (!p) return nullptr;
+    // Escaped when an odd number of backslashes precedes it.
+    const char* b = p;
+    while (b - 1 > open && b[-1] == '\\') --b;
+    if ((p - b) % 2 == 0) return p;
   }
-  template <class Event>
-  bool _open(Event event) {
-    if (!_inRoot) return false;
-    if (_nesting++ == 0) _begin();
-    return event(*_builder);
-  }
-  template <class Event>
-  bool _close(Event event) {
-    return event(*_builder) && (--_nesting > 0 || _finish());
-  }
-  void _begin() {
-    _current = Json();
-    _builder.emplace(_current, /*depth=*/1);
-  }
-  bool _finish() {
-    const bool ok = !_builder->errored();
-    _builder.reset();
-    if (ok) _element(std::move(_current));
-    return ok;
-  }
+  return nullptr;
+}
 
-  const std::function<void(Json&&)>& _element;
-  Json _current;
-  std::optional<DepthLimitedBuilder> _builder;
-  std::size_t _nesting = 0;
-  bool _inRoot = false;
-  bool _rootClosed = false;
-};
+// The elements of a top-level array, found by its brackets and strings alone.
+// For a text that is not JSON the cut is only a guess: each element is read on
+// its own, and elements that all read, joined by the commas found, make a
+// valid array, so nothing invalid gets through.
+std::optional<std::vector<ElementRuns::Span>> elementSpans(const char* p, const char* last) {
+  p = skipSpace(p, last);
+  if (p == last || *p != '[') return std::nullopt;
+  std::vector<ElementRuns::Span> spans;
+  const char* start = skipSpace(p + 1, last);
+  if (start != last && *start == ']') {
+    if (skipSpace(start + 1, last) != last) return std::nullopt;
+    return spans;
+  }
+  std::size_t depth = 0;
+  for (p = start; p != last; ++p) {
+    switch (*p) {
+      case '"':
+        p = stringEnd(p, last);
+        if (!p) return std::nullopt;
+        break;
+      case '[':
+      case '{': ++depth; break;
+      case ']':
+      case '}':
+        if (depth > 0) {
+          --depth;
+          break;
+        }
+        if (*p != ']' || skipSpace(p + 1, last) != last) return std::nullopt;
+        spans.push_back({start, p});
+        return spans;
+      case ',':
+        if (depth == 0) {
+          spans.push_back({start, p});
+          start = p + 1;
+        }
+        break;
+      default: break;
+    }
+  }
+  return std::nullopt;
+}
+
+// One element, built as DepthLimitedBuilder builds it inside its array.
+Json readElement(ElementRuns::Span span) {
+  Json result;
+  DepthLimitedBuilder builder(result, /*depth=*/1);
+  const bool ok = Json::sax_parse(span.first, span.last, &builder);
+  if (!ok || builder.errored()) return Json(Json::value_t::discarded);
+  return result;
+}
 
 }  // namespace
 
-bool forEachElement(const QByteArray& text, const std::function<void(Json&&)>& element) {
+std::optional<ElementRuns> ElementRuns::cut(const QByteArray& text, int runs) {
+  ElementRuns cut;
   const char* first = text.constData();
   const char* last = first + text.size();
   const QByteArray repaired = repairUtf8(first, last);
-  ElementStream stream(element);
-  return Json::sax_parse(first, last, &stream) && stream.complete();
+  cut._bytes = repaired.isNull() ? text : repaired;
+  auto spans = elementSpans(first, last);
+  if (!spans) return std::nullopt;
+  cut._elements = std::move(*spans);
+  // Runs of about equal size in bytes, none empty.
+  const std::size_t count = cut._elements.size();
+  const std::size_t wanted = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(runs, 1)), 1,
+                                                     std::max<std::size_t>(count, 1));
+  const double share = static_cast<double>(last - first) / static_cast<double>(wanted);
+  cut._runStarts.push_back(0);
+  for (std::size_t i = 1; i < count && cut._runStarts.size() < wanted; ++i)
+    if (static_cast<double>(cut._elements[i].first - first) >= share * static_cast<double>(cut._runStarts.size()))
+      cut._runStarts.push_back(i);
+  cut._runStarts.push_back(count);
+  return cut;
+}
+
+int ElementRuns::size() const { return static_cast<int>(_runStarts.size()) - 1; }
+
+bool ElementRuns::forEach(int run, const std::function<void(Json&&)>& element) const {
+  const std::size_t from = _runStarts[static_cast<std::size_t>(run)];
+  const std::size_t to = _runStarts[static_cast<std::size_t>(run) + 1];
+  for (std::size_t i = from; i < to; ++i) {
+    Json value = readElement(_elements[i]);
+    if (value.is_discarded()) return false;
+    element(std::move(value));
+  }
+  return true;
+}
+
+bool forEachElement(const QByteArray& text, const std::function<void(Json&&)>& element) {
+  const auto runs = ElementRuns::cut(text, 1);
+  return runs && runs->forEach(0, element);
 }
 
 std::string toUtf8(const QString& s) {

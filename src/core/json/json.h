@@ -2,12 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace mp {
 
@@ -38,6 +41,31 @@ Json parseJson(const QByteArray& text);
 // when the text is not an array or not readable: elements handed over before
 // the fault was found are then not part of any document.
 bool forEachElement(const QByteArray& text, const std::function<void(Json&&)>& element);
+
+// A top-level array cut into runs of whole elements of about equal size, so
+// that several threads can read one long list at once.
+class ElementRuns {
+ public:
+  struct Span {
+    const char* first;
+    const char* last;
+  };
+
+  // At most `runs` runs (fewer when there are fewer elements; one for an
+  // empty array). Nullopt when `text` is not shaped as one array; the
+  // elements themselves are checked as they are read.
+  static std::optional<ElementRuns> cut(const QByteArray& text, int runs);
+  int size() const;
+  // Reads run `run`'s elements in order, each as forEachElement reads it,
+  // handing each to `element`; false at the first that does not read. Runs
+  // may be read on different threads at once.
+  bool forEach(int run, const std::function<void(Json&&)>& element) const;
+
+ private:
+  QByteArray _bytes;  // what the spans point into
+  std::vector<Span> _elements;
+  std::vector<std::size_t> _runStarts;
+};
 // Whether parseJson reads `text` as a value, without building it.
 bool isReadableJson(const QByteArray& text);
 

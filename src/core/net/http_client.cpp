@@ -204,8 +204,13 @@ void checkRedirect(const QUrl& from, const QUrl& to, bool credential, int redire
 
 }  // namespace
 
+QSslConfiguration& HttpClient::_tlsConfiguration() {
+  if (!_tls) _tls = QSslConfiguration::defaultConfiguration();
+  return *_tls;
+}
+
 void HttpClient::trustCertificates(const QList<QSslCertificate>& authorities) {
-  _tls.addCaCertificates(authorities);
+  _tlsConfiguration().addCaCertificates(authorities);
   // Open connections keep the configuration they were made with.
   _nam->clearConnectionCache();
 }
@@ -256,7 +261,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   for (int redirects = 0;; ++redirects) {
     // Redirects are followed here rather than by Qt, so every hop is checked.
     QNetworkRequest qreq(url);
-    qreq.setSslConfiguration(_tls);  // peers are always verified
+    qreq.setSslConfiguration(_tlsConfiguration());  // peers are always verified
     qreq.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     qreq.setTransferTimeout(0);  // time is measured by the timers above, on the program's scheduler
     bool ownAgent = false;

@@ -82,8 +82,11 @@ class HttpClient {
   QCoro::Task<HttpResponse> send(HttpRequest request);
 
  private:
+  // The system's TLS set-up is slow to load: made at the first request, not at start-up.
+  QSslConfiguration& _tlsConfiguration();
+
   std::unique_ptr<QNetworkAccessManager> _nam;
-  QSslConfiguration _tls = QSslConfiguration::defaultConfiguration();
+  std::optional<QSslConfiguration> _tls;
   QByteArray _userAgent;
 };
 

@@ -8,9 +8,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +77,19 @@ void replaceFile(const QString& from, const QString& to) {
   syncFolderOf(to);
 }
 
+namespace {
+
+// A long file is read into fresh memory: its pages are set up in one call
+// rather than one fault each as the read fills them, which costs much more.
+void prefault(QByteArray& buffer) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto first = (reinterpret_cast<std::uintptr_t>(buffer.data()) + page - 1) & ~(page - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(buffer.data()) + static_cast<std::uintptr_t>(buffer.size())) & ~(page - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);  // a hint: failure is harmless
+}
+
+}  // namespace
+
 FileRead readRegularFile(const QString& path, qint64 limit) {
   const auto refused = [](QString why) { return FileRead{FileRead::Status::Refused, {}, std::move(why)}; };
   const QByteArray name = QFile::encodeName(path);
@@ -90,6 +105,7 @@ FileRead readRegularFile(const QString& path, qint64 limit) {
   if (!S_ISREG(st.st_mode)) return refused(QStringLiteral("it is not a regular file"));
   if (st.st_size > limit) return refused(QStringLiteral("it is larger than %1 bytes").arg(limit));
   FileRead read{FileRead::Status::Read, QByteArray(static_cast<qsizetype>(st.st_size), Qt::Uninitialized), {}};
+  prefault(read.bytes);
   qsizetype have = 0;
   for (;;) {
     // One byte more than the size, to notice a file that grew meanwhile.

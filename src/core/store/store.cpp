@@ -3,6 +3,7 @@
 #include "core/async/spawn.h"
 #include "core/store/durable_file.h"
 #include "core/store/file_worker.h"
+#include "core/store/list_parts.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -123,16 +124,21 @@ QCoro::Task<std::shared_ptr<Store>> openStoreIn(QString path) {
 
 QString Store::_file(const QString& key) const { return _dir + QLatin1Char('/') + key + QStringLiteral(".json"); }
 
-QCoro::Task<> Store::readEach(QString key, std::function<void()> restart, std::function<void(Json&&)> element) {
+QCoro::Task<> Store::readEach(QString key, std::function<void(int)> start, std::function<void(int, Json&&)> element) {
   const QString file = _file(key);
-  auto reading = FileWorker::instance().runBeside<void>([file, restart, element, stamp = damageStamp()] {
+  auto reading = FileWorker::instance().runBeside<void>([file, start, element, stamp = damageStamp()] {
     const FileRead read = readRegularFile(file);
-    if (read.status == FileRead::Status::Read && forEachElement(read.bytes, element)) return;
-    if (read.status != FileRead::Status::Missing) restart();
+    if (read.status == FileRead::Status::Read) {
+      if (const auto runs = ElementRuns::cut(read.bytes, partsToRead(read.bytes.size()))) {
+        start(runs->size());
+        if (readAtOnce(*runs, element)) return;
+      }
+    }
     // Not an array, unreadable or missing: read as a whole, which sets a damaged one aside.
+    start(1);
     Json list = readDocument(file, Shape::List, stamp);
     if (list.is_array())
-      for (Json& e : list) element(std::move(e));
+      for (Json& e : list) element(0, std::move(e));
   });
   co_await std::move(reading);
 }

@@ -51,9 +51,13 @@ class Store : public std::enable_shared_from_this<Store> {
   // The elements of the list `key`, as read(key, Shape::List) gives them, each
   // handed to `element` as soon as it is read, so the whole document is never
   // held. Runs beside the file worker, alongside other such reads: only for
-  // loading, while nothing writes `key`. When the document turns out unreadable part way,
-  // `restart` runs and the backup's elements follow.
-  QCoro::Task<> readEach(QString key, std::function<void()> restart, std::function<void(Json&&)> element);
+  // loading, while nothing writes `key`. A long list is read in several parts
+  // at once, each on its own thread: `start` first says how many, then each
+  // part's elements come in order with its number, and the parts in order
+  // make the list. When the document turns out unreadable part way, `start`
+  // runs again (with 1) and the backup's elements follow.
+  QCoro::Task<> readEach(QString key, std::function<void(int parts)> start,
+                         std::function<void(int part, Json&&)> element);
 
   // Makes `value` the pending value of `key` and (re)arms its timer; returns at once.
   void write(const QString& key, Json value, Duration delay = kDefaultDelay);

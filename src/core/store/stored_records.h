@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <memory>
+#include <vector>
 
 namespace mp {
 
@@ -18,21 +19,32 @@ struct StoredRecords {
 };
 
 // Reads the list `key` of `store` as readStoredRecords reads a document, record
-// by record on the file worker: neither the text's tree nor the reading holds
-// the UI thread, and only one element's tree exists at a time.
+// by record beside the file worker: neither the text's tree nor the reading
+// holds the UI thread, and each part of a long list has only one element's
+// tree at a time.
 template <class R, class Ptr = std::shared_ptr<R>>
 QCoro::Task<StoredRecords<Ptr>> loadStoredRecords(std::shared_ptr<Store> store, QString key, const char* what) {
-  // Filled on the worker; read here only once the worker is done with it.
-  auto result = std::make_shared<StoredRecords<Ptr>>();
+  // One per part, each filled by its own thread; read here only once all are done.
+  auto parts = std::make_shared<std::vector<StoredRecords<Ptr>>>();
   auto reading = store->readEach(
-      key, [result] { *result = StoredRecords<Ptr>(); },
-      [result, what](Json&& element) {
+      key, [parts](int count) { parts->assign(static_cast<std::size_t>(count), StoredRecords<Ptr>()); },
+      [parts, what](int part, Json&& element) {
+        StoredRecords<Ptr>& into = (*parts)[static_cast<std::size_t>(part)];
         readStoredElement<R>(
-            element, what, [&](R record) { result->records.append(std::make_shared<R>(std::move(record))); },
-            &result->unreadable);
+            element, what, [&](R record) { into.records.append(std::make_shared<R>(std::move(record))); },
+            &into.unreadable);
       });
   co_await std::move(reading);
-  co_return std::move(*result);
+  if (parts->size() == 1) co_return std::move(parts->front());
+  StoredRecords<Ptr> all;
+  qsizetype total = 0;
+  for (const StoredRecords<Ptr>& part : *parts) total += part.records.size();
+  all.records.reserve(total);
+  for (StoredRecords<Ptr>& part : *parts) {
+    for (Ptr& record : part.records) all.records.append(std::move(record));
+    for (Json& element : part.unreadable) all.unreadable.push_back(std::move(element));
+  }
+  co_return all;
 }
 
 }  // namespace mp

@@ -71,6 +71,13 @@ TEST(Json, ArrayReadElementByElementMatchesTheWholeRead) {
       {"cut short", R"([{"a":1},{"b":)", false},
       {"trailing text", "[1] 2", false},
       {"empty text", "", false},
+      {"quotes, backslashes and brackets in texts", R"(["a\"]", "\\", "[{\\\"", {"k]":"},"}, "\\\\"])", true},
+      {"trailing comma", "[1,]", false},
+      {"leading comma", "[,1]", false},
+      {"missing comma", "[1 2]", false},
+      {"crossed brackets", "[{]}", false},
+      {"closed twice", "[1]]", false},
+      {"text never closed", R"(["a])", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,6 +86,16 @@ TEST(Json, ArrayReadElementByElementMatchesTheWholeRead) {
     const bool read = forEachElement(text, [&](Json&& e) { elements.push_back(std::move(e)); });
     EXPECT_EQ(read, c.read);
     if (c.read) EXPECT_EQ(dumpCompact(elements), dumpCompact(parseJson(text)));
+    // Cut into runs read one by one, the same text gives the same elements, or fails the same.
+    for (int wanted = 2; wanted <= 4; ++wanted) {
+      const auto runs = ElementRuns::cut(text, wanted);
+      Json joined = Json::array();
+      bool all = runs.has_value();
+      for (int run = 0; all && run < runs->size(); ++run)
+        all = runs->forEach(run, [&](Json&& e) { joined.push_back(std::move(e)); });
+      EXPECT_EQ(all, c.read) << wanted << " runs";
+      if (c.read) EXPECT_EQ(dumpCompact(joined), dumpCompact(parseJson(text))) << wanted << " runs";
+    }
   }
 }
 

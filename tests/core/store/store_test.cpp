@@ -6,6 +6,7 @@
 #include "support/fake_time.h"
 
 #include <QDir>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -119,18 +120,18 @@ TEST_F(StoreTest, DamagedDocumentReadsFromBackup) {
 }
 
 // A list read element by element gives read()'s elements: from the document,
-// or, when it is damaged part way, from the backup after a restart.
+// or, when it is damaged part way, from the backup after a fresh start.
 TEST_F(StoreTest, ListReadElementByElementFallsBackLikeRead) {
   const struct {
     const char* what;
     QByteArray text;
     Json elements;
-    bool restarted;
   } cases[] = {
-      {"readable list", R"([{"a":1},2,"x"])", Json::parse(R"([{"a":1},2,"x"])"), false},
-      {"cut short after one element", R"([{"a":1},{"b")", Json::array({"from backup"}), true},
-      {"an object", R"({"a":1})", Json::array({"from backup"}), true},
-      {"missing", QByteArray(), Json::array({"from backup"}), false},
+      {"readable list", R"([{"a":1},2,"x"])", Json::parse(R"([{"a":1},2,"x"])")},
+      {"cut short after one element", R"([{"a":1},{"b")", Json::array({"from backup"})},
+      {"an element that does not read after one that does", R"([{"a":1},{"b"}])", Json::array({"from backup"})},
+      {"an object", R"({"a":1})", Json::array({"from backup"})},
+      {"missing", QByteArray(), Json::array({"from backup"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,20 +140,43 @@ TEST_F(StoreTest, ListReadElementByElementFallsBackLikeRead) {
       QFile::remove(doc("notes"));
     else
       putFile(doc("notes"), c.text);
-    Json elements = Json::array();
-    bool restarted = false;
+    std::vector<Json> parts;
     test::await(store->readEach(
-        "notes",
-        [&] {
-          restarted = true;
-          elements = Json::array();
-        },
-        [&](Json&& e) { elements.push_back(std::move(e)); }));
-    EXPECT_EQ(elements, c.elements);
-    EXPECT_EQ(restarted, c.restarted);
+        "notes", [&](int count) { parts.assign(static_cast<std::size_t>(count), Json::array()); },
+        [&](int part, Json&& e) { parts.at(static_cast<std::size_t>(part)).push_back(std::move(e)); }));
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0], c.elements);
   }
   const QStringList aside = QDir(store->dir()).entryList({"notes.json.damaged-*"}, QDir::Files);
-  EXPECT_EQ(aside.size(), 2) << "each damaged document is set aside as read() sets it aside";
+  EXPECT_EQ(aside.size(), 3) << "each damaged document is set aside as read() sets it aside";
+}
+
+// A long list is read in parts at once: joined in order they are the list,
+// and an element damaged deep in a later part still sends the read to the backup.
+TEST_F(StoreTest, LongListIsReadInPartsThatJoinInOrder) {
+  Json list = Json::array();
+  for (int i = 0; i < 40'000; ++i) list.push_back({{"id", i}, {"text", std::string(60, 'x') + "\"q\" [" + std::to_string(i)}});
+  putFile(doc("history"), QByteArray::fromStdString(dumpCompact(list)));
+  std::vector<Json> parts;
+  const auto readAll = [&] {
+    parts.clear();
+    test::await(store->readEach(
+        "history", [&](int count) { parts.assign(static_cast<std::size_t>(count), Json::array()); },
+        [&](int part, Json&& e) { parts.at(static_cast<std::size_t>(part)).push_back(std::move(e)); }));
+    Json joined = Json::array();
+    for (Json& part : parts)
+      for (Json& e : part) joined.push_back(std::move(e));
+    return joined;
+  };
+  EXPECT_EQ(readAll(), list);
+  if (QThread::idealThreadCount() > 1) EXPECT_GT(parts.size(), 1u);
+
+  std::string damaged = dumpCompact(list);
+  damaged.replace(damaged.rfind("\"id\":"), 5, "\"id\"");  // a missing colon near the end
+  putFile(doc("history"), QByteArray::fromStdString(damaged));
+  putFile(doc("history") + ".bak", "[\"from backup\"]");
+  EXPECT_EQ(readAll(), Json::array({"from backup"}));
+  EXPECT_EQ(parts.size(), 1u);
 }
 
 TEST_F(StoreTest, LeftoverTemporaryFileIsIgnoredAndReplaced) {
