@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +74,9 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
                                                   QStringLiteral("--name"), QStringLiteral("^Mirel Pindle$")})
                    .trimmed()
                    .isEmpty();
+      // A pause between looks, so that on few cores the looking does not take
+      // the processor from the program it waits for.
+      if (!shown) QThread::msleep(5);
     }
     state.SetIterationTime(static_cast<double>(clock.elapsed()) / 1000.0);
     if (!shown) state.SkipWithError("the window did not show");
