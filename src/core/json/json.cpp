@@ -79,13 +79,19 @@ QByteArray repairUtf8(const char*& first, const char*& last) {
   return repaired;
 }
 
-Json parseBytes(const char* first, const char* last) {
-  const QByteArray repaired = repairUtf8(first, last);
+// The value of valid UTF-8 text, built as if it sat `depth` levels deep in a
+// document; a discarded value when the text is not one JSON value.
+Json buildValue(const char* first, const char* last, std::size_t depth) {
   Json result;
-  DepthLimitedBuilder builder(result);
+  DepthLimitedBuilder builder(result, depth);
   const bool ok = Json::sax_parse(first, last, &builder);
   if (!ok || builder.errored()) return Json(Json::value_t::discarded);
   return result;
+}
+
+Json parseBytes(const char* first, const char* last) {
+  const QByteArray repaired = repairUtf8(first, last);
+  return buildValue(first, last, 0);
 }
 
 bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -151,15 +157,6 @@ std::optional<std::vector<ElementRuns::Span>> elementSpans(const char* p, const 
   return std::nullopt;
 }
 
-// One element, built as DepthLimitedBuilder builds it inside its array.
-Json readElement(ElementRuns::Span span) {
-  Json result;
-  DepthLimitedBuilder builder(result, /*depth=*/1);
-  const bool ok = Json::sax_parse(span.first, span.last, &builder);
-  if (!ok || builder.errored()) return Json(Json::value_t::discarded);
-  return result;
-}
-
 }  // namespace
 
 std::optional<ElementRuns> ElementRuns::cut(const QByteArray& text, int runs) {
@@ -190,7 +187,8 @@ bool ElementRuns::forEach(int run, const std::function<void(Json&&)>& element) c
   const std::size_t from = _runStarts[static_cast<std::size_t>(run)];
   const std::size_t to = _runStarts[static_cast<std::size_t>(run) + 1];
   for (std::size_t i = from; i < to; ++i) {
-    Json value = readElement(_elements[i]);
+    // Built as inside its array: one level deep.
+    Json value = buildValue(_elements[i].first, _elements[i].last, 1);
     if (value.is_discarded()) return false;
     element(std::move(value));
   }

@@ -25,6 +25,15 @@ namespace {
 
 [[noreturn]] void fail(int error) { throw FileError(std::strerror(error)); }
 
+// A long file is read into fresh memory: its pages are set up in one call
+// rather than one fault each as the read fills them, which costs much more.
+void prefault(QByteArray& buffer) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto first = (reinterpret_cast<std::uintptr_t>(buffer.data()) + page - 1) & ~(page - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(buffer.data()) + static_cast<std::uintptr_t>(buffer.size())) & ~(page - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);  // a hint: failure is harmless
+}
+
 // Keeps a descriptor closed on every exit path.
 class Fd {
  public:
@@ -76,19 +85,6 @@ void replaceFile(const QString& from, const QString& to) {
   if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) fail(errno);
   syncFolderOf(to);
 }
-
-namespace {
-
-// A long file is read into fresh memory: its pages are set up in one call
-// rather than one fault each as the read fills them, which costs much more.
-void prefault(QByteArray& buffer) {
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto first = (reinterpret_cast<std::uintptr_t>(buffer.data()) + page - 1) & ~(page - 1);
-  const auto last = (reinterpret_cast<std::uintptr_t>(buffer.data()) + static_cast<std::uintptr_t>(buffer.size())) & ~(page - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);  // a hint: failure is harmless
-}
-
-}  // namespace
 
 FileRead readRegularFile(const QString& path, qint64 limit) {
   const auto refused = [](QString why) { return FileRead{FileRead::Status::Refused, {}, std::move(why)}; };

@@ -42,6 +42,14 @@ class StoreTest : public ::testing::Test {
   QString doc(const QString& key) const { return store->dir() + "/" + key + ".json"; }
   Json read(const QString& key) { return test::await(store->read(key)); }
   void flush() { test::await(store->flush()); }
+  // The parts readEach hands over, each a list of its elements in order.
+  std::vector<Json> readParts(const QString& key) {
+    std::vector<Json> parts;
+    test::await(store->readEach(
+        key, [&](int count) { parts.assign(static_cast<std::size_t>(count), Json::array()); },
+        [&](int part, Json&& e) { parts.at(static_cast<std::size_t>(part)).push_back(std::move(e)); }));
+    return parts;
+  }
 
   QTemporaryDir _tmp;
   test::FakeTime ft;
@@ -140,10 +148,7 @@ TEST_F(StoreTest, ListReadElementByElementFallsBackLikeRead) {
       QFile::remove(doc("notes"));
     else
       putFile(doc("notes"), c.text);
-    std::vector<Json> parts;
-    test::await(store->readEach(
-        "notes", [&](int count) { parts.assign(static_cast<std::size_t>(count), Json::array()); },
-        [&](int part, Json&& e) { parts.at(static_cast<std::size_t>(part)).push_back(std::move(e)); }));
+    const std::vector<Json> parts = readParts("notes");
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0], c.elements);
   }
@@ -159,10 +164,7 @@ TEST_F(StoreTest, LongListIsReadInPartsThatJoinInOrder) {
   putFile(doc("history"), QByteArray::fromStdString(dumpCompact(list)));
   std::vector<Json> parts;
   const auto readAll = [&] {
-    parts.clear();
-    test::await(store->readEach(
-        "history", [&](int count) { parts.assign(static_cast<std::size_t>(count), Json::array()); },
-        [&](int part, Json&& e) { parts.at(static_cast<std::size_t>(part)).push_back(std::move(e)); }));
+    parts = readParts("history");
     Json joined = Json::array();
     for (Json& part : parts)
       for (Json& e : part) joined.push_back(std::move(e));
