@@ -1,8 +1,13 @@
 #include "ui/kit/accessible_names.h"
 
+#include "ui/kit/tappable.h"
+
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QWidget>
 
 namespace mp {
@@ -44,6 +49,37 @@ class TooltipNames final : public QObject {
   }
 };
 
+// A tappable area is a button whose words are its children: read as a push
+// button named by its own name, else its tooltip, else the texts inside it.
+class TappableAccessible final : public QAccessibleWidget {
+ public:
+  explicit TappableAccessible(Tappable* tappable) : QAccessibleWidget(tappable, QAccessible::PushButton) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+    const QWidget* w = widget();
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    if (!w->toolTip().isEmpty()) return spoken(w->toolTip());
+    QStringList words;
+    for (const QWidget* child : w->findChildren<QWidget*>()) {
+      if (child->isHidden()) continue;
+      const auto* label = qobject_cast<const QLabel*>(child);
+      const QString text = label ? label->text() : child->accessibleName();
+      if (!text.trimmed().isEmpty()) words.append(text.trimmed());
+    }
+    return words.join(QStringLiteral(", "));
+  }
+  QStringList actionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action == QAccessibleActionInterface::pressAction()) static_cast<Tappable*>(widget())->click();
+  }
+};
+
+QAccessibleInterface* tappableAccessible(const QString&, QObject* object) {
+  if (auto* tappable = qobject_cast<Tappable*>(object)) return new TappableAccessible(tappable);
+  return nullptr;
+}
+
 }  // namespace
 
 void installAccessibleNames(QApplication& app) {
@@ -52,6 +88,7 @@ void installAccessibleNames(QApplication& app) {
   auto* filter = new TooltipNames(&app);
   filter->setObjectName(name);
   app.installEventFilter(filter);
+  QAccessible::installFactory(tappableAccessible);
 }
 
 }  // namespace mp

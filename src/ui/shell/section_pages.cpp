@@ -1,6 +1,7 @@
 #include "ui/shell/section_pages.h"
 
 #include "ui/kit/readable.h"
+#include "ui/pages/history/history_view.h"
 #include "ui/shell/section_placeholder.h"
 #include "ui/shell/sections.h"
 
@@ -19,6 +20,8 @@ SectionPages::SectionPages(PageContext context, const ShellFields& fields, QWidg
 
 QWidget* SectionPages::makePage(int section) {
   switch (section) {
+    case kHistory:
+      return new HistoryPage(_context);
     default:
       return new SectionPlaceholder(*_context.view.theme, sectionInfo(section).title);
   }

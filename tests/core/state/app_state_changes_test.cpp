@@ -86,27 +86,27 @@ TEST(AppStateChanges, AnOperationThatLogsNamesTheHistoryInItsOneSignal) {
     auto walk = std::make_shared<Reminder>();
     walk->title = "Walk";
     seed(state, Collection::reminders, [&](StateData& d) { d.reminders.append(walk); }, quietly);
-    QList<Collections> signals;
-    QObject::connect(&state, &AppState::changed, &state, [&](Collections what) { signals.append(what); });
+    QList<Collections> emitted;
+    QObject::connect(&state, &AppState::changed, &state, [&](Collections what) { emitted.append(what); });
 
     c.run(state, walk);
     QCoreApplication::processEvents();
-    ASSERT_EQ(signals.size(), 1);
-    EXPECT_EQ(signals.front(), c.expected);
+    ASSERT_EQ(emitted.size(), 1);
+    EXPECT_EQ(emitted.front(), c.expected);
   }
 }
 
 TEST(AppStateChanges, AQuietLogAloneIsAnnouncedOnTheNextTurn) {
   StateFixture f;
   AppState& state = loadUnseeded(f);
-  QList<Collections> signals;
-  QObject::connect(&state, &AppState::changed, &state, [&](Collections what) { signals.append(what); });
+  QList<Collections> emitted;
+  QObject::connect(&state, &AppState::changed, &state, [&](Collections what) { emitted.append(what); });
   state.log("done", "Walk");
   state.log("done", "Run");
-  EXPECT_TRUE(signals.isEmpty());
+  EXPECT_TRUE(emitted.isEmpty());
   QCoreApplication::processEvents();
-  ASSERT_EQ(signals.size(), 1);
-  EXPECT_EQ(signals.front(), Collections(Collection::history));
+  ASSERT_EQ(emitted.size(), 1);
+  EXPECT_EQ(emitted.front(), Collections(Collection::history));
 }
 
 TEST(AppStateChanges, SavesAreQueuedWithTheirDebounce) {

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <iostream>
@@ -105,6 +106,11 @@ int main(int argc, char** argv) {
         shell.restore();
       } else if (command == "resizable") {
         steps.setResizable(rest == "1");
+      } else if (command == "limits") {
+        const QWidget* w = &host;
+        reply("limits " + std::to_string(w->minimumWidth()) + "x" + std::to_string(w->minimumHeight()) + " " +
+              std::to_string(w->maximumWidth()) + "x" + std::to_string(w->maximumHeight()) + " " +
+              std::to_string(w->windowHandle() ? w->windowHandle()->maximumWidth() : -1));
       } else if (command == "hide") {
         steps.hideWindow();
       } else if (command == "toggle") {

@@ -141,16 +141,14 @@ TEST_F(ShellOnX, TheDesktopStepsLockTheWidgetsSizeAndHideTheWindow) {
   ASSERT_TRUE(shell.waitFor(QStringLiteral("ready")));
   ASSERT_TRUE(shell.send(QStringLiteral("start autostart")));
   ASSERT_TRUE(settlesAt(QRect(944, 16, 320, 460)));
-  auto hints = [&] {
-    const QString id = ourWindow();
-    return id.isEmpty() ? QString()
-                        : _x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_NORMAL_HINTS")});
-  };
-  const QString fixed = QStringLiteral("program specified maximum size: 320 by 460");
+  // The window's own limits: held at its size while locked.
   ASSERT_TRUE(shell.send(QStringLiteral("resizable 0")));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return hints().contains(fixed); }, 10000)) << hints().toStdString();
+  ASSERT_TRUE(shell.send(QStringLiteral("limits")));
+  EXPECT_TRUE(shell.lines().contains(QStringLiteral("limits 320x460 320x460 320"))) << shell.lines().join(' ').toStdString();
   ASSERT_TRUE(shell.send(QStringLiteral("resizable 1")));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !hints().contains(fixed); }, 10000)) << hints().toStdString();
+  ASSERT_TRUE(shell.send(QStringLiteral("limits")));
+  EXPECT_TRUE(shell.lines().contains(QStringLiteral("limits 240x160 16777215x16777215 16777215")))
+      << shell.lines().join(' ').toStdString();
 
   ASSERT_TRUE(shell.send(QStringLiteral("hide")));
   EXPECT_TRUE(QTest::qWaitFor([&] { return ourWindow().isEmpty(); }, 10000));
