@@ -117,7 +117,11 @@ QString styleSheet(const Theme& t) {
   s += QStringLiteral("QScrollArea { background: transparent; border: none; }\n"
                       "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }\n"
                       "QScrollBar::handle:vertical { background: %1; border-radius: 5px; min-height: 24px; }\n"
-                      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }\n")
+                      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }\n"
+                      "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0; }\n"
+                      "QScrollBar::handle:horizontal { background: %1; border-radius: 4px; min-width: 24px; }\n"
+                      "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }\n"
+                      "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
            .arg(css(c.outline));
   return s;
 }

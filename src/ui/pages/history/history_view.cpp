@@ -158,7 +158,8 @@ HistoryPage::HistoryPage(PageContext context, QWidget* parent) : ReactiveView(pa
   chipRow->setContentsMargins(0, 2, 0, 2);
   chipRow->setSpacing(8);
   auto addChip = [&](const QString& label, std::optional<QString> group) {
-    auto* chip = new QPushButton(label, chips);
+    // "&" would underline the next letter: the chips show their names as written.
+    auto* chip = new QPushButton(QString(label).replace(QLatin1Char('&'), QLatin1String("&&")), chips);
     chip->setObjectName(QStringLiteral("chip.") + label);
     chip->setProperty("chip", true);
     chip->setCheckable(true);
