@@ -4,6 +4,8 @@
 #include "core/reminders/med_group.h"
 #include "core/time/clock.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace mp {
@@ -112,6 +114,54 @@ QList<HistoryEntryPtr> ReminderQueries::doseLog(const Reminder& medication, cons
   for (const HistoryEntryPtr& e : _data.history)
     if (e->kind == kind && e->ref == medication.id && e->at.date() == day) entries.append(e);
   return entries;
+}
+
+QList<DoseToday> ReminderQueries::dosesToday() const {
+  const Time at = now();
+  const Time midnight = at.startOfDay();
+  const Time tomorrow = midnight + hours(24);
+  const Time nextMidnight = Time::fromDateTime(at.date().addDays(1).startOfDay(Qt::LocalTime));
+
+  // Today's answers by reminder, newest first as the history lists them; one
+  // pass, where a doseLog per dose and kind would read the whole history each time.
+  struct Answers {
+    QList<HistoryEntryPtr> taken, skipped;
+  };
+  QHash<QString, Answers> answers;
+  const QString taken = QStringLiteral("taken"), skipped = QStringLiteral("skipped");
+  for (const HistoryEntryPtr& e : _data.history) {
+    if (e->at < midnight || e->at >= nextMidnight || !e->ref) continue;
+    if (e->kind == taken) {
+      answers[*e->ref].taken.append(e);
+    } else if (e->kind == skipped) {
+      answers[*e->ref].skipped.append(e);
+    }
+  }
+
+  QList<DoseToday> rows;
+  for (const ReminderPtr& r : medications()) {
+    if (r->meta.value(u"asNeeded") == QLatin1String("1")) {
+      bool ok = false;
+      const qint64 ms = r->meta.value(u"lastTaken").toLongLong(&ok);
+      const std::optional<Time> last = ok && Time::msInRange(ms) ? std::optional(Time::fromMs(ms)) : std::nullopt;
+      rows.append({.reminder = r, .time = last, .state = DoseState::asNeeded});
+      continue;
+    }
+    if (const auto found = answers.constFind(r->id); found != answers.cend()) {
+      for (const HistoryEntryPtr& e : found->taken) rows.append({.reminder = r, .time = e->at, .state = DoseState::taken});
+      for (const HistoryEntryPtr& e : found->skipped) rows.append({.reminder = r, .time = e->at, .state = DoseState::skipped});
+    }
+    if (r->due && *r->due < tomorrow) {
+      const DoseState state = *r->due < midnight ? DoseState::missed : *r->due < at ? DoseState::late : DoseState::due;
+      rows.append({.reminder = r, .time = r->due, .state = state});
+    }
+  }
+  std::ranges::stable_sort(rows, [&](const DoseToday& a, const DoseToday& b) {
+    const bool aLast = a.state == DoseState::asNeeded, bLast = b.state == DoseState::asNeeded;
+    if (aLast != bLast) return bLast;
+    return a.time.value_or(at) < b.time.value_or(at);
+  });
+  return rows;
 }
 
 }  // namespace mp

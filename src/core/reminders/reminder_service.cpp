@@ -51,6 +51,11 @@ ReminderService::ReminderService(StateData& data, ChangeQueue& changes, AlertEng
     : _data(data), _changes(changes), _alerts(alerts), _queries(data) {}
 
 void ReminderService::upsertReminder(ReminderPtr reminder, bool record) {
+  _place(std::move(reminder), record);
+  _changes.commit(Collection::reminders, true);
+}
+
+void ReminderService::_place(ReminderPtr reminder, bool record) {
   reminder->touch();
   const qsizetype at = indexOfId(_data.reminders, reminder->id);
   if (record && !reminder->title.trimmed().isEmpty()) {
@@ -65,7 +70,6 @@ void ReminderService::upsertReminder(ReminderPtr reminder, bool record) {
   } else {
     _data.reminders[at] = std::move(reminder);
   }
-  _changes.commit(Collection::reminders, true);
 }
 
 void ReminderService::completeReminder(ReminderPtr reminder, bool done) {
@@ -136,13 +140,17 @@ QList<ReminderPtr> ReminderService::moveAllToTomorrow(const QList<ReminderPtr>& 
 }
 
 void ReminderService::deleteReminder(ReminderPtr reminder) {
+  _bin(reminder);
+  _changes.commit(Collection::reminders, true);
+}
+
+void ReminderService::_bin(const ReminderPtr& reminder) {
   _changes.log(QStringLiteral("deleted"), reminder->title, {.ref = reminder->id});
   reminder->deleted = true;
   reminder->touch();
   // A copy handed in by mistake must not leave the held one out of the bin.
   if (const qsizetype at = indexOfId(_data.reminders, reminder->id); at >= 0) _data.reminders[at] = reminder;
   _alerts.clearAlertsFor(reminder->id);
-  _changes.commit(Collection::reminders, true);
 }
 
 void ReminderService::restoreReminder(ReminderPtr reminder) {
