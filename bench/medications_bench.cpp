@@ -1,7 +1,6 @@
 // Medications over a long-used data folder (10,000 reminders of which 2,000 are
-// open dose reminders, 30,000 history entries): today's dose rows, with an
-// answer logged today for every open dose, and saving a plan of four dose
-// times into a group that already exists.
+// open dose reminders, 30,000 history entries): today's dose rows, and saving
+// a plan of four dose times into a group that already exists.
 #include "core/records/med_plan.h"
 #include "core/state/app_state.h"
 #include "core/store/store.h"
@@ -28,10 +27,13 @@ struct Setup {
   Setup() {
     bench::makeLoadFolder(dir.path());
     state = test::await(AppState::loadFrom(test::await(Store::at(dir.path()))));
-    // Every open dose answered once today, in place of the oldest entries.
+    openDoses = state->medications().size();
+  }
+
+  // Every open dose answered once today, in place of the oldest entries.
+  void answerAll() {
     test::seed(*state, Collection::history, [&](StateData& data) {
       const QList<ReminderPtr> meds = state->medications();
-      openDoses = meds.size();
       const Time midnight = now().startOfDay();
       for (qsizetype i = 0; i < meds.size(); ++i) {
         data.history.prepend(std::make_shared<const HistoryEntry>(
@@ -48,7 +50,7 @@ Setup& setup() {
   return s;
 }
 
-void BM_DosesToday(benchmark::State& bench) {
+void dosesToday(benchmark::State& bench) {
   const AppState& state = *setup().state;
   qsizetype rows = 0;
   for (auto _ : bench) {
@@ -59,7 +61,18 @@ void BM_DosesToday(benchmark::State& bench) {
   bench.counters["open_doses"] = double(setup().openDoses);
   bench.counters["rows"] = double(rows);
 }
+
+// The folder as it is: no answer today among its entries.
+void BM_DosesToday(benchmark::State& bench) { dosesToday(bench); }
 BENCHMARK(BM_DosesToday)->Unit(benchmark::kMillisecond);
+
+// The worst day: every open dose answered today.
+void BM_DosesTodayAllAnswered(benchmark::State& bench) {
+  static const bool answered = (setup().answerAll(), true);
+  benchmark::DoNotOptimize(answered);
+  dosesToday(bench);
+}
+BENCHMARK(BM_DosesTodayAllAnswered)->Unit(benchmark::kMillisecond);
 
 // The whole operation: the members' first doses and meta, their history, the
 // queued save, the notification and the re-plan of every alert.
@@ -80,3 +93,4 @@ void BM_ReplanAlone(benchmark::State& bench) {
 BENCHMARK(BM_ReplanAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+

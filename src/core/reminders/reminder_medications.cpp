@@ -71,7 +71,8 @@ QString ReminderService::saveMedication(const MedPlan& plan, const std::optional
   const QString list = ItemKindX::defaultList(ItemKind::medication);
 
   for (qsizetype i = 0; i < times.size(); ++i) {
-    const ReminderPtr r = i < members.size() ? members[i] : std::make_shared<Reminder>(Reminder{.title = title});
+    const bool held = i < members.size();
+    const ReminderPtr r = held ? members[i] : std::make_shared<Reminder>(Reminder{.title = title});
     r->title = title;
     r->kind = ItemKind::medication;
     r->listId = list;
@@ -84,7 +85,11 @@ QString ReminderService::saveMedication(const MedPlan& plan, const std::optional
     r->profileId = plan.profileId;
     r->offsets.reset();
     writeMeta(*r, plan, group, i, planText);
-    _place(r, true);
+    if (held) {
+      _stampHeld(*r, true);
+    } else {
+      _add(r, true);
+    }
   }
   for (qsizetype i = times.size(); i < members.size(); ++i) _bin(members[i]);
   _changes.commit(Collection::reminders, true);

@@ -70,8 +70,11 @@ class ReminderService {
   // (at most 1000 occurrences on), unticks its steps and saves it; false when
   // it does not repeat or its series has ended.
   bool _rollForward(const ReminderPtr& reminder, bool stampCompleted);
-  // upsertReminder without its save, notification and re-plan.
-  void _place(ReminderPtr reminder, bool record);
+  // upsertReminder's two halves, without its save, notification and re-plan:
+  // stamps a reminder not in the list, logs "added" and appends it; or stamps
+  // one held in the list and logs "edited" (at most once per 900 s).
+  void _add(ReminderPtr reminder, bool record);
+  void _stampHeld(Reminder& reminder, bool record);
   // Logs "deleted", bins the reminder (the held one when a copy is given) and
   // clears its alerts, without the save, notification and re-plan.
   void _bin(const ReminderPtr& reminder);
