@@ -177,6 +177,7 @@ TEST(MedPlanFirstDose, Table) {
        local(2026, 12, 16, 20)},
       {"every 8 hours from 06:00 saved at 15:00", local(2026, 12, 16, 15), {.sched = "hours", .every = 8,
        .start = local(2026, 12, 16, 5)}, 360, local(2026, 12, 16, 22)},
+      // 32 hours after 06:00 on the 28th: 15:00 in London, whose 29 March has 23 hours.
       {"every 8 hours, elapsed across the spring change", local(2026, 3, 29, 12), {.sched = "hours", .every = 8,
        .start = local(2026, 3, 28, 5)}, 360, local(2026, 3, 28, 6) + hours(32)},
       {"hours below 1 count as 1", local(2026, 12, 16, 15, 30), {.sched = "hours", .every = 0,
