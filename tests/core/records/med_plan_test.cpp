@@ -229,30 +229,24 @@ TEST(MedPlanFirstDose, HoursFromAStartAgesBackIsWorkedOutAtOnce) {
 TEST(MedPlanFits, CountsCalendarDaysAndWeeks) {
   FakeTime time;
   const MedPlan everyTwo{.sched = "everyDays", .every = 2, .start = local(2026, 3, 27, 23, 30)};
-  EXPECT_FALSE(everyTwo.fits(QDate(2026, 3, 25)));
-  EXPECT_TRUE(everyTwo.fits(QDate(2026, 3, 27)));
-  EXPECT_TRUE(everyTwo.fits(QDate(2026, 3, 29)));
-  EXPECT_FALSE(everyTwo.fits(QDate(2026, 3, 30)));
-  EXPECT_TRUE(everyTwo.fits(QDate(2026, 3, 31)));
-  EXPECT_TRUE(everyTwo.fits(QDate(2026, 4, 2)));
-
   const MedPlan fortnightly{.sched = "weekly", .weekdays = {1, 4}, .every = 2, .start = local(2026, 3, 26)};
-  EXPECT_FALSE(fortnightly.fits(QDate(2026, 3, 23)));  // the start's week, before the start
-  EXPECT_TRUE(fortnightly.fits(QDate(2026, 3, 26)));
-  EXPECT_FALSE(fortnightly.fits(QDate(2026, 3, 30)));
-  EXPECT_FALSE(fortnightly.fits(QDate(2026, 4, 2)));
-  EXPECT_TRUE(fortnightly.fits(QDate(2026, 4, 6)));
-  EXPECT_FALSE(fortnightly.fits(QDate(2026, 4, 7)));
-  EXPECT_TRUE(fortnightly.fits(QDate(2026, 4, 9)));
-
   const MedPlan monthly{.sched = "monthly", .start = local(2027, 1, 31)};
-  EXPECT_FALSE(monthly.fits(QDate(2027, 2, 28)));
-  EXPECT_TRUE(monthly.fits(QDate(2027, 3, 31)));
-  EXPECT_FALSE(monthly.fits(QDate(2027, 4, 30)));
-
   const MedPlan daily{.sched = "unknown", .start = local(2026, 12, 16, 9)};
-  EXPECT_FALSE(daily.fits(QDate(2026, 12, 15)));
-  EXPECT_TRUE(daily.fits(QDate(2026, 12, 16)));
+  struct Case {
+    const MedPlan& plan;
+    QDate day;
+    bool fits;
+  };
+  const Case cases[] = {
+      {everyTwo, {2026, 3, 25}, false},    {everyTwo, {2026, 3, 27}, true},     {everyTwo, {2026, 3, 29}, true},
+      {everyTwo, {2026, 3, 30}, false},    {everyTwo, {2026, 3, 31}, true},     {everyTwo, {2026, 4, 2}, true},
+      {fortnightly, {2026, 3, 23}, false},  // the start's week, before the start
+      {fortnightly, {2026, 3, 26}, true},  {fortnightly, {2026, 3, 30}, false}, {fortnightly, {2026, 4, 2}, false},
+      {fortnightly, {2026, 4, 6}, true},   {fortnightly, {2026, 4, 7}, false},  {fortnightly, {2026, 4, 9}, true},
+      {monthly, {2027, 2, 28}, false},     {monthly, {2027, 3, 31}, true},      {monthly, {2027, 4, 30}, false},
+      {daily, {2026, 12, 15}, false},      {daily, {2026, 12, 16}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.plan.fits(c.day), c.fits) << c.plan.sched.toStdString() << " " << c.day.toString(Qt::ISODate).toStdString();
 }
 
 }  // namespace
