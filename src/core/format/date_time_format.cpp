@@ -70,6 +70,8 @@ QString plural(qint64 n, const char* unit) {
 
 QString fmtTime(Time moment, bool use24h) { return timeText(moment.timeOfDay(), use24h); }
 
+QString fmtTime(const QTime& time, bool use24h) { return timeText(time, use24h); }
+
 QString fmtTime(Time moment, const Settings& settings) { return fmtTime(moment, settings.use24h); }
 
 QString fmtDay(Time moment) { return dayText(moment.date(), now().date()); }
@@ -88,6 +90,10 @@ QString fmtAt(Time moment, const Settings& settings) {
   if (d == QLatin1String("Today")) return QStringLiteral("at ") + t;
   if (d == QLatin1String("Tomorrow") || d == QLatin1String("Yesterday")) return d.toLower() + QStringLiteral(" at ") + t;
   return QStringLiteral("on ") + d + QStringLiteral(" at ") + t;
+}
+
+QString fmtDayMonth(const QDate& day) {
+  return QString::number(day.day()) + QLatin1Char(' ') + names().shortMonth[day.month()];
 }
 
 QString fmtRelative(Time moment) {

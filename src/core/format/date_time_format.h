@@ -2,7 +2,9 @@
 
 #include "core/time/time.h"
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 namespace mp {
 
@@ -15,6 +17,8 @@ struct Settings;
 // "09:05" with the 24-hour clock, else "9:05 AM".
 QString fmtTime(Time moment, const Settings& settings);
 QString fmtTime(Time moment, bool use24h);
+// A time of day alone, the same way.
+QString fmtTime(const QTime& time, bool use24h);
 // "Today", "Tomorrow", "Yesterday", a weekday up to six days ahead, else a date;
 // counted in calendar days, so a daylight-saving change in between does not matter.
 QString fmtDay(Time moment);
@@ -22,6 +26,8 @@ QString fmtDay(Time moment);
 QString fmtDue(Time moment, const Settings& settings, bool allDay = false);
 // A phrase for inside a sentence: "at 9:00 AM", "tomorrow at 9:00 AM", "on Friday at 9:00 AM".
 QString fmtAt(Time moment, const Settings& settings);
+// "3 Dec": the day of the month and the short month name.
+QString fmtDayMonth(const QDate& day);
 // "now", "in 5 min", "1h 30m ago", "in 2 days".
 QString fmtRelative(Time moment);
 // The age of a moment: "now" (also ahead of now), "5 min ago", "3 h ago", and

@@ -3,8 +3,12 @@
 #include "core/records/history_entry.h"
 #include "core/reminders/med_group.h"
 #include "core/time/clock.h"
+#include "core/time/local_fields_cache.h"
+
+#include <QHash>
 
 #include <algorithm>
+#include <vector>
 
 namespace mp {
 
@@ -95,15 +99,25 @@ QList<ReminderPtr> ReminderQueries::medGroup(const QString& groupId) const {
 }
 
 QList<ReminderPtr> ReminderQueries::medications() const {
-  QList<ReminderPtr> meds;
+  // The keys are worked out once per dose, not once per comparison: a local
+  // time and a lower-cased title each cost more than the sort itself.
+  struct Keyed {
+    int minute;
+    QString title;
+    ReminderPtr reminder;
+  };
+  LocalFieldsCache local;
+  std::vector<Keyed> keyed;
   for (const ReminderPtr& r : liveReminders())
-    if (r->kind == ItemKind::medication && !r->done) meds.append(r);
-  const auto minuteKey = [](const Reminder& r) { return r.due ? r.due->minuteOfDay() : 9999; };
-  std::ranges::stable_sort(meds, [&](const ReminderPtr& a, const ReminderPtr& b) {
-    const int ka = minuteKey(*a), kb = minuteKey(*b);
-    if (ka != kb) return ka < kb;
-    return a->title.toLower() < b->title.toLower();
+    if (r->kind == ItemKind::medication && !r->done)
+      keyed.push_back({r->due ? local.at(*r->due).minuteOfDay : 9999, r->title.toLower(), r});
+  std::ranges::stable_sort(keyed, [](const Keyed& a, const Keyed& b) {
+    if (a.minute != b.minute) return a.minute < b.minute;
+    return a.title < b.title;
   });
+  QList<ReminderPtr> meds;
+  meds.reserve(qsizetype(keyed.size()));
+  for (Keyed& k : keyed) meds.append(std::move(k.reminder));
   return meds;
 }
 
@@ -112,6 +126,48 @@ QList<HistoryEntryPtr> ReminderQueries::doseLog(const Reminder& medication, cons
   for (const HistoryEntryPtr& e : _data.history)
     if (e->kind == kind && e->ref == medication.id && e->at.date() == day) entries.append(e);
   return entries;
+}
+
+QList<DoseToday> ReminderQueries::dosesToday() const {
+  const Time at = now();
+  const Time midnight = at.startOfDay();
+  const Time tomorrow = midnight + hours(24);
+  const Time nextMidnight = Time::fromDateTime(at.date().addDays(1).startOfDay(Qt::LocalTime));
+
+  // Today's answers by reminder, newest first as the history lists them; one
+  // pass, where a doseLog per dose and kind would read the whole history each time.
+  const QString taken = QStringLiteral("taken"), skipped = QStringLiteral("skipped");
+  QHash<QString, QList<HistoryEntryPtr>> answers;
+  for (const HistoryEntryPtr& e : _data.history)
+    if (e->at >= midnight && e->at < nextMidnight && e->ref && (e->kind == taken || e->kind == skipped))
+      answers[*e->ref].append(e);
+
+  QList<DoseToday> rows;
+  for (const ReminderPtr& r : medications()) {
+    if (r->meta.value(u"asNeeded") == QLatin1String("1")) {
+      bool ok = false;
+      const qint64 ms = r->meta.value(u"lastTaken").toLongLong(&ok);
+      const std::optional<Time> last = ok && Time::msInRange(ms) ? std::optional(Time::fromMs(ms)) : std::nullopt;
+      rows.append({.reminder = r, .time = last, .state = DoseState::asNeeded});
+      continue;
+    }
+    if (const auto found = answers.constFind(r->id); found != answers.cend()) {
+      for (const QString& kind : {taken, skipped})
+        for (const HistoryEntryPtr& e : *found)
+          if (e->kind == kind)
+            rows.append({.reminder = r, .time = e->at, .state = kind == taken ? DoseState::taken : DoseState::skipped});
+    }
+    if (r->due && *r->due < tomorrow) {
+      const DoseState state = *r->due < midnight ? DoseState::missed : *r->due < at ? DoseState::late : DoseState::due;
+      rows.append({.reminder = r, .time = r->due, .state = state});
+    }
+  }
+  std::ranges::stable_sort(rows, [&](const DoseToday& a, const DoseToday& b) {
+    const bool aLast = a.state == DoseState::asNeeded, bLast = b.state == DoseState::asNeeded;
+    if (aLast != bLast) return bLast;
+    return a.time.value_or(at) < b.time.value_or(at);
+  });
+  return rows;
 }
 
 }  // namespace mp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/collections/state_data.h"
+#include "core/reminders/dose_today.h"
 #include "core/reminders/live_reminders.h"
 #include "core/time/time.h"
 
@@ -44,6 +45,12 @@ class ReminderQueries {
   QList<ReminderPtr> medGroup(const QString& groupId) const;
   // The history entries of `kind` ("taken", "skipped") about the reminder on `day`, newest first.
   QList<HistoryEntryPtr> doseLog(const Reminder& medication, const QString& kind, const QDate& day) const;
+  // Today's doses from the open medications: an as-needed one as one row with
+  // its last intake; any other as a row per "taken", then per "skipped" entry
+  // logged today, then its next dose when due before midnight plus 24 hours
+  // (missed before today's midnight, late before now, else due). The rows by
+  // time (none counting as now), as-needed rows last. Reads the history once.
+  QList<DoseToday> dosesToday() const;
 
  private:
   const StateData& _data;

@@ -51,21 +51,26 @@ ReminderService::ReminderService(StateData& data, ChangeQueue& changes, AlertEng
     : _data(data), _changes(changes), _alerts(alerts), _queries(data) {}
 
 void ReminderService::upsertReminder(ReminderPtr reminder, bool record) {
-  reminder->touch();
-  const qsizetype at = indexOfId(_data.reminders, reminder->id);
-  if (record && !reminder->title.trimmed().isEmpty()) {
-    if (at < 0) {
-      _changes.log(QStringLiteral("added"), reminder->title, {.detail = kindLabel(reminder->kind), .ref = reminder->id});
-    } else if (_changes.editDue(reminder->id)) {
-      _changes.log(QStringLiteral("edited"), reminder->title, {.ref = reminder->id});
-    }
-  }
-  if (at < 0) {
-    _data.reminders.append(std::move(reminder));
+  if (const qsizetype at = indexOfId(_data.reminders, reminder->id); at >= 0) {
+    _data.reminders[at] = reminder;
+    _stampHeld(*reminder, record);
   } else {
-    _data.reminders[at] = std::move(reminder);
+    _add(std::move(reminder), record);
   }
   _changes.commit(Collection::reminders, true);
+}
+
+void ReminderService::_add(ReminderPtr reminder, bool record) {
+  reminder->touch();
+  if (record && !reminder->title.trimmed().isEmpty())
+    _changes.log(QStringLiteral("added"), reminder->title, {.detail = kindLabel(reminder->kind), .ref = reminder->id});
+  _data.reminders.append(std::move(reminder));
+}
+
+void ReminderService::_stampHeld(Reminder& reminder, bool record) {
+  reminder.touch();
+  if (record && !reminder.title.trimmed().isEmpty() && _changes.editDue(reminder.id))
+    _changes.log(QStringLiteral("edited"), reminder.title, {.ref = reminder.id});
 }
 
 void ReminderService::completeReminder(ReminderPtr reminder, bool done) {
@@ -136,13 +141,17 @@ QList<ReminderPtr> ReminderService::moveAllToTomorrow(const QList<ReminderPtr>& 
 }
 
 void ReminderService::deleteReminder(ReminderPtr reminder) {
+  _bin(reminder);
+  _changes.commit(Collection::reminders, true);
+}
+
+void ReminderService::_bin(const ReminderPtr& reminder) {
   _changes.log(QStringLiteral("deleted"), reminder->title, {.ref = reminder->id});
   reminder->deleted = true;
   reminder->touch();
   // A copy handed in by mistake must not leave the held one out of the bin.
   if (const qsizetype at = indexOfId(_data.reminders, reminder->id); at >= 0) _data.reminders[at] = reminder;
   _alerts.clearAlertsFor(reminder->id);
-  _changes.commit(Collection::reminders, true);
 }
 
 void ReminderService::restoreReminder(ReminderPtr reminder) {

@@ -12,6 +12,7 @@
 #include "core/ports/desktop_ports.h"
 #include "core/quickadd/quick_parse.h"
 #include "core/records/event_occurrence.h"
+#include "core/records/med_plan.h"
 #include "core/records/record_ptrs.h"
 #include "core/reminders/live_reminders.h"
 #include "core/reminders/reminder_queries.h"
@@ -240,6 +241,11 @@ class AppState : public QObject, private ChangeQueue {
   void completeReminder(ReminderPtr reminder, bool done = true);
   void takeDose(ReminderPtr medication);
   void skipDose(ReminderPtr medication);
+  // A medicine's plan stored as its group of dose reminders; returns the group
+  // id, a new one for none (ReminderService::saveMedication).
+  QString saveMedication(const MedPlan& plan, const std::optional<QString>& groupId);
+  // The group's dose reminders to the bin.
+  void deleteMedication(const QString& groupId);
   void skipRoutine(ReminderPtr routine);
   void tickStep(ReminderPtr reminder, const QString& stepId, bool done = true);
   void moveToDay(ReminderPtr reminder, int days);
@@ -258,6 +264,7 @@ class AppState : public QObject, private ChangeQueue {
   QList<ReminderPtr> medications() const;
   QList<ReminderPtr> medGroup(const QString& groupId) const;
   QList<HistoryEntryPtr> doseLog(const Reminder& medication, const QString& kind, const QDate& day) const;
+  QList<DoseToday> dosesToday() const;
   // A new, unsaved reminder from one typed line; reads only the clock.
   static Reminder quickParse(const QString& text) { return mp::quickParse(text); }
 

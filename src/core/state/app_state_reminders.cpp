@@ -8,6 +8,10 @@ void AppState::upsertReminder(ReminderPtr reminder, bool record) { _reminders->u
 void AppState::completeReminder(ReminderPtr reminder, bool done) { _reminders->completeReminder(std::move(reminder), done); }
 void AppState::takeDose(ReminderPtr medication) { _reminders->takeDose(std::move(medication)); }
 void AppState::skipDose(ReminderPtr medication) { _reminders->skipDose(std::move(medication)); }
+QString AppState::saveMedication(const MedPlan& plan, const std::optional<QString>& groupId) {
+  return _reminders->saveMedication(plan, groupId);
+}
+void AppState::deleteMedication(const QString& groupId) { _reminders->deleteMedication(groupId); }
 void AppState::skipRoutine(ReminderPtr routine) { _reminders->skipRoutine(std::move(routine)); }
 void AppState::tickStep(ReminderPtr reminder, const QString& stepId, bool done) {
   _reminders->tickStep(std::move(reminder), stepId, done);
@@ -32,5 +36,6 @@ QList<ReminderPtr> AppState::medGroup(const QString& groupId) const { return Rem
 QList<HistoryEntryPtr> AppState::doseLog(const Reminder& medication, const QString& kind, const QDate& day) const {
   return ReminderQueries(_data).doseLog(medication, kind, day);
 }
+QList<DoseToday> AppState::dosesToday() const { return ReminderQueries(_data).dosesToday(); }
 
 }  // namespace mp

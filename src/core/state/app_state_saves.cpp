@@ -24,7 +24,15 @@ void write(Store& store, Collection c, Store::Producer producer) {
 void AppState::_saveSettings() { write(*store, Collection::settings, _data.settings->toJson()); }
 void AppState::_saveProfiles() { write(*store, Collection::profiles, jsonArrayOf(_data.profiles, _unreadable[documentKey(Collection::profiles)])); }
 void AppState::_saveLists() { write(*store, Collection::lists, jsonArrayOf(_data.lists, _unreadable[documentKey(Collection::lists)])); }
-void AppState::_saveReminders() { write(*store, Collection::reminders, jsonArrayOf(_data.reminders, _unreadable[documentKey(Collection::reminders)])); }
+void AppState::_saveReminders() {
+  // Converted when the write runs (on this thread, as the reminders are as
+  // then): one conversion of the whole list per burst of changes rather than
+  // one per operation, which would cost every tick of a dose tens of
+  // milliseconds on a long-used folder.
+  write(*store, Collection::reminders, Store::Producer([reminders = _data.reminders, unreadable = _unreadable[documentKey(Collection::reminders)]] {
+    return jsonArrayOf(reminders, unreadable);
+  }));
+}
 void AppState::_saveNotes() { write(*store, Collection::notes, jsonArrayOf(_data.notes, _unreadable[documentKey(Collection::notes)])); }
 void AppState::_saveSources() { write(*store, Collection::sources, jsonArrayOf(_data.sources, _unreadable[documentKey(Collection::sources)])); }
 void AppState::_saveEvents() { write(*store, Collection::events, jsonArrayOf(_data.events, _unreadable[documentKey(Collection::events)])); }
