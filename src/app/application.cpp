@@ -9,6 +9,7 @@
 #include "app/root_view.h"
 #include "app/router_speaker.h"
 #include "app/services.h"
+#include "app/start_failure.h"
 #include "app/start_steps.h"
 #include "app/state_shell_commands.h"
 #include "app/state_updater.h"
@@ -184,6 +185,8 @@ struct Application {
   Timer firstTipTimer;
   Timer tipTimer;
   Timer phonePruneTimer;
+  // A step the rest needed failed: the program only waits to end.
+  bool failed = false;
 
   // A new main window each time app mode is entered; the root view deletes it when left.
   QWidget* makeMainWindow(const ViewContext& ctx, DesktopShell& desktopShell);
@@ -214,6 +217,10 @@ std::vector<StartStep> Application::steps() {
   auto step = [](const char* name, std::function<QCoro::Task<>()> run) {
     return StartStep{QString::fromLatin1(name), std::move(run)};
   };
+  // A step whose products the later steps use without checking.
+  auto needed = [](const char* name, std::function<QCoro::Task<>()> run) {
+    return StartStep{QString::fromLatin1(name), std::move(run), true};
+  };
   auto now = [](std::function<void()> work) -> std::function<QCoro::Task<>()> {
     return [work = std::move(work)]() -> QCoro::Task<> {
       work();
@@ -226,14 +233,14 @@ std::vector<StartStep> Application::steps() {
   // The toolkit is up: the runner made the application object before calling in.
   list.push_back(step("toolkit", waits()));
 
-  list.push_back(step("load state", [this]() -> QCoro::Task<> {
+  list.push_back(needed("load state", [this]() -> QCoro::Task<> {
     auto loading = AppState::load(ports(), &http);
     state = co_await std::move(loading);
     services.state = state.get();
     services.clipboard = &clipboard;
   }));
 
-  list.push_back(step("desktop shell", now([this] {
+  list.push_back(needed("desktop shell", now([this] {
     window = std::make_unique<LinuxWindow>(*hostWindow);
     shellState = std::make_unique<AppStateForShell>(*state);
     shell = std::make_unique<DesktopShell>(*window, displays, *shellState);
@@ -260,19 +267,19 @@ std::vector<StartStep> Application::steps() {
     presenter.setToasts(notifications.get());
   }));
 
-  list.push_back(step("secrets", [this]() -> QCoro::Task<> {
+  list.push_back(needed("secrets", [this]() -> QCoro::Task<> {
     auto opening = openSecrets(state->dataFolder(), makeKeyringProtector());
     services.secrets = co_await std::move(opening);
   }));
 
-  list.push_back(step("mail service", [this]() -> QCoro::Task<> {
+  list.push_back(needed("mail service", [this]() -> QCoro::Task<> {
     auto opening = openStoreIn(state->dataFolder());
     auto store = co_await std::move(opening);
     services.email = std::make_shared<EmailService>(store, services.secrets);
     commands->setEmail(services.email.get());
   }));
 
-  list.push_back(step("sync service", [this]() -> QCoro::Task<> {
+  list.push_back(needed("sync service", [this]() -> QCoro::Task<> {
     auto opening = openStoreIn(state->dataFolder());
     syncStore = co_await std::move(opening);
     syncService = std::make_unique<SyncService>(*state, syncStore, services.secrets, http, runnerChannels);
@@ -285,7 +292,7 @@ std::vector<StartStep> Application::steps() {
   // The state and its live settings are reachable from the services from here on.
   list.push_back(step("settings source", now([this] { services.state = state.get(); })));
 
-  list.push_back(step("mail list", [this]() -> QCoro::Task<> {
+  list.push_back(needed("mail list", [this]() -> QCoro::Task<> {
     auto loading = services.email->load();
     co_await std::move(loading);
     emailRefresh = std::make_unique<EmailRefresh>(*services.email);
@@ -296,7 +303,7 @@ std::vector<StartStep> Application::steps() {
     chat = std::make_unique<PindleChat>(*state, services.secrets, http, &speaker, mailReader.get());
   }));
 
-  list.push_back(step("speech", now([this] {
+  list.push_back(needed("speech", now([this] {
     const QString support = supportFolder();
     localVoice = std::make_unique<LocalVoice>(http, QUrl(QString::fromLatin1(LocalVoice::kDefaultPackBase)),
                                               support + QStringLiteral("/voices"), LinuxSherpaTts::factory());
@@ -357,7 +364,7 @@ std::vector<StartStep> Application::steps() {
     };
   })));
 
-  list.push_back(step("phone hub", [this]() -> QCoro::Task<> {
+  list.push_back(needed("phone hub", [this]() -> QCoro::Task<> {
     auto opening = openStoreIn(state->dataFolder());
     auto store = co_await std::move(opening);
     phoneHub = std::make_unique<PhoneHub>(store, state->dataFolder());
@@ -488,7 +495,9 @@ QCoro::Task<> quitBeforeShell(QPointer<QWidget> window) {
 QCoro::Task<> start(Application& app) {
   // Quitting, a termination signal and the end of the session all end through the shell.
   auto quit = [&app] {
-    if (app.shell)
+    if (app.failed)
+      QCoreApplication::exit(1);
+    else if (app.shell)
       spawn(app.shell->quit(), QStringLiteral("quit"));
     else
       spawn(quitBeforeShell(app.hostWindow), QStringLiteral("quit"));
@@ -498,7 +507,10 @@ QCoro::Task<> start(Application& app) {
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     QObject::connect(gui, &QGuiApplication::commitDataRequest, &app.terminationSignals, [quit](QSessionManager&) { quit(); });
   auto running = runStartSteps(app.steps());
-  co_await std::move(running);
+  const QString failure = co_await std::move(running);
+  if (failure.isEmpty()) co_return;
+  app.failed = true;
+  endFailedStart(failure);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/xvfb_session.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -239,6 +240,54 @@ TEST_F(ProgramOnX, TheAlertWindowAfterItsFirstFrame) {
   const QImage alert = shot(QStringLiteral("program_alert_window.png"));
   EXPECT_FALSE(alert.isNull());
   EXPECT_EQ(stop(), 0);
+}
+
+// Every file under `folder`, relative to it, but the runtime folder's.
+QStringList filesUnder(const QString& folder) {
+  QStringList found;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = QDir(folder).relativeFilePath(it.next());
+    if (!file.startsWith(QLatin1String("run/"))) found.append(file);
+  }
+  return found;
+}
+
+TEST_F(ProgramOnX, AStartThatCannotLoadSaysWhyEndsWithAFailureAndWritesNothing) {
+  // The data folder's parent is a file: nothing can be loaded or made there.
+  const QString home = _home.path();
+  QDir(home).mkpath(QStringLiteral(".local"));
+  QFile blocker(home + QStringLiteral("/.local/share"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  for (const bool display : {true, false}) {
+    SCOPED_TRACE(display ? "with a display" : "offscreen");
+    _err.clear();
+    _env.insert(QStringLiteral("QT_QPA_PLATFORM"), display ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+    start();
+    if (display) {
+      QString box;
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            box = _x.run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Mirel Pindle could not start$"})
+                      .section(QLatin1Char('\n'), 0, 0)
+                      .trimmed();
+            return !box.isEmpty();
+          },
+          30000))
+          << "no message box; " << errors().toStdString();
+      shot(QStringLiteral("program_start_failed.png"));
+      _x.run(QStringLiteral("xdotool"), {"windowactivate", "--sync", box});
+      _x.run(QStringLiteral("xdotool"), {"key", "--window", box, "Escape"});
+    }
+    ASSERT_TRUE(_p.waitForFinished(30000)) << "still running; " << errors().toStdString();
+    EXPECT_EQ(_p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(_p.exitCode(), 1);
+    EXPECT_TRUE(errors().contains(QLatin1String("start-up: load state failed: Not a directory\n")))
+        << errors().toStdString();
+    EXPECT_FALSE(errors().contains(QLatin1String("start-up: desktop shell"))) << errors().toStdString();
+    EXPECT_EQ(filesUnder(home), QStringList{QStringLiteral(".local/share")});
+  }
 }
 
 class HotkeysOnX : public ProgramOnX, public ::testing::WithParamInterface<bool> {};
