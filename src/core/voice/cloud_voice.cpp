@@ -87,14 +87,15 @@ QCoro::Task<> CloudVoice::_speak(CloudSpeech speech, quint64 generation) {
     } catch (...) {
       // A player without a rate plays at normal speed.
     }
-    // The chunk ends with the file, a stop, or after 180 s at most.
+    // The chunk ends with the file, a stop, a failure to play, or after 180 s at most.
     Completion ended;
+    auto unplayable = std::make_shared<bool>(false);
     spawn(
-        [](AudioPlayer& p, QString path, Completion done) -> QCoro::Task<> {
+        [](AudioPlayer& p, QString path, Completion done, std::shared_ptr<bool> failed) -> QCoro::Task<> {
           auto playing = p.playToEnd(path);
-          co_await std::move(playing);
+          *failed = !co_await std::move(playing);
           done.finish();
-        }(player, file, ended),
+        }(player, file, ended, unplayable),
         QStringLiteral("speech failed"));
     spawn(
         [](Completion stopped, Completion done) -> QCoro::Task<> {
@@ -106,6 +107,11 @@ QCoro::Task<> CloudVoice::_speak(CloudSpeech speech, quint64 generation) {
     co_await ended;
     Scheduler::instance().cancel(cap);
     if (_generation != generation) co_return;
+    if (*unplayable) {
+      // Kept, the file would fail again at every repeat of the same text.
+      QFile::remove(file);
+      throw CloudVoiceException(QStringLiteral("Couldn't play the voice audio."));
+    }
     if (chunks[i].pauseAfter && i + 1 < chunks.size() && speech.pauseMs > 0) co_await delay(milliseconds(speech.pauseMs));
   }
   _lastError.reset();
