@@ -24,6 +24,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 using namespace mp;
 using namespace mp::test;
@@ -87,8 +88,12 @@ class ProgramOnX : public ::testing::Test {
     _tray.setProcessEnvironment(_x.environment());
     _tray.start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
                                            "120", "--height", "32", "--SetDockType", "true"});
-    ASSERT_TRUE(_tray.waitForStarted(5000));
-    QTest::qWait(500);
+    ASSERT_TRUE(_tray.waitForStarted(XvfbSession::kDeadlineMs));
+    // Its panel is up: the tray it hosts is there for the program to find.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return _x.run(QStringLiteral("xwininfo"), {"-root", "-tree"}).contains(QLatin1String("panel")); },
+        XvfbSession::kDeadlineMs))
+        << "trayer showed no panel";
   }
 
   void put(const QString& key, const Json& value) {
@@ -116,12 +121,12 @@ class ProgramOnX : public ::testing::Test {
   void start() {
     _p.setProcessEnvironment(_env);
     _p.start(program, {});
-    ASSERT_TRUE(_p.waitForStarted(5000));
+    ASSERT_TRUE(_p.waitForStarted(XvfbSession::kDeadlineMs));
   }
   int stop(int signal = SIGTERM) {
     if (_p.state() == QProcess::NotRunning) return _p.exitCode();
     ::kill(static_cast<pid_t>(_p.processId()), signal);
-    if (!_p.waitForFinished(10000)) {
+    if (!_p.waitForFinished(XvfbSession::kDeadlineMs)) {
       _p.kill();
       _p.waitForFinished(2000);
       return -1;
@@ -146,7 +151,7 @@ class ProgramOnX : public ::testing::Test {
     };
     return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
   }
-  bool settlesAt(const QRect& expected, int ms = 15000) {
+  bool settlesAt(const QRect& expected, int ms = XvfbSession::kDeadlineMs) {
     const bool settled = QTest::qWaitFor([&] { return geometry() == expected; }, ms);
     if (!settled) {
       const QRect g = geometry();
@@ -160,8 +165,42 @@ class ProgramOnX : public ::testing::Test {
     QProcess grab;
     grab.setProcessEnvironment(_x.environment());
     grab.start(grabber, {path});
-    grab.waitForFinished(10000);
+    grab.waitForFinished(XvfbSession::kDeadlineMs);
     return QImage(path);
+  }
+  // A screenshot once `drawn` holds for it: windows draw their first frame a moment after they are placed.
+  QImage shotOnce(const QString& name, const std::function<bool(const QImage&)>& drawn) {
+    QImage image;
+    const bool seen = QTest::qWaitFor(
+        [&] {
+          image = shot(name);
+          return !image.isNull() && drawn(image);
+        },
+        XvfbSession::kDeadlineMs);
+    EXPECT_TRUE(seen) << name.toStdString() << " never showed the window drawn";
+    return image;
+  }
+  // Whether Ctrl+Alt and the key are grabbed: another client's grab of them fails.
+  bool chordHeld(xcb_keysym_t keysym) {
+    xcb_connection_t* c = xcb_connect(_x.display().toLocal8Bit().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+      xcb_disconnect(c);
+      return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_keycode_t key = keycodeOf(c, keysym);
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_grab_key_checked(c, 1, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, key, XCB_GRAB_MODE_ASYNC,
+                                XCB_GRAB_MODE_ASYNC));
+    const bool held = error != nullptr;
+    free(error);
+    xcb_disconnect(c);  // lets go of a grab it made
+    return held;
+  }
+  bool waitUntilHeld(xcb_keysym_t keysym) {
+    const bool held = QTest::qWaitFor([&] { return chordHeld(keysym); }, XvfbSession::kDeadlineMs);
+    EXPECT_TRUE(held) << "Ctrl+Alt+" << char(keysym) << " was never grabbed";
+    return held;
   }
   // The tray icon: the small window the tray host embedded at the screen's bottom.
   QPoint trayIcon() {
@@ -192,18 +231,22 @@ TEST_F(ProgramOnX, AnEmptyHomeShowsTheWidgetAndTheTrayIconOpensTheMainWindow) {
   start();
   // The widget, 320 × 460, top right of 1280 × 800, 16 px in.
   ASSERT_TRUE(settlesAt(QRect(1280 - 320 - 16, 16, 320, 460)));
-  QTest::qWait(800);
-  const QImage widget = shot(QStringLiteral("program_first_start.png"));
+  const QImage widget = shotOnce(QStringLiteral("program_first_start.png"), [](const QImage& image) {
+    return image.pixelColor(1100, 240) != image.pixelColor(400, 400);
+  });
   ASSERT_FALSE(widget.isNull());
   EXPECT_NE(widget.pixelColor(1100, 240), widget.pixelColor(400, 400)) << "the widget's card is drawn";
 
   QPoint icon;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !(icon = trayIcon()).isNull(); }, 10000)) << "no tray icon embedded";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !(icon = trayIcon()).isNull(); }, XvfbSession::kDeadlineMs))
+      << "no tray icon embedded";
   _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "1"});
   // The main window: 72 % × 82 % of the work area, at least 900 × 620, centred.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 10000));
-  QTest::qWait(800);
-  shot(QStringLiteral("program_main_window.png"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; },
+                              XvfbSession::kDeadlineMs));
+  const QPoint middle = geometry().center();
+  shotOnce(QStringLiteral("program_main_window.png"),
+           [&](const QImage& image) { return image.pixelColor(middle) != image.pixelColor(2, 2); });
   EXPECT_EQ(stop(), 0);
   EXPECT_FALSE(errors().contains(QLatin1String("tray unavailable")));
 }
@@ -217,7 +260,7 @@ TEST_F(ProgramOnX, AReminderDueSoonOpensTheAlertWindowAndSigtermKeepsItsHistory)
   start();
   ASSERT_TRUE(settlesAt(QRect(1280 - 320 - 16, 16, 320, 460)));
   // The alert window: 400 × 176 at the top right, 24 px in.
-  ASSERT_TRUE(settlesAt(QRect(1280 - 400 - 24, 24, 400, 176), 40000));
+  ASSERT_TRUE(settlesAt(QRect(1280 - 400 - 24, 24, 400, 176)));
   QTest::qWait(300);
   // Within the history's 2-second save delay.
   const int code = stop();
@@ -236,8 +279,9 @@ TEST_F(ProgramOnX, TheAlertWindowAfterItsFirstFrame) {
                               .due = Time::fromMs(QDateTime::currentMSecsSinceEpoch() - 60'000)}});
   start();
   ASSERT_TRUE(settlesAt(QRect(1280 - 400 - 24, 24, 400, 176)));
-  QTest::qWait(1000);
-  const QImage alert = shot(QStringLiteral("program_alert_window.png"));
+  const QImage alert = shotOnce(QStringLiteral("program_alert_window.png"), [](const QImage& image) {
+    return image.pixelColor(1280 - 24 - 200, 24 + 88) != image.pixelColor(100, 600);
+  });
   EXPECT_FALSE(alert.isNull());
   EXPECT_EQ(stop(), 0);
 }
@@ -303,7 +347,7 @@ TEST_P(HotkeysOnX, CtrlAltMDismissesTwoActiveAlerts) {
   if (numLock) _x.run(QStringLiteral("xdotool"), {"key", "Num_Lock"});
   start();
   ASSERT_TRUE(settlesAt(QRect(1280 - 400 - 24, 24, 400, 176)));
-  QTest::qWait(500);
+  ASSERT_TRUE(waitUntilHeld('m'));
   _x.run(QStringLiteral("xdotool"), {"key", "ctrl+alt+m"});
   EXPECT_TRUE(settlesAt(QRect(1280 - 320 - 16, 16, 320, 460)));
   EXPECT_EQ(stop(), 0);
@@ -334,7 +378,7 @@ TEST_F(ProgramOnX, AHotkeyHeldByAnotherProgramIsReportedOnceAndTheRestWork) {
                               .due = Time::fromMs(QDateTime::currentMSecsSinceEpoch() - 60'000)}});
   start();
   ASSERT_TRUE(settlesAt(QRect(1280 - 400 - 24, 24, 400, 176)));
-  QTest::qWait(500);
+  ASSERT_TRUE(waitUntilHeld('m'));
   _x.run(QStringLiteral("xdotool"), {"key", "ctrl+alt+m"});
   EXPECT_TRUE(settlesAt(QRect(1280 - 320 - 16, 16, 320, 460)));
   EXPECT_EQ(stop(), 0);
