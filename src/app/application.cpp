@@ -67,6 +67,7 @@
 #include "platform/session/termination_signals.h"
 #include "platform/tray/linux_tray.h"
 #include "platform/updater/linux_update_installer.h"
+#include "platform/updater/self_updating_layout.h"
 #include "platform/voices/linux_sherpa_tts.h"
 #include "platform/voices/linux_system_voice.h"
 #include "platform/window/linux_window.h"
@@ -247,7 +248,8 @@ std::vector<StartStep> Application::steps() {
     commands = std::make_unique<StateShellCommands>(*state);
     hotkeys = std::make_unique<XcbHotkeys>();
     const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    autostart = std::make_unique<LinuxAutostart>(configHome, QCoreApplication::applicationFilePath());
+    // The launcher, not this version's folder: the next log-in starts whatever version is current.
+    autostart = std::make_unique<LinuxAutostart>(configHome, launcherPath(QCoreApplication::applicationDirPath()));
     shell->setDesk(ShellDesk{
         .tray = &tray,
         .hotkeys = hotkeys.get(),

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -118,9 +119,9 @@ class ProgramOnX : public ::testing::Test {
     put(QStringLiteral("alertstate"), Json{{"fired", Json::object()}});
   }
 
-  void start() {
+  void start(const QString& executable = program) {
     _p.setProcessEnvironment(_env);
-    _p.start(program, {});
+    _p.start(executable, {});
     ASSERT_TRUE(_p.waitForStarted(XvfbSession::kDeadlineMs));
   }
   int stop(int signal = SIGTERM) {
@@ -332,6 +333,35 @@ TEST_F(ProgramOnX, AStartThatCannotLoadSaysWhyEndsWithAFailureAndWritesNothing) 
     EXPECT_FALSE(errors().contains(QLatin1String("start-up: desktop shell"))) << errors().toStdString();
     EXPECT_EQ(filesUnder(home), QStringList{QStringLiteral(".local/share")});
   }
+}
+
+TEST_F(ProgramOnX, TheAutostartEntryStartsTheCurrentVersionNotThisOne) {
+  // The self-updating layout: <root>/versions/<v>/ and <root>/current linking to it.
+  QTemporaryDir install;
+  const QString root = install.path() + QStringLiteral("/app");
+  const QString version = root + QStringLiteral("/versions/9.9.9");
+  ASSERT_TRUE(QDir().mkpath(version));
+  const QDir built(QFileInfo(program).path());
+  for (const QString& entry : built.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+    if (entry == QLatin1String("MirelPindle"))
+      ASSERT_TRUE(QFile::copy(built.filePath(entry), version + QStringLiteral("/MirelPindle")));
+    else
+      ASSERT_TRUE(QFile::link(built.filePath(entry), version + QLatin1Char('/') + entry));
+  }
+  ASSERT_TRUE(QFile::link(QStringLiteral("versions/9.9.9"), root + QStringLiteral("/current")));
+
+  start(version + QStringLiteral("/MirelPindle"));
+  const QString entry = _home.path() + QStringLiteral("/.config/autostart/mirel-pindle.desktop");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(entry).size() > 0; }, XvfbSession::kDeadlineMs))
+      << errors().toStdString();
+  QFile file(entry);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  const QRegularExpressionMatch exec = QRegularExpression(QStringLiteral("(?m)^Exec=(.*)$")).match(text);
+  ASSERT_TRUE(exec.hasMatch()) << text.toStdString();
+  EXPECT_TRUE(exec.captured(1).contains(root + QStringLiteral("/current/MirelPindle"))) << text.toStdString();
+  EXPECT_FALSE(exec.captured(1).contains(QLatin1String("/versions/"))) << text.toStdString();
+  EXPECT_EQ(stop(), 0);
 }
 
 class HotkeysOnX : public ProgramOnX, public ::testing::WithParamInterface<bool> {};
