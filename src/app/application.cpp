@@ -438,9 +438,8 @@ std::vector<StartStep> Application::steps() {
   list.push_back(step("remote control", now([this] {
     if (!syncService) return;
     remote = std::make_unique<RemoteControl>(*syncService, *state, http, *syncStore);
-    // The device announces what it can do; commands wait for the power timer,
-    // which carries them out: without a handler the inbox is not read.
-    remote->capabilities = desktopCapabilities;
+    // No power timer yet: messages and "cancel" only; the power actions join with it.
+    serveOnDesktop(*remote, *state, nullptr);
     services.remote = remote.get();
     remote->start();
   })));
