@@ -14,6 +14,7 @@
 #include "app/state_shell_commands.h"
 #include "app/state_updater.h"
 #include "app/sync_service_refresh.h"
+#include "app/updater_offer.h"
 #include "app/voice_ready_notice.h"
 #include "core/assistant/email_mail_reader.h"
 #include "core/assistant/pindle_chat.h"
@@ -179,6 +180,7 @@ struct Application {
   std::unique_ptr<PlaceholderOpeners> openers;
   std::unique_ptr<LinuxUpdateInstaller> installer;
   std::unique_ptr<Updater> updater;
+  std::unique_ptr<UpdaterOffer> updateOffer;
   Services services;
   RootView* root = nullptr;
 
@@ -197,7 +199,7 @@ struct Application {
 QWidget* Application::makeMainWindow(const ViewContext& ctx, DesktopShell& desktopShell) {
   if (!appWindow) appWindow = std::make_unique<DesktopShellAppWindow>(desktopShell);
   if (!openers) openers = std::make_unique<PlaceholderOpeners>(ctx);
-  return new MainWindow(ctx, MainWindowPorts{.shell = *appWindow, .openers = *openers});
+  return new MainWindow(ctx, MainWindowPorts{.shell = *appWindow, .openers = *openers, .updates = updateOffer.get()});
 }
 
 void Application::applyPhone() {
@@ -471,6 +473,7 @@ std::vector<StartStep> Application::steps() {
     updater = makeStateUpdater(http, std::move(setup), *state,
                                UpdaterPorts{.fullScreen = &fullScreen, .browser = &runnerChannels, .installer = installer.get()});
     services.updater = updater.get();
+    updateOffer = std::make_unique<UpdaterOffer>(*updater);
     updater->start();
   })));
 
