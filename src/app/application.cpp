@@ -74,6 +74,7 @@
 #include "platform/window/linux_window.h"
 #include "ui/openers/placeholder_openers.h"
 #include "ui/shell/main_window_view.h"
+#include "ui/theme/icon_font.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -83,6 +84,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <cstdio>
 #include <memory>
 
 namespace mp {
@@ -524,6 +526,7 @@ bool startedByAutostart(const QStringList& arguments) { return arguments.contain
 void startApplication(const AppLaunch& launch) {
   qSetMessagePattern(QString::fromLatin1(kMessagePattern));
   if (!launch.channels || !launch.window) return;
+  if (!loadIconFont()) std::fputs("the icon font could not be loaded\n", stderr);
   // Never destroyed: the state's timers and pending saves run until the process ends.
   static Application* const app = new Application(launch);
   spawn(start(*app), QStringLiteral("start-up"));
