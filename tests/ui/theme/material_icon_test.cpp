@@ -1,8 +1,13 @@
 // Icons on a desktop without the Material Icons font installed: the program's
 // own copy draws them, each name one glyph, never the name as text.
 #include "ui/theme/icon_font.h"
-#include "ui/theme/material_icon.h"
 
+#include "core/settings/settings.h"
+#include "ui/theme/material_icon.h"
+#include "ui/theme/theme.h"
+#include "ui/theme/theme_style.h"
+
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -54,6 +59,25 @@ TEST(MaterialIcons, EachNameIsOneGlyphOfTheBuiltInFont) {
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 48; ++x) inked += qAlpha(image.pixel(x, y)) > 128;
   EXPECT_GT(inked, 300) << "the gear is drawn";
+}
+
+TEST(MaterialIcons, GalleryOnBothBackgrounds) {
+  const QString folder = QStringLiteral(MP_TEST_BINARY_DIR "/gallery");
+  QDir().mkpath(folder);
+  const QStringList names{"today", "checklist", "calendar_month", "sticky_note_2", "shopping_cart", "inbox",
+                          "smartphone", "auto_awesome", "history", "devices", "settings", "notifications"};
+  for (const Brightness b : {Brightness::light, Brightness::dark}) {
+    const Theme theme = buildTheme(Settings{}, b);
+    QImage image(names.size() * 40 + 16, 56, QImage::Format_ARGB32);
+    image.fill(qcolor(theme.colors.background));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (qsizetype i = 0; i < names.size(); ++i)
+      drawMaterialIcon(p, QRectF(12 + i * 40, 16, 24, 24), names[i], qcolor(theme.colors.muted));
+    p.end();
+    const QString tag = b == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    EXPECT_TRUE(image.save(folder + QLatin1Char('/') + tag + QStringLiteral("_icons_without_system_font.png")));
+  }
 }
 
 }  // namespace
