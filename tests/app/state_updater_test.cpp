@@ -22,6 +22,15 @@ namespace {
 
 const QString kReleasePath = QStringLiteral("/api/repos/mirel/pindle/releases/latest");
 
+// The repository mirel/pindle on the loopback server, downloads into the fixture's folder.
+UpdaterSetup loopbackRelease(const LoopbackHttpServer& server, const StateFixture& f) {
+  return UpdaterSetup{.apiBase = server.url(QStringLiteral("/api")),
+                      .webBase = server.url(QStringLiteral("/web")),
+                      .owner = QStringLiteral("mirel"),
+                      .repository = QStringLiteral("pindle"),
+                      .downloadFolder = f.folder() + QStringLiteral("/updates")};
+}
+
 TEST(StateUpdater, ABuildWithoutARepositoryDoesNotUpdateItself) {
   StateFixture f;
   AppState& state = f.load();
@@ -47,13 +56,7 @@ TEST(StateUpdater, TheFirstCheckFollowsTheStateUpdateMode) {
     HttpClient http;
     http.trustCertificates(LoopbackHttpServer::testCa());
     const std::unique_ptr<Updater> updater =
-        makeStateUpdater(http,
-                         UpdaterSetup{.apiBase = server.url(QStringLiteral("/api")),
-                                      .webBase = server.url(QStringLiteral("/web")),
-                                      .owner = QStringLiteral("mirel"),
-                                      .repository = QStringLiteral("pindle"),
-                                      .downloadFolder = f.folder() + QStringLiteral("/updates")},
-                         state, {});
+        makeStateUpdater(http, loopbackRelease(server, f), state, {});
     ASSERT_NE(updater, nullptr);
     updater->start();
     f.time.advance(Updater::kFirstCheck - seconds(1));
@@ -83,15 +86,9 @@ TEST(UpdaterOffer, TheBannerSeesTheReleaseTheUpdaterFoundAndStartsItsDownload) {
   server.route(kReleasePath, {.body = QByteArray::fromStdString(Json{{"tag_name", "v99.0.0"}, {"assets", assets}}.dump())});
   HttpClient http;
   http.trustCertificates(LoopbackHttpServer::testCa());
-  const std::unique_ptr<Updater> updater =
-      makeStateUpdater(http,
-                       UpdaterSetup{.apiBase = server.url(QStringLiteral("/api")),
-                                    .webBase = server.url(QStringLiteral("/web")),
-                                    .owner = QStringLiteral("mirel"),
-                                    .repository = QStringLiteral("pindle"),
-                                    .downloadFolder = f.folder() + QStringLiteral("/updates"),
-                                    .runningVersion = QStringLiteral("1.0.0")},
-                       state, {});
+  UpdaterSetup setup = loopbackRelease(server, f);
+  setup.runningVersion = QStringLiteral("1.0.0");
+  const std::unique_ptr<Updater> updater = makeStateUpdater(http, std::move(setup), state, {});
   ASSERT_NE(updater, nullptr);
   UpdaterOffer offer(*updater);
   QSignalSpy changes(&offer, &UpdateOffer::changed);
