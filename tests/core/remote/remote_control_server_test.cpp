@@ -161,7 +161,14 @@ TEST_F(RemoteOnTheAccountServer, SwitchedOffHereACommandIsRefused) {
   EXPECT_EQ(refused->status, "refused");
   EXPECT_EQ(refused->result, "Remote control is switched off on Desk.");
   EXPECT_TRUE(handled.isEmpty());
-  const std::optional<RemoteDevice> seen = deskSeenFromLaptop(*remote->myId);
+  // The desk announces the switch after it has answered: the list shows it a moment later.
+  std::optional<RemoteDevice> seen;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        seen = deskSeenFromLaptop(*remote->myId);
+        return seen && !seen->allow;
+      },
+      10000));
   ASSERT_TRUE(seen);
   EXPECT_FALSE(seen->allow);
 }
