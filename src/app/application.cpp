@@ -9,10 +9,12 @@
 #include "app/root_view.h"
 #include "app/router_speaker.h"
 #include "app/services.h"
+#include "app/start_failure.h"
 #include "app/start_steps.h"
 #include "app/state_shell_commands.h"
 #include "app/state_updater.h"
 #include "app/sync_service_refresh.h"
+#include "app/updater_offer.h"
 #include "app/voice_ready_notice.h"
 #include "core/assistant/email_mail_reader.h"
 #include "core/assistant/pindle_chat.h"
@@ -67,11 +69,13 @@
 #include "platform/session/termination_signals.h"
 #include "platform/tray/linux_tray.h"
 #include "platform/updater/linux_update_installer.h"
+#include "platform/updater/self_updating_layout.h"
 #include "platform/voices/linux_sherpa_tts.h"
 #include "platform/voices/linux_system_voice.h"
 #include "platform/window/linux_window.h"
 #include "ui/openers/placeholder_openers.h"
 #include "ui/shell/main_window_view.h"
+#include "ui/theme/icon_font.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -81,6 +85,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <cstdio>
 #include <memory>
 
 namespace mp {
@@ -179,6 +184,7 @@ struct Application {
   std::unique_ptr<PlaceholderOpeners> openers;
   std::unique_ptr<LinuxUpdateInstaller> installer;
   std::unique_ptr<Updater> updater;
+  std::unique_ptr<UpdaterOffer> updateOffer;
   Services services;
   RootView* root = nullptr;
 
@@ -186,6 +192,8 @@ struct Application {
   Timer firstTipTimer;
   Timer tipTimer;
   Timer phonePruneTimer;
+  // A step the rest needed failed: the program only waits to end.
+  bool failed = false;
 
   // A new main window each time app mode is entered; the root view deletes it when left.
   QWidget* makeMainWindow(const ViewContext& ctx, DesktopShell& desktopShell);
@@ -195,7 +203,7 @@ struct Application {
 QWidget* Application::makeMainWindow(const ViewContext& ctx, DesktopShell& desktopShell) {
   if (!appWindow) appWindow = std::make_unique<DesktopShellAppWindow>(desktopShell);
   if (!openers) openers = std::make_unique<PlaceholderOpeners>(ctx);
-  return new MainWindow(ctx, MainWindowPorts{.shell = *appWindow, .openers = *openers});
+  return new MainWindow(ctx, MainWindowPorts{.shell = *appWindow, .openers = *openers, .updates = updateOffer.get()});
 }
 
 void Application::applyPhone() {
@@ -216,6 +224,10 @@ std::vector<StartStep> Application::steps() {
   auto step = [](const char* name, std::function<QCoro::Task<>()> run) {
     return StartStep{QString::fromLatin1(name), std::move(run)};
   };
+  // A step whose products the later steps use without checking.
+  auto needed = [](const char* name, std::function<QCoro::Task<>()> run) {
+    return StartStep{QString::fromLatin1(name), std::move(run), true};
+  };
   auto now = [](std::function<void()> work) -> std::function<QCoro::Task<>()> {
     return [work = std::move(work)]() -> QCoro::Task<> {
       work();
@@ -228,7 +240,7 @@ std::vector<StartStep> Application::steps() {
   // The toolkit is up: the runner made the application object before calling in.
   list.push_back(step("toolkit", waits()));
 
-  list.push_back(step("load state", [this]() -> QCoro::Task<> {
+  list.push_back(needed("load state", [this]() -> QCoro::Task<> {
     auto loading = AppState::load(ports(), &http);
     state = co_await std::move(loading);
     services.state = state.get();
@@ -237,14 +249,15 @@ std::vector<StartStep> Application::steps() {
     services.browser = &runnerChannels;
   }));
 
-  list.push_back(step("desktop shell", now([this] {
+  list.push_back(needed("desktop shell", now([this] {
     window = std::make_unique<LinuxWindow>(*hostWindow);
     shellState = std::make_unique<AppStateForShell>(*state);
     shell = std::make_unique<DesktopShell>(*window, displays, *shellState);
     commands = std::make_unique<StateShellCommands>(*state);
     hotkeys = std::make_unique<XcbHotkeys>();
     const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    autostart = std::make_unique<LinuxAutostart>(configHome, QCoreApplication::applicationFilePath());
+    // The launcher, not this version's folder: the next log-in starts whatever version is current.
+    autostart = std::make_unique<LinuxAutostart>(configHome, launcherPath(QCoreApplication::applicationDirPath()));
     shell->setDesk(ShellDesk{
         .tray = &tray,
         .hotkeys = hotkeys.get(),
@@ -266,19 +279,19 @@ std::vector<StartStep> Application::steps() {
     presenter.setToasts(notifications.get());
   }));
 
-  list.push_back(step("secrets", [this]() -> QCoro::Task<> {
+  list.push_back(needed("secrets", [this]() -> QCoro::Task<> {
     auto opening = openSecrets(state->dataFolder(), makeKeyringProtector());
     services.secrets = co_await std::move(opening);
   }));
 
-  list.push_back(step("mail service", [this]() -> QCoro::Task<> {
+  list.push_back(needed("mail service", [this]() -> QCoro::Task<> {
     auto opening = openStoreIn(state->dataFolder());
     auto store = co_await std::move(opening);
     services.email = std::make_shared<EmailService>(store, services.secrets);
     commands->setEmail(services.email.get());
   }));
 
-  list.push_back(step("sync service", [this]() -> QCoro::Task<> {
+  list.push_back(needed("sync service", [this]() -> QCoro::Task<> {
     auto opening = openStoreIn(state->dataFolder());
     syncStore = co_await std::move(opening);
     syncService = std::make_unique<SyncService>(*state, syncStore, services.secrets, http, runnerChannels);
@@ -291,7 +304,7 @@ std::vector<StartStep> Application::steps() {
   // The state and its live settings are reachable from the services from here on.
   list.push_back(step("settings source", now([this] { services.state = state.get(); })));
 
-  list.push_back(step("mail list", [this]() -> QCoro::Task<> {
+  list.push_back(needed("mail list", [this]() -> QCoro::Task<> {
     auto loading = services.email->load();
     co_await std::move(loading);
     emailRefresh = std::make_unique<EmailRefresh>(*services.email);
@@ -302,7 +315,7 @@ std::vector<StartStep> Application::steps() {
     chat = std::make_unique<PindleChat>(*state, services.secrets, http, &speaker, mailReader.get());
   }));
 
-  list.push_back(step("speech", now([this] {
+  list.push_back(needed("speech", now([this] {
     const QString support = supportFolder();
     localVoice = std::make_unique<LocalVoice>(http, QUrl(QString::fromLatin1(LocalVoice::kDefaultPackBase)),
                                               support + QStringLiteral("/voices"), LinuxSherpaTts::factory());
@@ -363,7 +376,7 @@ std::vector<StartStep> Application::steps() {
     };
   })));
 
-  list.push_back(step("phone hub", [this]() -> QCoro::Task<> {
+  list.push_back(needed("phone hub", [this]() -> QCoro::Task<> {
     auto opening = openStoreIn(state->dataFolder());
     auto store = co_await std::move(opening);
     phoneHub = std::make_unique<PhoneHub>(store, state->dataFolder());
@@ -436,9 +449,8 @@ std::vector<StartStep> Application::steps() {
   list.push_back(step("remote control", now([this] {
     if (!syncService) return;
     remote = std::make_unique<RemoteControl>(*syncService, *state, http, *syncStore);
-    // The device announces what it can do; commands wait for the power timer,
-    // which carries them out: without a handler the inbox is not read.
-    remote->capabilities = desktopCapabilities;
+    // No power timer yet: messages and "cancel" only; the power actions join with it.
+    serveOnDesktop(*remote, *state, nullptr);
     services.remote = remote.get();
     remote->start();
   })));
@@ -470,6 +482,7 @@ std::vector<StartStep> Application::steps() {
     updater = makeStateUpdater(http, std::move(setup), *state,
                                UpdaterPorts{.fullScreen = &fullScreen, .browser = &runnerChannels, .installer = installer.get()});
     services.updater = updater.get();
+    updateOffer = std::make_unique<UpdaterOffer>(*updater);
     updater->start();
   })));
 
@@ -495,7 +508,9 @@ QCoro::Task<> quitBeforeShell(QPointer<QWidget> window) {
 QCoro::Task<> start(Application& app) {
   // Quitting, a termination signal and the end of the session all end through the shell.
   auto quit = [&app] {
-    if (app.shell)
+    if (app.failed)
+      QCoreApplication::exit(1);
+    else if (app.shell)
       spawn(app.shell->quit(), QStringLiteral("quit"));
     else
       spawn(quitBeforeShell(app.hostWindow), QStringLiteral("quit"));
@@ -505,7 +520,10 @@ QCoro::Task<> start(Application& app) {
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     QObject::connect(gui, &QGuiApplication::commitDataRequest, &app.terminationSignals, [quit](QSessionManager&) { quit(); });
   auto running = runStartSteps(app.steps());
-  co_await std::move(running);
+  const QString failure = co_await std::move(running);
+  if (failure.isEmpty()) co_return;
+  app.failed = true;
+  endFailedStart(failure);
 }
 
 }  // namespace
@@ -515,6 +533,7 @@ bool startedByAutostart(const QStringList& arguments) { return arguments.contain
 void startApplication(const AppLaunch& launch) {
   qSetMessagePattern(QString::fromLatin1(kMessagePattern));
   if (!launch.channels || !launch.window) return;
+  if (!loadIconFont()) std::fputs("the icon font could not be loaded\n", stderr);
   // Never destroyed: the state's timers and pending saves run until the process ends.
   static Application* const app = new Application(launch);
   spawn(start(*app), QStringLiteral("start-up"));

@@ -70,8 +70,12 @@ class AlertWindowView final : public ReactiveView {
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(6);
+    // The window's height is fixed; the card keeps its own, so its buttons stay
+    // under its text, and what is left is shared above and below.
+    _column->addStretch(1);
     _count = new DismissAllAlerts(ctx, QMargins(8, 0, 8, 0));
     _column->addWidget(_count);
+    _column->addStretch(1);
     watchAppState(this, *ctx.state);
   }
 
@@ -92,7 +96,7 @@ class AlertWindowView final : public ReactiveView {
       _card = new AlertCard(_ctx, first, large);
       _cardKey = first->alert.key;
       _cardLarge = large;
-      _column->insertWidget(0, _card, 1);
+      _column->insertWidget(1, _card);
     }
     _count->refresh();
   }

@@ -9,7 +9,7 @@
 
 namespace mp {
 
-QCoro::Task<> runStartSteps(std::vector<StartStep> steps) {
+QCoro::Task<QString> runStartSteps(std::vector<StartStep> steps) {
   QElapsedTimer clock;
   clock.start();
   for (StartStep& step : steps) {
@@ -25,11 +25,13 @@ QCoro::Task<> runStartSteps(std::vector<StartStep> steps) {
       failure = QStringLiteral("unknown error");
     }
     qCDebug(lcStartup).noquote() << "start-up:" << step.name << "done at" << clock.elapsed() << "ms";
-    if (!failure.isNull()) {
-      std::fprintf(stderr, "start-up: %s failed: %s\n", qPrintable(step.name), qPrintable(failure));
-      std::fflush(stderr);
-    }
+    if (failure.isNull()) continue;
+    const QString line = QStringLiteral("start-up: %1 failed: %2").arg(step.name, failure);
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    std::fflush(stderr);
+    if (step.needed) co_return line;
   }
+  co_return QString();
 }
 
 }  // namespace mp

@@ -8,7 +8,9 @@
 #include "support/xvfb_session.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -23,6 +25,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 using namespace mp;
 using namespace mp::test;
@@ -86,8 +89,12 @@ class ProgramOnX : public ::testing::Test {
     _tray.setProcessEnvironment(_x.environment());
     _tray.start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
                                            "120", "--height", "32", "--SetDockType", "true"});
-    ASSERT_TRUE(_tray.waitForStarted(5000));
-    QTest::qWait(500);
+    ASSERT_TRUE(_tray.waitForStarted(XvfbSession::kDeadlineMs));
+    // Its panel is up: the tray it hosts is there for the program to find.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return _x.run(QStringLiteral("xwininfo"), {"-root", "-tree"}).contains(QLatin1String("panel")); },
+        XvfbSession::kDeadlineMs))
+        << "trayer showed no panel";
   }
 
   void put(const QString& key, const Json& value) {
@@ -112,15 +119,15 @@ class ProgramOnX : public ::testing::Test {
     put(QStringLiteral("alertstate"), Json{{"fired", Json::object()}});
   }
 
-  void start() {
+  void start(const QString& executable = program) {
     _p.setProcessEnvironment(_env);
-    _p.start(program, {});
-    ASSERT_TRUE(_p.waitForStarted(5000));
+    _p.start(executable, {});
+    ASSERT_TRUE(_p.waitForStarted(XvfbSession::kDeadlineMs));
   }
   int stop(int signal = SIGTERM) {
     if (_p.state() == QProcess::NotRunning) return _p.exitCode();
     ::kill(static_cast<pid_t>(_p.processId()), signal);
-    if (!_p.waitForFinished(10000)) {
+    if (!_p.waitForFinished(XvfbSession::kDeadlineMs)) {
       _p.kill();
       _p.waitForFinished(2000);
       return -1;
@@ -145,7 +152,7 @@ class ProgramOnX : public ::testing::Test {
     };
     return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
   }
-  bool settlesAt(const QRect& expected, int ms = 15000) {
+  bool settlesAt(const QRect& expected, int ms = XvfbSession::kDeadlineMs) {
     const bool settled = QTest::qWaitFor([&] { return geometry() == expected; }, ms);
     if (!settled) {
       const QRect g = geometry();
@@ -159,8 +166,42 @@ class ProgramOnX : public ::testing::Test {
     QProcess grab;
     grab.setProcessEnvironment(_x.environment());
     grab.start(grabber, {path});
-    grab.waitForFinished(10000);
+    grab.waitForFinished(XvfbSession::kDeadlineMs);
     return QImage(path);
+  }
+  // A screenshot once `drawn` holds for it: windows draw their first frame a moment after they are placed.
+  QImage shotOnce(const QString& name, const std::function<bool(const QImage&)>& drawn) {
+    QImage image;
+    const bool seen = QTest::qWaitFor(
+        [&] {
+          image = shot(name);
+          return !image.isNull() && drawn(image);
+        },
+        XvfbSession::kDeadlineMs);
+    EXPECT_TRUE(seen) << name.toStdString() << " never showed the window drawn";
+    return image;
+  }
+  // Whether Ctrl+Alt and the key are grabbed: another client's grab of them fails.
+  bool chordHeld(xcb_keysym_t keysym) {
+    xcb_connection_t* c = xcb_connect(_x.display().toLocal8Bit().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+      xcb_disconnect(c);
+      return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_keycode_t key = keycodeOf(c, keysym);
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_grab_key_checked(c, 1, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, key, XCB_GRAB_MODE_ASYNC,
+                                XCB_GRAB_MODE_ASYNC));
+    const bool held = error != nullptr;
+    free(error);
+    xcb_disconnect(c);  // lets go of a grab it made
+    return held;
+  }
+  bool waitUntilHeld(xcb_keysym_t keysym) {
+    const bool held = QTest::qWaitFor([&] { return chordHeld(keysym); }, XvfbSession::kDeadlineMs);
+    EXPECT_TRUE(held) << "Ctrl+Alt+" << char(keysym) << " was never grabbed";
+    return held;
   }
   // The tray icon: the small window the tray host embedded at the screen's bottom.
   QPoint trayIcon() {
@@ -191,18 +232,22 @@ TEST_F(ProgramOnX, AnEmptyHomeShowsTheWidgetAndTheTrayIconOpensTheMainWindow) {
   start();
   // The widget, 320 × 460, top right of 1280 × 800, 16 px in.
   ASSERT_TRUE(settlesAt(QRect(1280 - 320 - 16, 16, 320, 460)));
-  QTest::qWait(800);
-  const QImage widget = shot(QStringLiteral("program_first_start.png"));
+  const QImage widget = shotOnce(QStringLiteral("program_first_start.png"), [](const QImage& image) {
+    return image.pixelColor(1100, 240) != image.pixelColor(400, 400);
+  });
   ASSERT_FALSE(widget.isNull());
   EXPECT_NE(widget.pixelColor(1100, 240), widget.pixelColor(400, 400)) << "the widget's card is drawn";
 
   QPoint icon;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !(icon = trayIcon()).isNull(); }, 10000)) << "no tray icon embedded";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !(icon = trayIcon()).isNull(); }, XvfbSession::kDeadlineMs))
+      << "no tray icon embedded";
   _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "1"});
   // The main window: 72 % × 82 % of the work area, at least 900 × 620, centred.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 10000));
-  QTest::qWait(800);
-  shot(QStringLiteral("program_main_window.png"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; },
+                              XvfbSession::kDeadlineMs));
+  const QPoint middle = geometry().center();
+  shotOnce(QStringLiteral("program_main_window.png"),
+           [&](const QImage& image) { return image.pixelColor(middle) != image.pixelColor(2, 2); });
   EXPECT_EQ(stop(), 0);
   EXPECT_FALSE(errors().contains(QLatin1String("tray unavailable")));
 }
@@ -216,7 +261,7 @@ TEST_F(ProgramOnX, AReminderDueSoonOpensTheAlertWindowAndSigtermKeepsItsHistory)
   start();
   ASSERT_TRUE(settlesAt(QRect(1280 - 320 - 16, 16, 320, 460)));
   // The alert window: 400 × 176 at the top right, 24 px in.
-  ASSERT_TRUE(settlesAt(QRect(1280 - 400 - 24, 24, 400, 176), 40000));
+  ASSERT_TRUE(settlesAt(QRect(1280 - 400 - 24, 24, 400, 176)));
   QTest::qWait(300);
   // Within the history's 2-second save delay.
   const int code = stop();
@@ -235,9 +280,87 @@ TEST_F(ProgramOnX, TheAlertWindowAfterItsFirstFrame) {
                               .due = Time::fromMs(QDateTime::currentMSecsSinceEpoch() - 60'000)}});
   start();
   ASSERT_TRUE(settlesAt(QRect(1280 - 400 - 24, 24, 400, 176)));
-  QTest::qWait(1000);
-  const QImage alert = shot(QStringLiteral("program_alert_window.png"));
+  const QImage alert = shotOnce(QStringLiteral("program_alert_window.png"), [](const QImage& image) {
+    return image.pixelColor(1280 - 24 - 200, 24 + 88) != image.pixelColor(100, 600);
+  });
   EXPECT_FALSE(alert.isNull());
+  EXPECT_EQ(stop(), 0);
+}
+
+// Every file under `folder`, relative to it, but the runtime folder's.
+QStringList filesUnder(const QString& folder) {
+  QStringList found;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = QDir(folder).relativeFilePath(it.next());
+    if (!file.startsWith(QLatin1String("run/"))) found.append(file);
+  }
+  return found;
+}
+
+TEST_F(ProgramOnX, AStartThatCannotLoadSaysWhyEndsWithAFailureAndWritesNothing) {
+  // The data folder's parent is a file: nothing can be loaded or made there.
+  const QString home = _home.path();
+  QDir(home).mkpath(QStringLiteral(".local"));
+  QFile blocker(home + QStringLiteral("/.local/share"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  for (const bool display : {true, false}) {
+    SCOPED_TRACE(display ? "with a display" : "offscreen");
+    _err.clear();
+    _env.insert(QStringLiteral("QT_QPA_PLATFORM"), display ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+    start();
+    if (display) {
+      QString box;
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            box = _x.run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Mirel Pindle could not start$"})
+                      .section(QLatin1Char('\n'), 0, 0)
+                      .trimmed();
+            return !box.isEmpty();
+          },
+          30000))
+          << "no message box; " << errors().toStdString();
+      shot(QStringLiteral("program_start_failed.png"));
+      _x.run(QStringLiteral("xdotool"), {"windowactivate", "--sync", box});
+      _x.run(QStringLiteral("xdotool"), {"key", "--window", box, "Escape"});
+    }
+    ASSERT_TRUE(_p.waitForFinished(30000)) << "still running; " << errors().toStdString();
+    EXPECT_EQ(_p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(_p.exitCode(), 1);
+    EXPECT_TRUE(errors().contains(QLatin1String("start-up: load state failed: Not a directory\n")))
+        << errors().toStdString();
+    EXPECT_FALSE(errors().contains(QLatin1String("start-up: desktop shell"))) << errors().toStdString();
+    EXPECT_EQ(filesUnder(home), QStringList{QStringLiteral(".local/share")});
+  }
+}
+
+TEST_F(ProgramOnX, TheAutostartEntryStartsTheCurrentVersionNotThisOne) {
+  // The self-updating layout: <root>/versions/<v>/ and <root>/current linking to it.
+  QTemporaryDir install;
+  const QString root = install.path() + QStringLiteral("/app");
+  const QString version = root + QStringLiteral("/versions/9.9.9");
+  ASSERT_TRUE(QDir().mkpath(version));
+  const QDir built(QFileInfo(program).path());
+  for (const QString& entry : built.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+    if (entry == QLatin1String("MirelPindle"))
+      ASSERT_TRUE(QFile::copy(built.filePath(entry), version + QStringLiteral("/MirelPindle")));
+    else
+      ASSERT_TRUE(QFile::link(built.filePath(entry), version + QLatin1Char('/') + entry));
+  }
+  ASSERT_TRUE(QFile::link(QStringLiteral("versions/9.9.9"), root + QStringLiteral("/current")));
+
+  start(version + QStringLiteral("/MirelPindle"));
+  const QString entry = _home.path() + QStringLiteral("/.config/autostart/mirel-pindle.desktop");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(entry).size() > 0; }, XvfbSession::kDeadlineMs))
+      << errors().toStdString();
+  QFile file(entry);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  const QRegularExpressionMatch exec = QRegularExpression(QStringLiteral("(?m)^Exec=(.*)$")).match(text);
+  ASSERT_TRUE(exec.hasMatch()) << text.toStdString();
+  EXPECT_TRUE(exec.captured(1).contains(root + QStringLiteral("/current/MirelPindle"))) << text.toStdString();
+  EXPECT_FALSE(exec.captured(1).contains(QLatin1String("/versions/"))) << text.toStdString();
   EXPECT_EQ(stop(), 0);
 }
 
@@ -254,7 +377,7 @@ TEST_P(HotkeysOnX, CtrlAltMDismissesTwoActiveAlerts) {
   if (numLock) _x.run(QStringLiteral("xdotool"), {"key", "Num_Lock"});
   start();
   ASSERT_TRUE(settlesAt(QRect(1280 - 400 - 24, 24, 400, 176)));
-  QTest::qWait(500);
+  ASSERT_TRUE(waitUntilHeld('m'));
   _x.run(QStringLiteral("xdotool"), {"key", "ctrl+alt+m"});
   EXPECT_TRUE(settlesAt(QRect(1280 - 320 - 16, 16, 320, 460)));
   EXPECT_EQ(stop(), 0);
@@ -285,7 +408,7 @@ TEST_F(ProgramOnX, AHotkeyHeldByAnotherProgramIsReportedOnceAndTheRestWork) {
                               .due = Time::fromMs(QDateTime::currentMSecsSinceEpoch() - 60'000)}});
   start();
   ASSERT_TRUE(settlesAt(QRect(1280 - 400 - 24, 24, 400, 176)));
-  QTest::qWait(500);
+  ASSERT_TRUE(waitUntilHeld('m'));
   _x.run(QStringLiteral("xdotool"), {"key", "ctrl+alt+m"});
   EXPECT_TRUE(settlesAt(QRect(1280 - 320 - 16, 16, 320, 460)));
   EXPECT_EQ(stop(), 0);

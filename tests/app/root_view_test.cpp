@@ -12,6 +12,7 @@
 #include "ui/kit/alert_card.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 
@@ -94,6 +95,35 @@ TEST_F(RootViewTest, AlertModeShowsTheFirstAlertsCardAndTheCount) {
   settle();
   EXPECT_EQ(shell.mode(), ShellMode::widget);
   EXPECT_TRUE(root->content()->findChildren<AlertCard*>().isEmpty());
+}
+
+TEST_F(RootViewTest, OneAlertsCardKeepsItsButtonsRightUnderItsText) {
+  QDir().mkpath(QStringLiteral(MP_TEST_BINARY_DIR "/gallery"));
+  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+    const QString tag = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    SCOPED_TRACE(tag.toStdString());
+    state.updateSettings([&](Settings& s) { s.themeMode = mode; });
+    state.fireInfo(QStringLiteral("one"), QStringLiteral("Water the plants"), QStringLiteral("The ferns by the window"));
+    settle();
+    shell.presentAlert(*state.active()[0]);
+    ASSERT_EQ(shell.mode(), ShellMode::alert);
+    // The alert window's size.
+    root->resize(400, 176);
+    settle();
+    auto* card = root->content()->findChild<AlertCard*>();
+    ASSERT_TRUE(card);
+    const QWidget* title = card->findChild<QWidget*>(QStringLiteral("alertTitle"));
+    const QWidget* done = card->findChild<QWidget*>(QStringLiteral("alertDone"));
+    ASSERT_TRUE(title && done);
+    const int band = done->mapTo(card, QPoint(0, 0)).y() - title->mapTo(card, QPoint(0, title->height())).y();
+    EXPECT_LE(card->height(), card->sizeHint().height()) << "the card is stretched";
+    EXPECT_LE(band, 40) << "an empty band between the title and the buttons";
+    ASSERT_TRUE(root->grab().save(QStringLiteral(MP_TEST_BINARY_DIR "/gallery/") + tag +
+                                  QStringLiteral("_alert_window_one.png")));
+    state.dismissAll();
+    shell.restore();
+    settle();
+  }
 }
 
 TEST_F(RootViewTest, TheThemeFollowsTheSettingWithoutReplacingTheContent) {

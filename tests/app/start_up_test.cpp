@@ -71,6 +71,40 @@ TEST(StartSteps, AFailingStepPrintsItsLineAndTheRestRun) {
   EXPECT_EQ(ran, (QStringList{QStringLiteral("secrets"), QStringLiteral("mail service")}));
 }
 
+TEST(StartSteps, ANeededStepThatFailsStopsTheStartAndNamesTheFailure) {
+  struct Case {
+    const char* what;
+    bool loadFails;
+    bool loadNeeded;
+    QStringList ran;
+    QString result;
+  } cases[] = {
+      {"all pass", false, true, {"load state", "desktop shell"}, QString()},
+      {"an optional step fails", true, false, {"load state", "desktop shell"}, QString()},
+      {"a needed step fails", true, true, {"load state"}, QStringLiteral("start-up: load state failed: Not a directory")},
+  };
+  for (const Case& c : cases) {
+    QStringList ran;
+    auto runs = [&ran](const char* name, bool fails) -> std::function<QCoro::Task<>()> {
+      return [&ran, name, fails]() -> QCoro::Task<> {
+        ran.append(QString::fromLatin1(name));
+        if (fails) throw std::runtime_error("Not a directory");
+        co_return;
+      };
+    };
+    std::vector<StartStep> steps{
+        {QStringLiteral("load state"), runs("load state", c.loadFails), c.loadNeeded},
+        {QStringLiteral("desktop shell"), runs("desktop shell", false), true},
+    };
+    ::testing::internal::CaptureStderr();
+    const QString result = await(runStartSteps(std::move(steps)));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ran, c.ran) << c.what;
+    EXPECT_EQ(result, c.result) << c.what;
+    EXPECT_EQ(printed, c.loadFails ? "start-up: load state failed: Not a directory\n" : "") << c.what;
+  }
+}
+
 TEST(StartSteps, OnlyTheWholeAutostartArgumentIsTheSwitch) {
   struct Case {
     QStringList arguments;

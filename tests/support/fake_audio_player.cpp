@@ -38,6 +38,11 @@ void FakeAudioPlayer::finish() {
   endWait(true);
 }
 
+void FakeAudioPlayer::failToPlay() {
+  _playing = false;
+  endWait(false);
+}
+
 void FakeAudioPlayer::record(Call call) {
   call.at = now();
   _calls.push_back(std::move(call));

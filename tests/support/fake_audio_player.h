@@ -36,6 +36,8 @@ class FakeAudioPlayer final : public AudioPlayer {
   QCoro::Task<bool> playToEnd(QString path) override;
   // The file that plays reaches its end: playToEnd answers true.
   void finish();
+  // The file that plays cannot be played: playToEnd answers false.
+  void failToPlay();
   double playbackRate() const { return _rate; }
 
   // Makes every later call of `op` throw std::runtime_error (until cleared).

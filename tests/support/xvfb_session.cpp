@@ -20,7 +20,7 @@ QString XvfbSession::start(int width, int height) {
   _xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                        QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-  if (!_xvfb.waitForReadyRead(10000)) return QStringLiteral("Xvfb did not start");
+  if (!_xvfb.waitForReadyRead(kDeadlineMs)) return QStringLiteral("Xvfb did not start");
   _display = QLatin1Char(':') + QString::fromLatin1(_xvfb.readAllStandardOutput()).trimmed();
   _env = QProcessEnvironment::systemEnvironment();
   _env.insert(QStringLiteral("DISPLAY"), _display);
@@ -28,10 +28,12 @@ QString XvfbSession::start(int width, int height) {
   _wm.start(QStringLiteral("openbox"), {});
   const bool managed = QTest::qWaitFor(
       [&] {
-        return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-            .contains(QLatin1String("window id"));
+        // Not the supporting-window check, which openbox sets before it takes windows:
+        // a window mapped in between is never managed. Its theme comes after.
+        return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_OB_THEME")})
+            .contains(QLatin1Char('='));
       },
-      10000);
+      kDeadlineMs);
   return managed ? QString() : QStringLiteral("openbox did not take the screen");
 }
 

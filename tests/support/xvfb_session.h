@@ -10,6 +10,10 @@ namespace mp::test {
 // Ended with the object.
 class XvfbSession {
  public:
+  // How long to wait for what the server, the window manager or a program on
+  // the screen should do: generous, since the machine may be busy with other work.
+  static constexpr int kDeadlineMs = 60000;
+
   ~XvfbSession();
 
   // Starts both on a screen of `width` × `height`; an empty result means

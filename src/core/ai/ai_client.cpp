@@ -5,6 +5,7 @@
 #include "core/json/json_values.h"
 #include "core/net/http_client.h"
 #include "core/net/http_error.h"
+#include "core/net/path_segment.h"
 
 #include <algorithm>
 
@@ -85,7 +86,8 @@ HttpRequest anthropicChat(const AiConfig& config, const QString& key, const QStr
 
 HttpRequest geminiChat(const AiConfig& config, const QString& key, const QString& system,
                        const QList<AiMessage>& messages) {
-  const QString model = config.model.startsWith(u"models/") ? config.model : QStringLiteral("models/") + config.model;
+  // The setting syncs from other devices: it stays one segment of the address.
+  const QString model = config.model.startsWith(u"models/") ? config.model.mid(7) : config.model;
   Json body = Json::object();
   body["systemInstruction"] = Json{{"parts", Json::array({textPart(system)})}};
   body["contents"] = Json::array();
@@ -95,7 +97,7 @@ HttpRequest geminiChat(const AiConfig& config, const QString& key, const QString
     content["parts"] = Json::array({textPart(m.content)});
     body["contents"].push_back(std::move(content));
   }
-  return post(config, QStringLiteral("/") + model + QStringLiteral(":generateContent"),
+  return post(config, QStringLiteral("/models/") + pathSegment(model) + QStringLiteral(":generateContent"),
               {{"x-goog-api-key", key.toUtf8()}}, true, body);
 }
 

@@ -25,7 +25,7 @@ class AudioPlayer {
   // Playback speed factor, 1.0 = normal.
   virtual void setPlaybackRate(double rate) = 0;
   // Plays the file once: true when it played to its end, false when it was
-  // stopped or replaced first.
+  // stopped or replaced first or could not be played at all.
   virtual QCoro::Task<bool> playToEnd(QString path) = 0;
 };
 

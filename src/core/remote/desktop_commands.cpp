@@ -3,6 +3,7 @@
 #include "core/async/delay.h"
 #include "core/format/date_time_format.h"
 #include "core/ports/power_timer.h"
+#include "core/remote/remote_control.h"
 #include "core/power/power_action_texts.h"
 #include "core/state/app_state.h"
 #include "core/time/clock.h"
@@ -27,7 +28,8 @@ QCoro::Task<> runAfterASecond(PowerTimer* timer, PowerAction action) {
   co_await std::move(running);
 }
 
-RemoteOutcome handle(AppState& state, PowerTimer& timer, const RemoteCommand& command) {
+// Without a power timer only messages and "cancel" (with nothing to cancel) are carried out.
+RemoteOutcome handle(AppState& state, PowerTimer* timer, const RemoteCommand& command) {
   const QString sender = command.fromName.isEmpty() ? QStringLiteral("your other device") : command.fromName;
   const QString alertId = QStringLiteral("remote") + QString::number(command.id);
 
@@ -39,16 +41,16 @@ RemoteOutcome handle(AppState& state, PowerTimer& timer, const RemoteCommand& co
   }
 
   if (command.action == u"cancel") {
-    if (!timer.pendingAt()) return {QStringLiteral("Nothing was scheduled."), QStringLiteral("done"), {}};
-    const QString label = powerActionLabel(timer.action()).toLower();
-    timer.cancel();
+    if (!timer || !timer->pendingAt()) return {QStringLiteral("Nothing was scheduled."), QStringLiteral("done"), {}};
+    const QString label = powerActionLabel(timer->action()).toLower();
+    timer->cancel();
     state.fireInfo(alertId, QStringLiteral("Power timer cancelled"),
                    sender + QStringLiteral(" cancelled the ") + label + QStringLiteral("."));
     return {label + QStringLiteral(" cancelled."), QStringLiteral("done"), {}};
   }
 
   const std::optional<PowerAction> found = enumFromName<PowerAction>(command.action.toStdString());
-  if (!found) return {QStringLiteral("This computer can't do that."), QStringLiteral("failed"), {}};
+  if (!found || !timer) return {QStringLiteral("This computer can't do that."), QStringLiteral("failed"), {}};
   const PowerAction action = *found;
   const QString label = powerActionLabel(action);
   const QString verb = powerActionVerb(action);
@@ -58,7 +60,7 @@ RemoteOutcome handle(AppState& state, PowerTimer& timer, const RemoteCommand& co
     if (!Time::msInRange(command.at)) throw std::runtime_error("Exception: That time can't be used.");
     const Time moment = Time::fromMs(command.at);
     if (moment <= now()) return {QStringLiteral("That time had already passed."), QStringLiteral("expired"), {}};
-    timer.schedule(action, moment);
+    timer->schedule(action, moment);
     const QString at = fmtAt(moment, state.settings());
     state.fireInfo(alertId, label + QStringLiteral(" ") + at,
                    sender + QStringLiteral(" set this PC to ") + verb + QStringLiteral(" ") + at +
@@ -71,7 +73,7 @@ RemoteOutcome handle(AppState& state, PowerTimer& timer, const RemoteCommand& co
     case PowerAction::restart:
     case PowerAction::hibernate:
     case PowerAction::signOut: {
-      timer.schedule(action, now() + kUntimedDelay);
+      timer->schedule(action, now() + kUntimedDelay);
       state.fireInfo(alertId, label + QStringLiteral(" in a few seconds"),
                      sender + QStringLiteral(" asked this PC to ") + verb + QStringLiteral(". Cancel it from the widget."));
       // The system's own shutdown and restart wait another 30 seconds.
@@ -90,17 +92,22 @@ RemoteOutcome handle(AppState& state, PowerTimer& timer, const RemoteCommand& co
                           : action == PowerAction::lock ? QStringLiteral("Locked.")
                                                         : QStringLiteral("Screen turned off.");
   // Run after the report, so it leaves before the computer sleeps, locks or goes dark.
-  PowerTimer* const target = &timer;
-  return {message, QStringLiteral("done"), [target, action] { return runAfterASecond(target, action); }};
+  return {message, QStringLiteral("done"), [timer, action] { return runAfterASecond(timer, action); }};
+}
+
+QStringList capabilities(bool withPower) {
+  QStringList can{QStringLiteral("cancel"), QStringLiteral("message")};
+  if (withPower)
+    can = QStringList{QStringLiteral("shutdown"), QStringLiteral("restart"), QStringLiteral("sleep"),
+                      QStringLiteral("lock"),     QStringLiteral("screenOff"), QStringLiteral("hibernate"),
+                      QStringLiteral("signOut")} +
+          can;
+  return can;
 }
 
 }  // namespace
 
-QCoro::Task<QStringList> desktopCapabilities() {
-  return ready(QStringList{QStringLiteral("shutdown"), QStringLiteral("restart"), QStringLiteral("sleep"),
-                           QStringLiteral("lock"), QStringLiteral("screenOff"), QStringLiteral("hibernate"),
-                           QStringLiteral("signOut"), QStringLiteral("cancel"), QStringLiteral("message")});
-}
+QCoro::Task<QStringList> desktopCapabilities() { return ready(capabilities(true)); }
 
 Json desktopStatus(const PowerTimer& timer) {
   const std::optional<Time> at = timer.pendingAt();
@@ -108,7 +115,16 @@ Json desktopStatus(const PowerTimer& timer) {
 }
 
 QCoro::Task<RemoteOutcome> handleOnDesktop(AppState& state, PowerTimer& timer, RemoteCommand command) {
-  return ready(handle(state, timer, command));
+  return ready(handle(state, &timer, command));
+}
+
+void serveOnDesktop(RemoteControl& remote, AppState& state, PowerTimer* timer) {
+  const bool withPower = timer != nullptr;
+  remote.capabilities = [withPower] { return ready(capabilities(withPower)); };
+  remote.deviceState = [timer] {
+    return timer ? desktopStatus(*timer) : Json{{"powerAt", 0}, {"powerAction", std::string(enumName(PowerAction::shutdown))}};
+  };
+  remote.onCommand = [&state, timer](RemoteCommand command) { return ready(handle(state, timer, command)); };
 }
 
 }  // namespace mp

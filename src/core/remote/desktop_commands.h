@@ -11,6 +11,7 @@ namespace mp {
 
 class AppState;
 class PowerTimer;
+class RemoteControl;
 
 // What this computer accepts from the user's other devices, a new list each time.
 QCoro::Task<QStringList> desktopCapabilities();
@@ -21,5 +22,11 @@ Json desktopStatus(const PowerTimer& timer);
 // Carries one command out on this computer: messages become info alerts, power
 // actions go to the power timer. Throws only for a time it cannot represent.
 QCoro::Task<RemoteOutcome> handleOnDesktop(AppState& state, PowerTimer& timer, RemoteCommand command);
+
+// Makes `remote` announce and carry out what this computer can do: with a
+// power timer everything above; without one only "message" and "cancel"
+// (which finds nothing scheduled), so no device is offered an action that
+// would stay pending. `state` and `timer` outlive `remote`.
+void serveOnDesktop(RemoteControl& remote, AppState& state, PowerTimer* timer);
 
 }  // namespace mp

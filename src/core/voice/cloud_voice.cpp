@@ -5,6 +5,7 @@
 #include "core/json/json.h"
 #include "core/json/json_values.h"
 #include "core/net/http_client.h"
+#include "core/net/path_segment.h"
 #include "core/ports/audio_playback.h"
 #include "core/sound/wav_header.h"
 #include "core/time/scheduler.h"
@@ -31,9 +32,6 @@ QByteArray jsonBody(const Json& json) {
   const std::string text = dumpCompact(json);
   return QByteArray(text.data(), qsizetype(text.size()));
 }
-
-// One path segment, so "../" or "?" in an id or a model cannot change the request.
-QString segment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
 }  // namespace
 
@@ -87,14 +85,15 @@ QCoro::Task<> CloudVoice::_speak(CloudSpeech speech, quint64 generation) {
     } catch (...) {
       // A player without a rate plays at normal speed.
     }
-    // The chunk ends with the file, a stop, or after 180 s at most.
+    // The chunk ends with the file, a stop, a failure to play, or after 180 s at most.
     Completion ended;
+    auto unplayable = std::make_shared<bool>(false);
     spawn(
-        [](AudioPlayer& p, QString path, Completion done) -> QCoro::Task<> {
+        [](AudioPlayer& p, QString path, Completion done, std::shared_ptr<bool> failed) -> QCoro::Task<> {
           auto playing = p.playToEnd(path);
-          co_await std::move(playing);
+          *failed = !co_await std::move(playing);
           done.finish();
-        }(player, file, ended),
+        }(player, file, ended, unplayable),
         QStringLiteral("speech failed"));
     spawn(
         [](Completion stopped, Completion done) -> QCoro::Task<> {
@@ -106,6 +105,11 @@ QCoro::Task<> CloudVoice::_speak(CloudSpeech speech, quint64 generation) {
     co_await ended;
     Scheduler::instance().cancel(cap);
     if (_generation != generation) co_return;
+    if (*unplayable) {
+      // Kept, the file would fail again at every repeat of the same text.
+      QFile::remove(file);
+      throw CloudVoiceException(QStringLiteral("Couldn't play the voice audio."));
+    }
     if (chunks[i].pauseAfter && i + 1 < chunks.size() && speech.pauseMs > 0) co_await delay(milliseconds(speech.pauseMs));
   }
   _lastError.reset();
@@ -206,7 +210,7 @@ QCoro::Task<QByteArray> CloudVoice::_fetch(QString chunk, VoiceOption voice, QSt
          {{"responseModalities", Json::array({"AUDIO"})},
           {"speechConfig", {{"voiceConfig", {{"prebuiltVoiceConfig", {{"voiceName", toUtf8(voice.id)}}}}}}}}}};
     auto posting = _post(QStringLiteral("Gemini"),
-                         _addresses.gemini + QStringLiteral("/v1beta/models/") + segment(name) +
+                         _addresses.gemini + QStringLiteral("/v1beta/models/") + pathSegment(name) +
                              QStringLiteral(":generateContent"),
                          {{"x-goog-api-key", key.toUtf8()}, {"content-type", "application/json"}}, jsonBody(body),
                          seconds(90));
@@ -253,7 +257,7 @@ QCoro::Task<QByteArray> CloudVoice::_fetch(QString chunk, VoiceOption voice, QSt
                     {"model_id", toUtf8(model.isEmpty() ? QStringLiteral("eleven_multilingual_v2") : model)}};
     auto posting =
         _post(QStringLiteral("ElevenLabs"),
-              _addresses.elevenLabs + QStringLiteral("/v1/text-to-speech/") + segment(voice.id) +
+              _addresses.elevenLabs + QStringLiteral("/v1/text-to-speech/") + pathSegment(voice.id) +
                   QStringLiteral("?output_format=mp3_44100_128"),
               {{"xi-api-key", key.toUtf8()}, {"content-type", "application/json"}, {"accept", "audio/mpeg"}},
               jsonBody(body), seconds(60));

@@ -28,12 +28,19 @@ QtAudioPlayer::QtAudioPlayer(QString playerId)
       _player(std::make_unique<QMediaPlayer>()) {
   _player->setAudioOutput(_output.get());
   QObject::connect(_player.get(), &QMediaPlayer::errorOccurred, _player.get(),
-                   [id = _playerId](QMediaPlayer::Error, const QString& text) {
-                     qCWarning(lcAudio, "audio playback failed: %s: %s", qUtf8Printable(id),
-                                  qUtf8Printable(text));
+                   [this](QMediaPlayer::Error, const QString& text) {
+                     qCWarning(lcAudio, "audio playback failed: %s: %s", qUtf8Printable(_playerId),
+                               qUtf8Printable(text));
+                     _failed = true;
+                     endWait(false);
                    });
   QObject::connect(_player.get(), &QMediaPlayer::mediaStatusChanged, _player.get(),
                    [this](QMediaPlayer::MediaStatus status) {
+                     // A file that cannot be decoded ends the wait as a failure.
+                     if (status == QMediaPlayer::InvalidMedia) {
+                       _failed = true;
+                       endWait(false);
+                     }
                      if (status != QMediaPlayer::EndOfMedia) return;
                      endWait(true);
                      restartIfLooping();
@@ -69,6 +76,7 @@ void QtAudioPlayer::play(const QString& path) {
     qCWarning(lcAudio, "audio playback failed: %s: no audio output device", qUtf8Printable(_playerId));
     return;
   }
+  _failed = false;
   _player->setSource(QUrl::fromLocalFile(path));
   _player->play();
 }
@@ -90,6 +98,8 @@ void QtAudioPlayer::endWait(bool reachedEnd) {
 QCoro::Task<bool> QtAudioPlayer::playToEnd(QString path) {
   play(path);
   if (QMediaDevices::audioOutputs().isEmpty()) co_return false;
+  // The failure may have come while the source was set.
+  if (_failed) co_return false;
   auto wait = std::make_shared<EndWait>();
   _endWait = wait;
   co_await wait->done;

@@ -12,7 +12,8 @@ namespace mp {
 
 // One player over Qt Multimedia: a QMediaPlayer feeding its own QAudioOutput
 // on the default output device. Playback errors arrive later as signals; each
-// prints one line to stderr and the player stays usable. Create players
+// prints one line to stderr, ends a waiting playToEnd with false and leaves
+// the player usable. Create players
 // through QtAudioPlayback, which picks the media backend first.
 class QtAudioPlayer final : public AudioPlayer {
  public:
@@ -38,6 +39,8 @@ class QtAudioPlayer final : public AudioPlayer {
 
   QString _playerId;
   ReleaseMode _mode = ReleaseMode::Stop;
+  // The file last set could not be played.
+  bool _failed = false;
   std::unique_ptr<QAudioOutput> _output;
   std::unique_ptr<QMediaPlayer> _player;
   struct EndWait;

@@ -37,7 +37,8 @@ void LinuxTray::setMenu(const QList<TrayEntry>& entries) {
       _menu->addSeparator();
       continue;
     }
-    QAction* action = _menu->addAction(entry.label);
+    // A label's "&" is text, not the mark of a mnemonic.
+    QAction* action = _menu->addAction(QString(entry.label).replace(u'&', QStringLiteral("&&")));
     if (entry.kind == TrayEntry::Kind::checkbox) {
       action->setCheckable(true);
       action->setChecked(entry.checked);

@@ -49,15 +49,20 @@ QCoro::Task<> LinuxSystemVoice::speak(QString text, int pauseMs, std::optional<Q
   }
   tts->setRate(speechRateStep(rate) / 10.0);
   tts->setVolume(std::min(volume, 1.0));
+  // The engine's own voice, taken before any is chosen: no name, an empty
+  // one or one that is not installed return to it.
+  if (!_defaultVoice) _defaultVoice = tts->voice();
+  QVoice wanted = *_defaultVoice;
   if (voiceName && !voiceName->isEmpty()) {
     const auto voices = tts->availableVoices();
     for (const auto& voice : voices) {
       if (voice.name() == *voiceName) {
-        tts->setVoice(voice);
+        wanted = voice;
         break;
       }
     }
   }
+  if (!(tts->voice() == wanted)) tts->setVoice(wanted);
   tts->stop();
 
   const auto pause = milliseconds(speechPauseMs(pauseMs));

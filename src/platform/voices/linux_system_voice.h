@@ -4,6 +4,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVoice>
+
+#include <optional>
 
 class QTextToSpeech;
 
@@ -29,6 +32,7 @@ class LinuxSystemVoice final : public QObject, public SystemVoice {
   QCoro::Task<> _sayPiece(const QString& piece, quint64 generation);
 
   QTextToSpeech* _tts = nullptr;
+  std::optional<QVoice> _defaultVoice;
   quint64 _generation = 0;
   bool _started = false;
 };

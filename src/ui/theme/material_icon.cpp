@@ -1,11 +1,21 @@
 #include "ui/theme/material_icon.h"
 
+#include "ui/theme/icon_font.h"
+
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
 
 namespace mp {
 
+bool loadIconFont() {
+  // A fresh desktop may lack the font: without it every icon shows as its cut name.
+  static const bool loaded = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")) >= 0;
+  return loaded;
+}
+
 QFont materialFont(double pixelSize) {
+  loadIconFont();
   QFont f(QStringLiteral("Material Icons"));
   f.setPixelSize(std::max(1, qRound(pixelSize)));
   f.setStyleStrategy(QFont::PreferAntialias);

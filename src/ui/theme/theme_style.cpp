@@ -81,9 +81,15 @@ QString styleSheet(const Theme& t) {
                       " font-size: 14px; selection-background-color: %5; selection-color: %6; }\n"
                       "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QComboBox:focus,"
                       " QDateEdit:focus, QTimeEdit:focus { border: %7 solid %5; }\n"
-                      "QLineEdit[error=\"true\"] { border: 1px solid %8; }\n")
+                      "QLineEdit[error=\"true\"] { border: 1px solid %8; }\n"
+                      // The arrow sits inside the rounded field, on its fill.
+                      "QComboBox { padding-right: 2px; }\n"
+                      "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
+                      " width: 20px; border: none; background: transparent; }\n"
+                      "QComboBox::down-arrow { image: url(%9); width: 10px; height: 10px; }\n")
            .arg(css(c.fill), css(c.text), css(c.hairline), px(m.fieldRadius), css(c.primary), css(c.onPrimary),
-                px(m.focusBorder), css(c.error));
+                px(m.focusBorder), css(c.error),
+                isLight(c.background) ? QStringLiteral(":/brand/chevron_dark.png") : QStringLiteral(":/brand/chevron_light.png"));
   s += QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: %4; padding: 6px;"
                       " font-size: 14px; font-weight: 500; }\n"
                       "QMenu::item { padding: 8px 18px; border-radius: 8px; }\n"

@@ -114,6 +114,27 @@ TEST_F(AiClientTest, ChatsInEachProvidersStyle) {
   }
 }
 
+TEST_F(AiClientTest, TheGeminiModelStaysOneSegmentOfTheAddress) {
+  const struct Case {
+    const char* model;
+    const char* target;
+  } cases[] = {
+      {"gemini-2.5-pro", "/v1beta/models/gemini-2.5-pro:generateContent"},
+      {"models/gemini-2.5-pro", "/v1beta/models/gemini-2.5-pro:generateContent"},
+      {"x?key=other", "/v1beta/models/x%3Fkey%3Dother:generateContent"},
+      {"x#fragment", "/v1beta/models/x%23fragment:generateContent"},
+      {"../../v1/files", "/v1beta/models/..%2F..%2Fv1%2Ffiles:generateContent"},
+      {"models/a b", "/v1beta/models/a%20b:generateContent"},
+  };
+  for (const Case& c : cases) {
+    FakeAiProvider fake(AiProvider::gemini, "g-key");
+    fake.answerChat(json(FakeAiProvider::geminiBody("Yes")));
+    chat(AiClient(http, fake.config(QString::fromUtf8(c.model)), "g-key"));
+    ASSERT_EQ(fake.requests().size(), 1) << c.model;
+    EXPECT_EQ(fake.requests()[0].target, c.target) << c.model;
+  }
+}
+
 TEST_F(AiClientTest, SendsTheExactRequestOfEachStyle) {
   {
     FakeAiProvider fake(AiProvider::claude, "sk-ant");

@@ -67,7 +67,8 @@ class RemoteOnTheAccountServer : public ::testing::Test {
   // The command as the laptop's recent list shows it once it is no longer pending.
   std::optional<RemoteCommand> answered(const QString& text) {
     std::optional<RemoteCommand> found;
-    QTest::qWaitFor(
+    // Not found by the deadline: the caller's check says so.
+    (void)QTest::qWaitFor(
         [&] {
           test::await(sender->refresh());
           for (const RemoteCommand& c : sender->recent)
@@ -160,9 +161,48 @@ TEST_F(RemoteOnTheAccountServer, SwitchedOffHereACommandIsRefused) {
   EXPECT_EQ(refused->status, "refused");
   EXPECT_EQ(refused->result, "Remote control is switched off on Desk.");
   EXPECT_TRUE(handled.isEmpty());
-  const std::optional<RemoteDevice> seen = deskSeenFromLaptop(*remote->myId);
+  // The desk announces the switch after it has answered: the list shows it a moment later.
+  std::optional<RemoteDevice> seen;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        seen = deskSeenFromLaptop(*remote->myId);
+        return seen && !seen->allow;
+      },
+      10000));
   ASSERT_TRUE(seen);
   EXPECT_FALSE(seen->allow);
+}
+
+TEST_F(RemoteOnTheAccountServer, WithoutAPowerTimerTheDeskOffersAndAnswersMessagesAndCancelOnly) {
+  // As start-up serves it before the power timer exists.
+  RemoteControl remote(desk, state, http, *deskStore.store);
+  serveOnDesktop(remote, state, nullptr);
+  remote.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return remote.myId.has_value(); }, 10000)) << "the desk did not announce itself";
+  const std::optional<RemoteDevice> seen = deskSeenFromLaptop(*remote.myId);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->can, (QStringList{"cancel", "message"}));
+
+  const struct Case {
+    const char* action;
+    const char* text;
+    const char* status;
+    const char* result;
+  } cases[] = {
+      {"message", "Dinner's ready", "done", "Shown on the PC."},
+      {"cancel", "Cancel it", "done", "Nothing was scheduled."},
+      {"shutdown", "Shut it down", "failed", "This computer can't do that."},
+  };
+  for (const Case& c : cases) {
+    RemoteDevice target;
+    target.id = *remote.myId;
+    ASSERT_EQ(test::await(sender->send(target, c.action, std::nullopt, c.text)), std::nullopt) << c.action;
+    const std::optional<RemoteCommand> answer = answered(c.text);
+    ASSERT_TRUE(answer) << c.action << " stayed pending";
+    EXPECT_EQ(answer->status, c.status) << c.action;
+    EXPECT_EQ(answer->result, c.result) << c.action;
+  }
+  EXPECT_EQ(test::entriesOf(state, "other").first()->title, "Message from Laptop");
 }
 
 TEST_F(RemoteOnTheAccountServer, ANewNameReachesTheOtherDevices) {

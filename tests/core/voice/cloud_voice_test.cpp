@@ -229,6 +229,21 @@ TEST_F(CloudVoiceTest, PlaysChunksPreparingTheNextAndStopsCleanly) {
   EXPECT_EQ(cloud->lastError(), QString("OpenAI rejected the API key."));
 }
 
+TEST_F(CloudVoiceTest, AudioThatCannotBePlayedFailsAndLeavesTheCache) {
+  // A web page where the audio should be: the player cannot decode it.
+  server.route("/v1/audio/speech", {.body = "<html>not audio</html>"});
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    TaskProbe<bool> probe(wrap(cloud->speak(speech("Read this."))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player().playing(); })) << attempt;
+    player().failToPlay();
+    ASSERT_TRUE(probe.wait()) << attempt;
+    EXPECT_EQ(probe.error(), std::optional<std::string>("Couldn't play the voice audio.")) << attempt;
+    EXPECT_EQ(cloud->lastError(), QString("Couldn't play the voice audio.")) << attempt;
+    EXPECT_TRUE(cacheFiles().isEmpty()) << attempt;
+    EXPECT_EQ(server.requests().size(), attempt) << "fetched again, not taken from the cache";
+  }
+}
+
 TEST_F(CloudVoiceTest, ListsElevenLabsVoices) {
   server.route("/v1/voices", {.body = R"({"voices":[
     {"voice_id":"v1","name":"Rachel","labels":{"gender":"female","accent":"american","description":"calm"}},

@@ -121,3 +121,37 @@ TEST(QtAudioPlayback, PlaysAFileToItsEndOrReportsTheStop) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return stopped.has_value(); }, 5000));
   EXPECT_EQ(stopped, std::optional<bool>(false));
 }
+
+TEST(QtAudioPlayback, AFileThatCannotBePlayedEndsTheWaitWithFalse) {
+  if (!nullSink->sink->missing().isEmpty()) GTEST_SKIP() << nullSink->sink->missing().toStdString();
+  if (!QtAudioPlayback::hasOutputDevice()) GTEST_SKIP() << "the null sink is not an output device here";
+  QTemporaryDir tmp;
+  auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile f(tmp.path() + "/" + name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  };
+  const struct Case {
+    const char* what;
+    QString path;
+  } cases[] = {
+      {"a web page saved as MP3", write("page.mp3", "<!DOCTYPE html><html><body>Not found</body></html>\n")},
+      {"an empty WAV", write("empty.wav", {})},
+      {"no file at all", tmp.path() + "/missing.mp3"},
+  };
+  QtAudioPlayback playback;
+  AudioPlayer& player = playback.player(QStringLiteral("mirel-pindle-voice"));
+  player.setVolume(0.05);
+  for (const Case& c : cases) {
+    std::optional<bool> ended;
+    auto playing = playToEndInto(player, c.path, &ended);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 20000)) << c.what;
+    EXPECT_EQ(ended, std::optional<bool>(false)) << c.what;
+  }
+  // The player still plays a good file afterwards.
+  std::optional<bool> ended;
+  auto playing = playToEndInto(player, QStringLiteral(MP_FIXTURES_DIR "/audio/tone_440hz_0.8s.mp3"), &ended);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 20000));
+  EXPECT_EQ(ended, std::optional<bool>(true));
+}

@@ -4,6 +4,7 @@
 #include "support/xvfb_session.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -36,7 +37,7 @@ class Child {
     }
   }
   // Waits until `line` was printed more than `seen` times.
-  bool waitFor(const QString& line, int ms = 10000, int seen = 0) {
+  bool waitFor(const QString& line, int ms = XvfbSession::kDeadlineMs, int seen = 0) {
     return QTest::qWaitFor(
         [&] {
           while (_p.canReadLine()) _lines << QString::fromUtf8(_p.readLine()).trimmed();
@@ -48,7 +49,7 @@ class Child {
     const QString answer = QStringLiteral("ok ") + command.section(QLatin1Char(' '), 0, 0);
     const int seen = _lines.count(answer);
     _p.write((command + QLatin1Char('\n')).toUtf8());
-    return waitFor(answer, 10000, seen);
+    return waitFor(answer, XvfbSession::kDeadlineMs, seen);
   }
   QStringList lines() const { return _lines; }
 
@@ -92,18 +93,33 @@ class ShellOnX : public ::testing::Test {
     return id.isEmpty() ? QString() : _x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
   }
   bool settlesAt(const QRect& expected) {
-    const bool settled = QTest::qWaitFor([&] { return geometry() == expected; }, 5000);
+    const bool settled = QTest::qWaitFor([&] { return geometry() == expected; }, XvfbSession::kDeadlineMs);
     if (!settled) ADD_FAILURE() << "window at " << geometry().x() << "," << geometry().y() << " " << geometry().width() << "x" << geometry().height();
     return settled;
   }
   bool stateSettles(const char* atom, bool present) {
-    return QTest::qWaitFor([&] { return state().contains(QLatin1String(atom)) == present; }, 5000);
+    return QTest::qWaitFor([&] { return state().contains(QLatin1String(atom)) == present; }, XvfbSession::kDeadlineMs);
   }
+  // Once the window shows its first frame after its last re-creation: more than one colour inside it.
   QImage shot(Child& child, const QString& name) {
-    QTest::qWait(1000);  // the window's first frame after its last re-creation
     const QString path = _shots + QLatin1Char('/') + name;
-    EXPECT_TRUE(child.send(QStringLiteral("shot ") + path));
-    return QImage(path);
+    QImage image;
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+          QFile::remove(path);
+          if (!child.send(QStringLiteral("shot ") + path)) return false;
+          image = QImage(path);
+          const QRect window = geometry().intersected(image.rect());
+          if (window.isEmpty()) return false;
+          const QColor first = image.pixelColor(window.topLeft() + QPoint(window.width() / 2, window.height() / 2));
+          for (int y = window.top(); y <= window.bottom(); y += 7)
+            for (int x = window.left(); x <= window.right(); x += 7)
+              if (image.pixelColor(x, y) != first) return true;
+          return false;
+        },
+        XvfbSession::kDeadlineMs);
+    EXPECT_TRUE(drawn) << name.toStdString() << " never showed the window drawn";
+    return image;
   }
 
   XvfbSession _x;
@@ -166,7 +182,7 @@ TEST_F(ShellOnX, AClickOnAClickThroughOverlayReachesTheWindowBeneath) {
 
   _x.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("1100"), QStringLiteral("200"),
                                      QStringLiteral("click"), QStringLiteral("1")});
-  EXPECT_TRUE(beneath.waitFor(QStringLiteral("pressed"), 5000)) << "the click did not pass through";
+  EXPECT_TRUE(beneath.waitFor(QStringLiteral("pressed"))) << "the click did not pass through";
 
   // Interactive: the overlay takes the click itself.
   ASSERT_TRUE(shell.send(QStringLiteral("toggle")));

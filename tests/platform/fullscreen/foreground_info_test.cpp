@@ -48,7 +48,7 @@ class ForegroundOnX : public ::testing::Test {
     if (xvfb.isEmpty() || openbox.isEmpty() || xmessage.isEmpty())
       GTEST_SKIP() << "Xvfb, openbox or xmessage is not installed";
     _xvfb.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    if (!_xvfb.waitForReadyRead(10000)) GTEST_SKIP() << "Xvfb did not start";
+    if (!_xvfb.waitForReadyRead(60000)) GTEST_SKIP() << "Xvfb did not start";
     _display = ":" + QString::fromLatin1(_xvfb.readAllStandardOutput()).trimmed();
     _env = QProcessEnvironment::systemEnvironment();
     _env.insert("DISPLAY", _display);
@@ -57,7 +57,9 @@ class ForegroundOnX : public ::testing::Test {
     _c = xcb_connect(_display.toLatin1().constData(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(_c));
     _root = xcb_setup_roots_iterator(xcb_get_setup(_c)).data->root;
-    if (!waitFor([&] { return hasProperty(_root, "_NET_SUPPORTING_WM_CHECK"); }))
+    // Not the supporting-window check, which openbox sets before it takes windows: a
+    // window mapped in between is never managed and never comes to the front. Its theme comes after.
+    if (!waitFor([&] { return hasProperty(_root, "_OB_THEME"); }))
       GTEST_SKIP() << "openbox did not take the screen";
   }
   void TearDown() override {
@@ -68,12 +70,13 @@ class ForegroundOnX : public ::testing::Test {
     }
   }
 
-  static bool waitFor(const std::function<bool()>& condition, int ms = 10000) {
+  // Generous: on a machine busy with other work the window manager can take many seconds.
+  static bool waitFor(const std::function<bool()>& condition, int ms = 60000) {
     return QTest::qWaitFor(condition, ms);
   }
   xcb_atom_t atom(const char* name) {
     auto* reply = xcb_intern_atom_reply(_c, xcb_intern_atom(_c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return a;
   }
@@ -144,10 +147,13 @@ TEST_F(ForegroundOnX, OurOwnFullScreenWindowNeverCounts) {
   xcb_change_property(_c, XCB_PROP_MODE_REPLACE, own, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
   xcb_map_window(_c, own);
   xcb_flush(_c);
-  QTest::qWait(300);  // managed by the window manager
-  activate(own);
-  makeFullScreen(own);
-  const bool inFront = waitFor([&] { return activeWindow() == own; });
+  // The window manager takes the window a moment after it is mapped and ignores requests about it until
+  // then: they are repeated (both are idempotent) until it is in front.
+  const bool inFront = waitFor([&] {
+    activate(own);
+    makeFullScreen(own);
+    return activeWindow() == own;
+  });
   ASSERT_TRUE(inFront) << std::hex << activeWindow() << " " << own;
   EXPECT_TRUE(waitFor([&] { return foregroundInfo(_c, 0, ::getpid() + 1).fullscreen; }))
       << "the window does cover the screen";

@@ -22,9 +22,9 @@ class LinuxNotificationsTest : public ::testing::Test {
     if (xvfb.isEmpty() || bus.isEmpty() || dunst.isEmpty() || QStandardPaths::findExecutable("dunstctl").isEmpty())
       GTEST_SKIP() << "Xvfb, dbus-daemon or dunst is not installed";
     _xvfb.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    if (!_xvfb.waitForReadyRead(10000)) GTEST_SKIP() << "Xvfb did not start";
+    if (!_xvfb.waitForReadyRead(kDeadlineMs)) GTEST_SKIP() << "Xvfb did not start";
     _bus.start(bus, {"--session", "--nofork", "--print-address=1"});
-    if (!_bus.waitForReadyRead(10000)) GTEST_SKIP() << "dbus-daemon did not start";
+    if (!_bus.waitForReadyRead(kDeadlineMs)) GTEST_SKIP() << "dbus-daemon did not start";
     _address = QString::fromLatin1(_bus.readLine()).trimmed();
     _env = QProcessEnvironment::systemEnvironment();
     _env.insert("DISPLAY", ":" + QString::fromLatin1(_xvfb.readAllStandardOutput()).trimmed());
@@ -35,7 +35,18 @@ class LinuxNotificationsTest : public ::testing::Test {
     _dunst.setProcessEnvironment(_env);
     _dunst.start(dunst, {});
     _connection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(_address, "mp-notifications-test"));
-    if (!QTest::qWaitFor([&] { return displayed() == 0; }, 10000)) GTEST_SKIP() << "dunst did not answer";
+    if (!QTest::qWaitFor([&] { return displayed() == 0; }, kDeadlineMs)) GTEST_SKIP() << "dunst did not answer";
+  }
+  // Generous: the machine may be busy with other work.
+  static constexpr int kDeadlineMs = 60000;
+  // Waits until `text` went over the bus in a Notify call; everything seen so far is in `_seen`.
+  bool monitorSaw(const QByteArray& text) {
+    return QTest::qWaitFor(
+        [&] {
+          _seen += _monitor.readAllStandardOutput();
+          return _seen.contains(text);
+        },
+        kDeadlineMs);
   }
   void TearDown() override {
     _connection.reset();
@@ -57,6 +68,7 @@ class LinuxNotificationsTest : public ::testing::Test {
   }
 
   QProcess _xvfb, _bus, _dunst, _monitor;
+  QByteArray _seen;
   QProcessEnvironment _env;
   QString _address;
   std::unique_ptr<QDBusConnection> _connection;
@@ -66,18 +78,16 @@ TEST_F(LinuxNotificationsTest, ShowsReplacesAndWithdrawsOneToast) {
   LinuxNotifications toasts(*_connection);
   ASSERT_TRUE(test::await(toasts.start({})));
   test::await(toasts.show(42, "Dentist", "<b>Soon</b> & more", "r:a:0"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return displayed() == 1; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return displayed() == 1; }, kDeadlineMs));
   test::await(toasts.show(42, "Dentist", "Again", "r:a:0"));  // a nag
-  QTest::qWait(300);
+  // dunst takes its calls in order: once the nag has gone over, the count includes it.
+  ASSERT_TRUE(monitorSaw("Again"));
   EXPECT_EQ(displayed(), 1) << "the nag replaces the toast";
   test::await(toasts.withdraw(42));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return displayed() == 0; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return displayed() == 0; }, kDeadlineMs));
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return _monitor.bytesAvailable() > 0; }));
-  QTest::qWait(200);
-  const QByteArray seen = _monitor.readAllStandardOutput();
-  EXPECT_TRUE(seen.contains("&lt;b&gt;Soon&lt;/b&gt; &amp; more")) << seen.toStdString();
-  EXPECT_FALSE(seen.contains("<b>Soon"));
+  EXPECT_TRUE(monitorSaw("&lt;b&gt;Soon&lt;/b&gt; &amp; more")) << _seen.toStdString();
+  EXPECT_FALSE(_seen.contains("<b>Soon"));
 }
 
 }  // namespace

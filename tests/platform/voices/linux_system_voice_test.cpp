@@ -144,3 +144,36 @@ TEST_F(LinuxSystemVoiceTest, ListsEachVoiceOnceAndStopBeforeSpeakCreatesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LinuxSystemVoiceTest, EachSpeakUsesTheNamedVoiceOrElseTheDefault) {
+  LinuxSystemVoice voice;
+  const QStringList names = test::await(voice.voices());
+  auto* tts = voice.findChild<QTextToSpeech*>();
+  ASSERT_NE(tts, nullptr);
+  const QString original = tts->voice().name();
+  QString other;
+  for (const QString& name : names)
+    if (name != original) other = name;
+  if (other.isEmpty()) GTEST_SKIP() << "only one voice is installed";
+
+  const struct Case {
+    const char* what;
+    std::optional<QString> asked;
+    QString uses;
+  } cases[] = {
+      {"a named voice", other, other},
+      {"no name after a named voice", std::nullopt, original},
+      {"the named voice again", other, other},
+      {"an empty name", QString(), original},
+      {"the named voice once more", other, other},
+      {"a voice that is not installed", QStringLiteral("No Such Voice"), original},
+  };
+  for (const Case& c : cases) {
+    test::await(voice.speak(QStringLiteral("a"), 0, c.asked, 2.0, 0.05));
+    EXPECT_EQ(tts->voice().name(), c.uses) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-// Renders the main window in both themes at the three sizes, one alert
+// Renders the main window in both themes at its sizes, one alert
 // active, into PNGs under the build folder, for a person to look at.
 #include "ui/shell/main_window_view.h"
 
@@ -67,6 +67,7 @@ TEST(MainWindowGallery, BothThemesAtThreeSizes) {
       const char* name;
     };
     for (const Size s : {Size{1360, 852, kReminders, "wide"}, Size{900, 620, kCalendar, "rail"},
+                         Size{983, 629, kCalendar, "laptop"}, Size{1152, 820, kSettings, "default_size"},
                          Size{420, 800, kCalendar, "phone"}, Size{420, 800, kToday, "phone_more"}}) {
       MainWindow w(v.context, {shell, openers, &updates});
       w.resize(s.width, s.height);

@@ -120,6 +120,9 @@ TEST_F(MainWindowTest, RequestTable) {
     EXPECT_EQ(w->fields().tab, c.tab) << c.text;
     EXPECT_EQ(w->pages()->currentIndex(), c.tab) << c.text;
     EXPECT_EQ(w->fields().settingsSection, c.settingsSection) << c.text;
+    // The settings page is told the same, a cleared section included.
+    const QVariant told = w->pages()->page(kSettings)->property("settingsSection");
+    EXPECT_EQ(told.isValid() ? std::optional(told.toString()) : std::nullopt, c.settingsSection) << c.text;
     EXPECT_EQ(w->fields().openNote, c.openNote) << c.text;
     EXPECT_TRUE(openers.calls.isEmpty()) << c.text;
     test::ViewFixture::nextTurn();

@@ -4,6 +4,10 @@
 #include "core/settings/settings.h"
 #include "ui/theme/theme_style.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace mp {
@@ -79,6 +83,43 @@ TEST(ThemeStyle, PaletteAndStyleSheetFromOneTheme) {
   EXPECT_EQ(style.palette.color(QPalette::Window).rgba(), 0xFFF4F5F9u);
   EXPECT_TRUE(style.styleSheet.contains(cssColor(t.colors.menu)));
   EXPECT_EQ(cssColor(0x80FF0000), "rgba(255,0,0,0.502)");
+}
+
+// A combo box draws its arrow inside its rounded field: no block of another
+// colour at its right end, nothing outside its rounded corners.
+TEST(ThemeStyle, AComboBoxArrowSitsInsideItsRoundedField) {
+  for (const Brightness b : {Brightness::light, Brightness::dark}) {
+    SCOPED_TRACE(b == Brightness::dark ? "dark" : "light");
+    const Theme theme = buildTheme(Settings{}, b);
+    applyTheme(*qApp, theme);
+    QWidget back;
+    back.setAutoFillBackground(true);
+    back.resize(190, 60);
+    auto* box = new QComboBox(&back);
+    box->addItems({"As the level says", "1 word"});
+    box->setGeometry(20, 10, 150, 40);
+    box->setFocusPolicy(Qt::NoFocus);  // its focus border is not what this looks at
+    back.show();
+    QApplication::processEvents();
+    const QImage image = back.grab().toImage();
+    const QColor fill = qcolor(theme.colors.fill);
+    const QColor outside = qcolor(theme.colors.background);
+    const QRect field = box->geometry();
+    // Down the field's right part, clear of the border and the arrow: the fill.
+    for (const int y : {field.top() + 4, field.center().y() - 8, field.center().y() + 8, field.bottom() - 4})
+      EXPECT_EQ(image.pixelColor(field.right() - 18, y).rgb(), fill.rgb()) << y;
+    for (const int y : {field.center().y() - 8, field.center().y() + 8})
+      EXPECT_EQ(image.pixelColor(field.right() - 3, y).rgb(), fill.rgb()) << y;
+    // Just outside the rounded top-right and bottom-right corners: the background.
+    EXPECT_EQ(image.pixelColor(field.right() - 1, field.top() + 1).rgb(), outside.rgb());
+    EXPECT_EQ(image.pixelColor(field.right() - 1, field.bottom() - 1).rgb(), outside.rgb());
+    // The arrow is drawn, in the muted ink.
+    bool arrow = false;
+    for (int x = field.right() - 20; x < field.right() - 4 && !arrow; ++x)
+      arrow = image.pixelColor(x, field.center().y()).rgb() != fill.rgb();
+    EXPECT_TRUE(arrow);
+  }
+  qApp->setStyleSheet(QString());
 }
 
 }  // namespace
