@@ -46,6 +46,9 @@ FullWindowForm::FullWindowForm(QWidget* inWindow, const Theme& theme, const QStr
   _headerButtons->setSpacing(4);
   header->addLayout(_headerButtons);
   auto* close = addHeaderButton(QStringLiteral("close"), QStringLiteral("Close"), QStringLiteral("form.close"));
+  // The close button stays last; buttons added later go before it.
+  _headerButtons->removeWidget(close);
+  header->addWidget(close);
   connect(close, &QPushButton::clicked, this, &FullWindowForm::cancel);
   column->addLayout(header);
 
@@ -106,8 +109,10 @@ QWidget* FullWindowForm::body() const { return _scroll->widget(); }
 QPushButton* FullWindowForm::addHeaderButton(const QString& icon, const QString& tooltip, const QString& name) {
   auto* button = new QPushButton(_panel);
   button->setObjectName(name);
-  button->setProperty("kind", QStringLiteral("icon"));
+  button->setProperty("kind", QStringLiteral("text"));
   button->setIcon(materialIcon(icon, qcolor(_theme.colors.muted), 22));
+  button->setIconSize(QSize(22, 22));
+  button->setStyleSheet(QStringLiteral("QPushButton { padding: 7px; }"));
   button->setToolTip(tooltip);
   button->setAccessibleName(tooltip);
   button->setCursor(Qt::PointingHandCursor);
