@@ -69,6 +69,7 @@
 #include "platform/voices/linux_sherpa_tts.h"
 #include "platform/voices/linux_system_voice.h"
 #include "platform/window/linux_window.h"
+#include "ui/openers/editor_openers.h"
 #include "ui/openers/placeholder_openers.h"
 #include "ui/shell/main_window_view.h"
 
@@ -174,7 +175,8 @@ struct Application {
   std::unique_ptr<EmailMailReader> mailReader;
   std::unique_ptr<PindleChat> chat;
   std::unique_ptr<DesktopShellAppWindow> appWindow;
-  std::unique_ptr<PlaceholderOpeners> openers;
+  std::unique_ptr<PlaceholderOpeners> placeholders;
+  std::unique_ptr<EditorOpeners> openers;
   std::unique_ptr<LinuxUpdateInstaller> installer;
   std::unique_ptr<Updater> updater;
   Services services;
@@ -192,7 +194,10 @@ struct Application {
 
 QWidget* Application::makeMainWindow(const ViewContext& ctx, DesktopShell& desktopShell) {
   if (!appWindow) appWindow = std::make_unique<DesktopShellAppWindow>(desktopShell);
-  if (!openers) openers = std::make_unique<PlaceholderOpeners>(ctx);
+  if (!openers) {
+    placeholders = std::make_unique<PlaceholderOpeners>(ctx);
+    openers = std::make_unique<EditorOpeners>(ctx, *placeholders);
+  }
   return new MainWindow(ctx, MainWindowPorts{.shell = *appWindow, .openers = *openers});
 }
 
