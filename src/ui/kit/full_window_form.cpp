@@ -106,6 +106,28 @@ void FullWindowForm::setBody(QWidget* body) {
 
 QWidget* FullWindowForm::body() const { return _scroll->widget(); }
 
+namespace {
+// Not hidden on purpose, itself or a container up to `root`; a control added to a
+// shown layout is shown only on a later turn, and counts as shown already.
+bool meantToShow(const QWidget* w, const QWidget* root) {
+  for (; w && w != root; w = w->parentWidget())
+    if (w->isWindow() || (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))) return false;
+  return true;
+}
+}  // namespace
+
+void FullWindowForm::chainFocus() {
+  QWidget* body = _scroll->widget();
+  if (!body) return;
+  QWidget* previous = nullptr;
+  for (QWidget* w : body->findChildren<QWidget*>()) {
+    if (!(w->focusPolicy() & Qt::TabFocus) || !meantToShow(w, body)) continue;
+    if (previous) setTabOrder(previous, w);
+    previous = w;
+  }
+  if (previous) setTabOrder(previous, _cancel);
+}
+
 QPushButton* FullWindowForm::addHeaderButton(const QString& icon, const QString& tooltip, const QString& name) {
   auto* button = new QPushButton(_panel);
   button->setObjectName(name);

@@ -44,6 +44,9 @@ class FullWindowForm : public QWidget {
   QPushButton* addHeaderButton(const QString& icon, const QString& tooltip, const QString& name);
   // A text button at the footer's start, before "Cancel" and "Save".
   QPushButton* addFooterButton(const QString& icon, const QString& text, const QString& name);
+  // Puts the body's controls in the Tab chain in the order they are laid out
+  // (depth first, as built), so controls a redraw made later still come in place.
+  void chainFocus();
   QPushButton* saveButton() const { return _save; }
   QPushButton* cancelButton() const { return _cancel; }
   QFrame* panel() const { return _panel; }

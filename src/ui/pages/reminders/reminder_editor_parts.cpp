@@ -51,7 +51,7 @@ void ChoiceChips::setChoices(const QList<EditorChoice>& choices) {
 }
 
 void ChoiceChips::restyle(QPushButton* b, const EditorChoice& c) {
-  b->setText(c.label);
+  b->setText(QString(c.label).replace(QLatin1Char('&'), QStringLiteral("&&")));  // no shortcut marks
   if (_checks) b->setChecked(c.selected);
   if (!c.icon.isEmpty()) {
     const Argb tint = c.color ? *c.color : (c.selected ? _theme.colors.chipCheck : _theme.colors.muted);

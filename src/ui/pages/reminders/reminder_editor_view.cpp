@@ -47,6 +47,9 @@ QVBoxLayout* columnOf(QWidget* box, int spacing = 10) {
   return column;
 }
 
+// A button shows "&" as a shortcut mark unless doubled.
+QString buttonText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
 // A drop-down that may be narrower than its longest item, so the form fits a narrow window.
 QComboBox* narrowCombo(QWidget* parent) {
   auto* combo = new QComboBox(parent);
@@ -416,7 +419,7 @@ void ReminderEditor::drawKindFields(const ReminderEditorSnapshot& s) {
           rows->addWidget(rowOf(made, {new QLabel(QStringLiteral("Warranty length:"), made), chips}, 1));
           return made;
         });
-        box->findChild<QPushButton*>(QStringLiteral("purchase.date"))->setText(row.text);
+        box->findChild<QPushButton*>(QStringLiteral("purchase.date"))->setText(buttonText(row.text));
         box->findChild<ChoiceChips*>(QStringLiteral("purchase.years"))->setChoices(row.chips);
         break;
       }
@@ -445,7 +448,7 @@ void ReminderEditor::refresh() {
   _form->setTitle(s.heading);
   _kinds->setChoices(s.kinds);
   drawKindFields(s);
-  _due->setText(s.dueButton);
+  _due->setText(buttonText(s.dueButton));
   _quickDues->setChoices(s.quickDues);
   _allDay->setVisible(s.hasDue);
   _allDay->setValues(QStringLiteral("All day"), QString(), s.allDay);
@@ -483,6 +486,7 @@ void ReminderEditor::refresh() {
   _subtaskChildren->end();
   _subtasksBox->setVisible(s.subtasks.has_value());
   if (_mark) _mark->setText(s.markLabel);
+  _form->chainFocus();
 }
 
 void ReminderEditor::save() {

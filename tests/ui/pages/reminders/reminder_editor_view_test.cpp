@@ -189,6 +189,22 @@ TEST_F(ReminderEditorTest, PickersAnswerTheDueAndAClosedEditorChangesNothing) {
   EXPECT_EQ(fx.presenter.asked().at(1), "time: 10:00");
 }
 
+TEST_F(ReminderEditorTest, TabGoesThroughTheControlsInTheirOrder) {
+  open(std::make_shared<Reminder>(), true);
+  fx.nextTurn();
+  QWidget* title = editor->findChild<QLineEdit*>(QStringLiteral("title"));
+  EXPECT_EQ(title->nextInFocusChain(), editor->findChild<ChoiceChips*>(QStringLiteral("kinds"))->chip(QStringLiteral("task")));
+  QWidget* w = title;
+  QStringList order;
+  for (int i = 0; i < 11; ++i) {
+    do w = w->nextInFocusChain();
+    while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(editor));
+    order << w->objectName();
+  }
+  EXPECT_EQ(order, (QStringList{"task", "project", "routine", "warranty", "followup", "bill", "renewal", "notes", "due",
+                                "today6pm", "tomorrow9am"}));
+}
+
 TEST_F(ReminderEditorTest, FromLineIsPlainText) {
   Reminder r{.kind = ItemKind::followup};
   r.meta.insert(QStringLiteral("source"), QStringLiteral("<b>Email</b> 16 Dec"));
