@@ -73,6 +73,7 @@
 #include "platform/voices/linux_sherpa_tts.h"
 #include "platform/voices/linux_system_voice.h"
 #include "platform/window/linux_window.h"
+#include "ui/openers/editor_openers.h"
 #include "ui/openers/placeholder_openers.h"
 #include "ui/shell/main_window_view.h"
 #include "ui/theme/icon_font.h"
@@ -181,7 +182,8 @@ struct Application {
   std::unique_ptr<PindleChat> chat;
   std::unique_ptr<DesktopShellAppWindow> appWindow;
   std::unique_ptr<DesktopShellSteps> desktopSteps;
-  std::unique_ptr<PlaceholderOpeners> openers;
+  std::unique_ptr<PlaceholderOpeners> placeholders;
+  std::unique_ptr<EditorOpeners> openers;
   std::unique_ptr<LinuxUpdateInstaller> installer;
   std::unique_ptr<Updater> updater;
   std::unique_ptr<UpdaterOffer> updateOffer;
@@ -202,7 +204,10 @@ struct Application {
 
 QWidget* Application::makeMainWindow(const ViewContext& ctx, DesktopShell& desktopShell) {
   if (!appWindow) appWindow = std::make_unique<DesktopShellAppWindow>(desktopShell);
-  if (!openers) openers = std::make_unique<PlaceholderOpeners>(ctx);
+  if (!openers) {
+    placeholders = std::make_unique<PlaceholderOpeners>(ctx);
+    openers = std::make_unique<EditorOpeners>(ctx, *placeholders);
+  }
   return new MainWindow(ctx, MainWindowPorts{.shell = *appWindow, .openers = *openers, .updates = updateOffer.get()});
 }
 

@@ -364,6 +364,68 @@ TEST_F(ProgramOnX, TheAutostartEntryStartsTheCurrentVersionNotThisOne) {
   EXPECT_EQ(stop(), 0);
 }
 
+// The main window's rail (at its first size): the add button's centre, from the window's top left.
+constexpr QPoint kNewButton(38, 62);
+
+TEST_F(ProgramOnX, ANewToDoSavedForTomorrowAtNineIsOnDiskAfterSigterm) {
+  Settings settings;
+  settings.startInWidget = false;
+  prepare(settings, {});
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000));
+  QTest::qWait(800);
+  shot(QStringLiteral("program_editor_0_main.png"));
+  const QRect window = geometry();
+  auto click = [&](QPoint at) {
+    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  };
+  // New → "To-do / reminder", the menu's first entry.
+  click(window.topLeft() + kNewButton);
+  QTest::qWait(600);
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "60", "Down", "Return"});
+  QTest::qWait(800);
+  // The new reminder's title has the focus.
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Book the car service"});
+  // The form: a dialog (inset 24, at most 620 × 820, centred); "Tomorrow 9am" under "When", Save at the bottom right.
+  const int w = std::min(620, window.width() - 48), h = std::min(820, window.height() - 48);
+  const QPoint panel = window.topLeft() + QPoint((window.width() - w) / 2, (window.height() - h) / 2);
+  click(panel + QPoint(177, 429));
+  QTest::qWait(600);
+  shot(QStringLiteral("program_editor_1_filled.png"));
+  click(panel + QPoint(w - 16 - 40, h - 12 - 18));
+  QTest::qWait(800);
+  shot(QStringLiteral("program_editor_2_saved.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json reminders = document(QStringLiteral("reminders"));
+  ASSERT_TRUE(reminders.is_array()) << reminders.dump();
+  ASSERT_EQ(reminders.size(), 1u) << reminders.dump();
+  const Reminder saved = Reminder::fromJson(reminders[0]);
+  EXPECT_EQ(saved.title, "Book the car service");
+  ASSERT_TRUE(saved.due.has_value());
+  EXPECT_EQ(saved.due->local(), QDateTime(QDate::currentDate().addDays(1), QTime(9, 0), Qt::LocalTime));
+}
+
+TEST_F(ProgramOnX, ACancelledNewReminderStoresNothing) {
+  Settings settings;
+  settings.startInWidget = false;
+  prepare(settings, {});
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000));
+  QTest::qWait(800);
+  const QRect window = geometry();
+  const QPoint at = window.topLeft() + kNewButton;
+  _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  QTest::qWait(600);
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "60", "Down", "Return"});
+  QTest::qWait(800);
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Never mind"});
+  _x.run(QStringLiteral("xdotool"), {"key", "Escape"});
+  QTest::qWait(500);
+  EXPECT_EQ(stop(), 0);
+  const Json reminders = document(QStringLiteral("reminders"));
+  EXPECT_TRUE(reminders.is_array() && reminders.empty()) << reminders.dump();
+}
+
 class HotkeysOnX : public ProgramOnX, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(HotkeysOnX, CtrlAltMDismissesTwoActiveAlerts) {

@@ -6,6 +6,7 @@
 #include "core/async/delay.h"
 #include "core/async/spawn.h"
 #include "core/collections/change_queue.h"
+#include "core/format/intensity_text.h"
 #include "core/format/spoken_time.h"
 #include "core/logging/log_categories.h"
 #include "core/ports/alert_presenter.h"
@@ -25,17 +26,6 @@ namespace {
 
 // The spoken line follows the presented alert after this pause.
 constexpr Duration kSpeakAfter = milliseconds(1500);
-
-QString testSubtitle(AlertIntensity intensity) {
-  switch (intensity) {
-    case AlertIntensity::silent: return QStringLiteral("Shows on the widget only. No sound.");
-    case AlertIntensity::gentle: return QStringLiteral("Soft chime, quiet banner.");
-    case AlertIntensity::standard: return QStringLiteral("Normal sound and banner.");
-    case AlertIntensity::loud: return QStringLiteral("Loud repeating sound until you respond.");
-    case AlertIntensity::violent: return QStringLiteral("Alarm takeover: max volume, escalating, flashing, keeps nagging.");
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -136,7 +126,7 @@ void AlertEngine::testAlert(const AlertProfile& tested) {
             .kind = AlertKind::reminder,
             .refId = QStringLiteral("test"),
             .title = QStringLiteral("Test: ") + tested.name,
-            .subtitle = testSubtitle(tested.intensity),
+            .subtitle = intensityDescription(tested.intensity),
             .due = at,
             .profileId = tested.id,
             .offsetMinutes = 0,

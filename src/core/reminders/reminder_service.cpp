@@ -4,6 +4,7 @@
 #include "core/calendar/recurrence.h"
 #include "core/collections/change_queue.h"
 #include "core/format/history_text.h"
+#include "core/format/kind_label.h"
 #include "core/time/clock.h"
 
 #include <algorithm>
@@ -16,20 +17,8 @@ namespace {
 // A series completed long after its time catches up at most this far.
 constexpr std::int64_t kCatchUpLimit = 1000;
 
-// The detail of an "added" entry.
-QString kindLabel(ItemKind kind) {
-  switch (kind) {
-    case ItemKind::task: return {};
-    case ItemKind::project: return QStringLiteral("Project");
-    case ItemKind::routine: return QStringLiteral("Routine");
-    case ItemKind::medication: return QStringLiteral("Medication");
-    case ItemKind::warranty: return QStringLiteral("Warranty");
-    case ItemKind::followup: return QStringLiteral("Follow-up");
-    case ItemKind::bill: return QStringLiteral("Bill");
-    case ItemKind::renewal: return QStringLiteral("Renewal");
-  }
-  return {};
-}
+// The detail of an "added" entry: the kind, none for a plain task.
+QString addedDetail(ItemKind kind) { return kind == ItemKind::task ? QString() : kindLabel(kind); }
 
 qsizetype indexOfId(const QList<ReminderPtr>& list, const QString& id) {
   for (qsizetype i = 0; i < list.size(); ++i)
@@ -63,7 +52,7 @@ void ReminderService::upsertReminder(ReminderPtr reminder, bool record) {
 void ReminderService::_add(ReminderPtr reminder, bool record) {
   reminder->touch();
   if (record && !reminder->title.trimmed().isEmpty())
-    _changes.log(QStringLiteral("added"), reminder->title, {.detail = kindLabel(reminder->kind), .ref = reminder->id});
+    _changes.log(QStringLiteral("added"), reminder->title, {.detail = addedDetail(reminder->kind), .ref = reminder->id});
   _data.reminders.append(std::move(reminder));
 }
 

@@ -50,9 +50,14 @@ Time Time::addMonths(int n) const {
   return withRest(*this, QDateTime(l.date().addMonths(n), l.time(), Qt::LocalTime));
 }
 
+// 29 February in a year without one rolls over to 1 March.
 Time Time::addYears(int n) const {
   const QDateTime l = local();
-  return withRest(*this, QDateTime(l.date().addYears(n), l.time(), Qt::LocalTime));
+  const QDate d = l.date();
+  const int year = d.year() + n;
+  // QDate clamps 29 February to the 28th; a year later is the day after the 28th.
+  const QDate target = d.month() == 2 && d.day() == 29 && !QDate::isLeapYear(year) ? QDate(year, 3, 1) : d.addYears(n);
+  return withRest(*this, QDateTime(target, l.time(), Qt::LocalTime));
 }
 
 Time Time::floorToMinute() const {

@@ -55,6 +55,19 @@ struct SnackRequest {
   QString text;
   QString action;  // empty: no action button
   Duration duration = seconds(4);
+  // Stays until its action is pressed, it is dismissed or a newer snack bar
+  // replaces it (an undo bar); `duration` is then not used.
+  bool waits = false;
+};
+
+// The days a date picker offers; none = open on that side.
+struct DateBounds {
+  std::optional<QDate> first;
+  std::optional<QDate> last;
+
+  bool contains(const QDate& day) const {
+    return day.isValid() && (!first || day >= *first) && (!last || day <= *last);
+  }
 };
 
 // Everything a view asks the user in passing goes through here: the real one
@@ -72,12 +85,15 @@ class Presenter {
   }
   virtual QCoro::Task<bool> confirm(QWidget* parent, ConfirmRequest request) = 0;
   virtual QCoro::Task<std::optional<QString>> prompt(QWidget* parent, PromptRequest request) = 0;
-  virtual QCoro::Task<std::optional<QDate>> pickDate(QWidget* parent, QDate initial) = 0;
+  // Only a day within `bounds` is answered; `initial` is the day shown first.
+  virtual QCoro::Task<std::optional<QDate>> pickDate(QWidget* parent, QDate initial, DateBounds bounds) = 0;
   virtual QCoro::Task<std::optional<QTime>> pickTime(QWidget* parent, QTime initial, bool use24h) = 0;
   // Opens a prepared dialog (the presenter owns it from here) and gives its result code.
   virtual QCoro::Task<int> dialog(QDialog* dialog) = 0;
   virtual QCoro::Task<std::optional<QString>> sheet(QWidget* parent, SheetRequest request) = 0;
   // True when the user pressed the action before the snack bar went away.
+  // One shows at a time: a newer one ends the one showing with false, and so
+  // does the destruction of `parent`.
   virtual QCoro::Task<bool> snackbar(QWidget* parent, SnackRequest request) = 0;
 };
 

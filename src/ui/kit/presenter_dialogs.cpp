@@ -88,16 +88,26 @@ QDialog* makePromptDialog(QWidget* parent, const Theme& theme, const PromptReque
   return dialog;
 }
 
-QDialog* makeDateDialog(QWidget* parent, const Theme& theme, QDate initial, QCalendarWidget** calendar) {
+QDialog* makeDateDialog(QWidget* parent, const Theme& theme, QDate initial, const DateBounds& bounds,
+                        QCalendarWidget** calendar) {
   QVBoxLayout* body = nullptr;
   QDialog* dialog = frame(parent, theme, QString(), QStringLiteral("OK"), QStringLiteral("Cancel"), false, &body);
-  *calendar = new QCalendarWidget(dialog);
-  (*calendar)->setObjectName(QStringLiteral("dialog.calendar"));
-  (*calendar)->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-  (*calendar)->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-  if (initial.isValid()) (*calendar)->setSelectedDate(initial);
-  body->addWidget(*calendar);
-  QObject::connect(*calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+  QCalendarWidget* c = *calendar = new QCalendarWidget(dialog);
+  c->setObjectName(QStringLiteral("dialog.calendar"));
+  c->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+  c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  // The calendar greys out the days outside its range and its typed date edit keeps within it.
+  if (bounds.first) c->setMinimumDate(*bounds.first);
+  if (bounds.last) c->setMaximumDate(*bounds.last);
+  if (initial.isValid()) c->setSelectedDate(initial);
+  body->addWidget(c);
+  auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("dialog.confirm"));
+  auto allow = [c, ok, bounds] { ok->setEnabled(bounds.contains(c->selectedDate())); };
+  allow();
+  QObject::connect(c, &QCalendarWidget::selectionChanged, dialog, allow);
+  QObject::connect(c, &QCalendarWidget::activated, dialog, [dialog, bounds](QDate day) {
+    if (bounds.contains(day)) dialog->accept();
+  });
   return dialog;
 }
 

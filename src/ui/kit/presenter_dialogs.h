@@ -15,7 +15,9 @@ namespace mp {
 // 22, title 19/700, content 14). Each is accepted by its confirm button.
 QDialog* makeConfirmDialog(QWidget* parent, const Theme& theme, const ConfirmRequest& request);
 QDialog* makePromptDialog(QWidget* parent, const Theme& theme, const PromptRequest& request, QLineEdit** edit);
-QDialog* makeDateDialog(QWidget* parent, const Theme& theme, QDate initial, QCalendarWidget** calendar);
+// Accepts only a day within `bounds`.
+QDialog* makeDateDialog(QWidget* parent, const Theme& theme, QDate initial, const DateBounds& bounds,
+                        QCalendarWidget** calendar);
 QDialog* makeTimeDialog(QWidget* parent, const Theme& theme, QTime initial, bool use24h, QTimeEdit** edit);
 
 }  // namespace mp

@@ -113,11 +113,11 @@ QCoro::Task<std::optional<QString>> QtPresenter::prompt(QWidget* parent, PromptR
   co_return co_await std::move(opened);
 }
 
-QCoro::Task<std::optional<QDate>> QtPresenter::pickDate(QWidget* parent, QDate initial) {
+QCoro::Task<std::optional<QDate>> QtPresenter::pickDate(QWidget* parent, QDate initial, DateBounds bounds) {
   QCalendarWidget* calendar = nullptr;
-  QDialog* dialog = makeDateDialog(parent, _theme, initial, &calendar);
-  auto read = [calendar = QPointer(calendar)](int result) -> std::optional<QDate> {
-    if (result != QDialog::Accepted || !calendar) return std::nullopt;
+  QDialog* dialog = makeDateDialog(parent, _theme, initial, bounds, &calendar);
+  auto read = [calendar = QPointer(calendar), bounds](int result) -> std::optional<QDate> {
+    if (result != QDialog::Accepted || !calendar || !bounds.contains(calendar->selectedDate())) return std::nullopt;
     return calendar->selectedDate();
   };
   auto opened = openDialog<QDate>(dialog, std::move(read));
@@ -164,12 +164,18 @@ QCoro::Task<std::optional<QString>> QtPresenter::sheet(QWidget* parent, SheetReq
 
 QCoro::Task<bool> QtPresenter::snackbar(QWidget* parent, SnackRequest request) {
   auto pending = std::make_shared<Pending<bool>>();
-  SnackbarHost* host = SnackbarHost::of(parent, _theme);
-  host->present(request, [pending](bool action) {
+  QPointer<SnackbarHost> host = SnackbarHost::of(parent, _theme);
+  const quint64 number = host->present(request, [pending](bool action) {
     pending->value = action;
     pending->settleLater();
   });
+  // The view that asked is gone: its snack ends unanswered, so an undo bound
+  // to it never runs.
+  auto watch = QObject::connect(parent, &QObject::destroyed, host, [host, number] {
+    if (host) host->dismiss(number);
+  });
   co_await pending->done;
+  QObject::disconnect(watch);
   co_return pending->value.value_or(false);
 }
 

@@ -19,7 +19,7 @@ class QtPresenter final : public Presenter {
   QCoro::Task<std::optional<QString>> menuAt(QWidget* owner, QPoint globalPos, QList<MenuEntry> entries) override;
   QCoro::Task<bool> confirm(QWidget* parent, ConfirmRequest request) override;
   QCoro::Task<std::optional<QString>> prompt(QWidget* parent, PromptRequest request) override;
-  QCoro::Task<std::optional<QDate>> pickDate(QWidget* parent, QDate initial) override;
+  QCoro::Task<std::optional<QDate>> pickDate(QWidget* parent, QDate initial, DateBounds bounds) override;
   QCoro::Task<std::optional<QTime>> pickTime(QWidget* parent, QTime initial, bool use24h) override;
   QCoro::Task<int> dialog(QDialog* dialog) override;
   QCoro::Task<std::optional<QString>> sheet(QWidget* parent, SheetRequest request) override;

@@ -1,5 +1,6 @@
 #include "ui/kit/snackbar_host.h"
 
+#include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
 
 #include <QEvent>
@@ -44,14 +45,22 @@ SnackbarHost::SnackbarHost(QWidget* window, const Theme& theme) : QFrame(window)
   _action->setObjectName(QStringLiteral("snackbar.action"));
   _action->setFont(themeFont(theme, 14, 600));
   _action->setCursor(Qt::PointingHandCursor);
+  _close = new QPushButton(this);
+  _close->setObjectName(QStringLiteral("snackbar.close"));
+  _close->setIcon(materialIcon(QStringLiteral("close"), qcolor(c.snackText), 18));
+  _close->setToolTip(QStringLiteral("Dismiss"));
+  _close->setAccessibleName(QStringLiteral("Dismiss"));
+  _close->setCursor(Qt::PointingHandCursor);
   layout->addWidget(_text, 1);
   layout->addWidget(_action);
+  layout->addWidget(_close);
   auto* shadow = new QGraphicsDropShadowEffect(this);
   shadow->setBlurRadius(18);
   shadow->setOffset(0, 4);
   shadow->setColor(QColor(0, 0, 0, 70));
   setGraphicsEffect(shadow);
   connect(_action, &QPushButton::clicked, this, [this] { finish(true); });
+  connect(_close, &QPushButton::clicked, this, [this] { finish(false); });
   window->installEventFilter(this);
   hide();
 }
@@ -61,19 +70,25 @@ SnackbarHost::~SnackbarHost() {
   if (auto done = std::exchange(_done, nullptr)) done(false);
 }
 
-void SnackbarHost::present(const SnackRequest& request, std::function<void(bool)> done) {
+quint64 SnackbarHost::present(const SnackRequest& request, std::function<void(bool)> done) {
   finish(false);
   _done = std::move(done);
   _text->setText(request.text);
   _action->setText(request.action);
   _action->setVisible(!request.action.isEmpty());
+  _close->setVisible(request.waits);
   place();
   show();
   raise();
-  _timer.start(request.duration, [this] { finish(false); });
+  if (!request.waits) _timer.start(request.duration, [this] { finish(false); });
+  return ++_number;
 }
 
 void SnackbarHost::dismiss() { finish(false); }
+
+void SnackbarHost::dismiss(quint64 number) {
+  if (number == _number) finish(false);
+}
 
 QString SnackbarHost::text() const { return isVisible() ? _text->text() : QString(); }
 

@@ -25,6 +25,21 @@ TEST(Time, AddDaysKeepsWallClockAcrossDaylightSaving) {
   EXPECT_EQ(Time::fromLocal(2026, 1, 31, 8, 0).addMonths(1).date(), QDate(2026, 2, 28));
 }
 
+TEST(Time, AddYearsRollsTheLeapDayOverToTheFirstOfMarch) {
+  struct Case {
+    QDate from;
+    int years;
+    QDate to;
+  };
+  for (const Case& c : {Case{{2024, 2, 29}, 1, {2025, 3, 1}}, Case{{2024, 2, 29}, 4, {2028, 2, 29}},
+                        Case{{2024, 2, 29}, -1, {2023, 3, 1}}, Case{{2024, 2, 28}, 1, {2025, 2, 28}},
+                        Case{{2025, 3, 1}, 3, {2028, 3, 1}}}) {
+    const QDateTime l = Time::fromLocal(c.from, QTime(9, 0)).addYears(c.years).local();
+    EXPECT_EQ(l.date(), c.to) << c.from.toString(Qt::ISODate).toStdString() << " + " << c.years;
+    EXPECT_EQ(l.time(), QTime(9, 0));
+  }
+}
+
 TEST(Time, StartOfDayAndMinuteOfDay) {
   const Time t = Time::fromLocal(2026, 10, 25, 17, 45, 12);
   EXPECT_EQ(t.startOfDay().local(), QDateTime(QDate(2026, 10, 25), QTime(0, 0), Qt::LocalTime));

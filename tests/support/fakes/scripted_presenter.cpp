@@ -1,8 +1,50 @@
 #include "support/fakes/scripted_presenter.h"
 
+#include "core/async/completion.h"
+
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace mp::test {
+
+namespace {
+// Stands in the script for "keep the next snack bar showing".
+const QString kHold = QStringLiteral("\x01hold snackbar");
+}  // namespace
+
+struct ScriptedPresenter::HeldSnack {
+  Completion done;
+  bool pressed = false;
+  bool ended = false;
+  QMetaObject::Connection watch;
+
+  // Hands the answer over on a later turn, so a view going away is not resumed inside its destruction.
+  void end(bool action) {
+    if (ended) return;
+    ended = true;
+    pressed = action;
+    QObject::disconnect(watch);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [done = done]() mutable { done.finish(); },
+                              Qt::QueuedConnection);
+  }
+};
+
+void ScriptedPresenter::holdSnackbar() { _answers.emplace_back(kHold); }
+
+bool ScriptedPresenter::snackbarShowing() const { return _held && !_held->ended; }
+
+void ScriptedPresenter::pressSnackbar() { endHeld(true); }
+
+void ScriptedPresenter::dismissSnackbar() { endHeld(false); }
+
+void ScriptedPresenter::endHeld(bool pressed) {
+  if (!snackbarShowing()) {
+    ADD_FAILURE() << "no snack bar is showing";
+    return;
+  }
+  _held->end(pressed);
+}
 
 namespace {
 template <typename T>
@@ -37,8 +79,16 @@ QCoro::Task<std::optional<QString>> ScriptedPresenter::prompt(QWidget*, PromptRe
   co_return optionalOf<QString>(next(QStringLiteral("prompt: ") + request.title));
 }
 
-QCoro::Task<std::optional<QDate>> ScriptedPresenter::pickDate(QWidget*, QDate initial) {
-  co_return optionalOf<QDate>(next(QStringLiteral("date: ") + initial.toString(Qt::ISODate)));
+QCoro::Task<std::optional<QDate>> ScriptedPresenter::pickDate(QWidget*, QDate initial, DateBounds bounds) {
+  QString question = QStringLiteral("date: ") + initial.toString(Qt::ISODate);
+  if (bounds.first) question += QStringLiteral(" from ") + bounds.first->toString(Qt::ISODate);
+  if (bounds.last) question += QStringLiteral(" to ") + bounds.last->toString(Qt::ISODate);
+  std::optional<QDate> day = optionalOf<QDate>(next(question));
+  if (day && !bounds.contains(*day)) {
+    _asked << QStringLiteral("refused: ") + day->toString(Qt::ISODate);
+    day.reset();
+  }
+  co_return day;
 }
 
 QCoro::Task<std::optional<QTime>> ScriptedPresenter::pickTime(QWidget*, QTime initial, bool) {
@@ -56,8 +106,15 @@ QCoro::Task<std::optional<QString>> ScriptedPresenter::sheet(QWidget*, SheetRequ
   co_return optionalOf<QString>(next(QStringLiteral("sheet: ") + request.title));
 }
 
-QCoro::Task<bool> ScriptedPresenter::snackbar(QWidget*, SnackRequest request) {
-  co_return next(QStringLiteral("snackbar: ") + request.text).toBool();
+QCoro::Task<bool> ScriptedPresenter::snackbar(QWidget* parent, SnackRequest request) {
+  if (_held) _held->end(false);  // one at a time: the newer one replaces it
+  const QVariant v = next(QStringLiteral("snackbar: ") + request.text);
+  if (v != QVariant(kHold)) co_return v.toBool();
+  auto held = std::make_shared<HeldSnack>();
+  _held = held;
+  if (parent) held->watch = QObject::connect(parent, &QObject::destroyed, [held] { held->end(false); });
+  co_await held->done;
+  co_return held->pressed;
 }
 
 }  // namespace mp::test

@@ -8,6 +8,7 @@
 #include "ui/kit/snackbar_host.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -132,6 +133,105 @@ TEST_F(QtPresenterTest, SnackbarTimesOutOrAnswersItsAction) {
   host->findChild<QPushButton*>(QStringLiteral("snackbar.action"))->click();
   nextTurn();
   EXPECT_EQ(undone, std::optional<bool>(true));
+}
+
+// How a waiting snack bar (an undo bar) ends: the test's step, then the answer it gives.
+enum class SnackEnd { pressAfter30s, closeButton, newerSnack, viewDestroyed, windowDestroyed };
+
+TEST_F(QtPresenterTest, WaitingSnackbarStaysUntilAnsweredReplacedOrItsViewGoes) {
+  struct Case {
+    SnackEnd end;
+    bool answer;
+  };
+  for (const Case& c : {Case{SnackEnd::pressAfter30s, true}, Case{SnackEnd::closeButton, false},
+                        Case{SnackEnd::newerSnack, false}, Case{SnackEnd::viewDestroyed, false},
+                        Case{SnackEnd::windowDestroyed, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.end));
+    test::FakeTime time;
+    auto* owner = new QWidget;  // outlives the view and window so the answer can be read
+    auto* view = new QWidget(window);
+    std::optional<bool> undone;
+    runGuarded(owner, presenter.snackbar(view, {.text = QStringLiteral("Reminder deleted"), .action = QStringLiteral("Undo"), .waits = true}),
+               [&](bool action) { undone = action; }, "snackbar");
+    auto* host = inWindow<SnackbarHost>("snackbar");
+    ASSERT_NE(host, nullptr);
+    time.advance(seconds(30));
+    nextTurn();
+    EXPECT_EQ(host->text(), "Reminder deleted");
+    EXPECT_FALSE(undone.has_value());
+    std::optional<bool> second;
+    switch (c.end) {
+      case SnackEnd::pressAfter30s: host->findChild<QPushButton*>(QStringLiteral("snackbar.action"))->click(); break;
+      case SnackEnd::closeButton: host->findChild<QPushButton*>(QStringLiteral("snackbar.close"))->click(); break;
+      case SnackEnd::newerSnack:
+        runGuarded(owner, presenter.snackbar(anchor, {.text = QStringLiteral("Note deleted"), .action = QStringLiteral("Undo"), .waits = true}),
+                   [&](bool action) { second = action; }, "snackbar");
+        break;
+      case SnackEnd::viewDestroyed: delete view; break;
+      case SnackEnd::windowDestroyed:
+        delete window;
+        window = new QWidget;
+        anchor = new QPushButton(window);
+        break;
+    }
+    nextTurn();
+    nextTurn();
+    EXPECT_EQ(undone, std::optional<bool>(c.answer));
+    if (c.end == SnackEnd::newerSnack) {
+      EXPECT_EQ(inWindow<SnackbarHost>("snackbar")->text(), "Note deleted");
+      EXPECT_FALSE(second.has_value());
+      inWindow<SnackbarHost>("snackbar")->dismiss();
+      nextTurn();
+    }
+    delete owner;
+  }
+}
+
+TEST_F(QtPresenterTest, DatePickerKeepsWithinItsBounds) {
+  const DateBounds bounds{.first = QDate(2026, 12, 1), .last = QDate(2026, 12, 31)};
+  struct Case {
+    QDate tried;  // selected by hand or typed
+    std::optional<QDate> answer;
+  };
+  for (const Case& c : {Case{{2026, 12, 15}, QDate(2026, 12, 15)}, Case{{2026, 12, 1}, QDate(2026, 12, 1)},
+                        Case{{2027, 1, 1}, QDate(2026, 12, 31)}, Case{{2026, 11, 30}, QDate(2026, 12, 1)}}) {
+    SCOPED_TRACE(c.tried.toString(Qt::ISODate).toStdString());
+    std::optional<std::optional<QDate>> answer;
+    runGuarded(window, presenter.pickDate(anchor, QDate(2026, 12, 10), bounds),
+               [&](std::optional<QDate> d) { answer = d; }, "date");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* dialog = inWindow<QDialog>("dialog");
+    ASSERT_NE(dialog, nullptr);
+    auto* calendar = dialog->findChild<QCalendarWidget*>(QStringLiteral("dialog.calendar"));
+    EXPECT_EQ(calendar->minimumDate(), *bounds.first);
+    EXPECT_EQ(calendar->maximumDate(), *bounds.last);
+    calendar->setSelectedDate(c.tried);
+    dialog->findChild<QPushButton*>(QStringLiteral("dialog.confirm"))->click();
+    nextTurn();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, c.answer);
+  }
+}
+
+TEST_F(QtPresenterTest, DatePickerRefusesATypedDayOutsideItsBounds) {
+  std::optional<std::optional<QDate>> answer;
+  runGuarded(window, presenter.pickDate(anchor, QDate(2026, 12, 10), {.first = QDate(2026, 12, 1), .last = QDate(2026, 12, 31)}),
+             [&](std::optional<QDate> d) { answer = d; }, "date");
+  auto* dialog = inWindow<QDialog>("dialog");
+  dialog->show();
+  auto* calendar = dialog->findChild<QCalendarWidget*>(QStringLiteral("dialog.calendar"));
+  // Typing a day opens the calendar's own date edit; 2030 lies past the last day.
+  QWidget* grid = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"));
+  ASSERT_NE(grid, nullptr);
+  QTest::keyClicks(grid, QStringLiteral("01/15/2030"));
+  QTest::keyClick(grid->focusWidget() ? grid->focusWidget() : grid, Qt::Key_Return);
+  nextTurn();
+  if (!answer) dialog->findChild<QPushButton*>(QStringLiteral("dialog.confirm"))->click();
+  nextTurn();
+  ASSERT_TRUE(answer.has_value());
+  ASSERT_TRUE(answer->has_value());
+  EXPECT_LE(**answer, QDate(2026, 12, 31));
+  EXPECT_GE(**answer, QDate(2026, 12, 1));
 }
 
 TEST_F(QtPresenterTest, SheetAnswersItsContentsChoiceOrDismissal) {

@@ -1,0 +1,18 @@
+#include "ui/openers/editor_openers.h"
+
+#include "core/records/reminder.h"
+#include "ui/pages/reminders/reminder_editor_view.h"
+
+namespace mp {
+
+void EditorOpeners::openReminderEditor(QWidget* over, ReminderPtr reminder, bool isNew) {
+  if (reminder->kind == ItemKind::medication) {
+    std::optional<QString> group;
+    if (!isNew) group = reminder->meta.value(u"med", reminder->id);
+    openMedicationEditor(over, std::move(group));
+    return;
+  }
+  ReminderEditor::open(_context, over, std::move(reminder), isNew);
+}
+
+}  // namespace mp
