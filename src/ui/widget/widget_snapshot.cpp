@@ -47,30 +47,56 @@ void limitRows(WidgetSection& s, qsizetype limit) {
 
 QString eventKey(const EventOccurrence& o) { return QStringLiteral("ev:") + o.key(); }
 
-// One day's entries: its reminders and event occurrences, all-day first, then by sort moment.
-QList<WidgetRow> dayEntries(const AppState& state, const Settings& settings, Time from, Time to) {
-  QList<WidgetRow> rows;
-  for (const ReminderPtr& r : state.remindersBetween(from, to, {.includeDone = settings.widgetShowCompleted})) {
-    if (r->hasOwnSection()) continue;
-    WidgetRow row = reminderRow(r);
-    row.allDay = r->allDay;
-    row.sortAt = r->allDay ? from : *r->due;
-    rows.append(std::move(row));
+// The entries of the shown days, split at each local midnight in `bounds`
+// (one more than the days): one pass over the reminders and one expansion of
+// the events for all of them. Each day lists all-day entries first, then by
+// sort moment.
+std::vector<QList<WidgetRow>> dayLists(const AppState& state, const Settings& settings, const std::vector<Time>& bounds,
+                                       QList<ReminderPtr>& firstDayReminders) {
+  const std::size_t days = bounds.size() - 1;
+  std::vector<QList<ReminderPtr>> reminders(days);
+  for (const ReminderPtr& r :
+       state.remindersBetween(bounds.front(), bounds.back(), {.includeDone = settings.widgetShowCompleted})) {
+    const auto day = std::upper_bound(bounds.begin(), bounds.end(), *r->due) - bounds.begin() - 1;
+    reminders[static_cast<std::size_t>(day)].append(r);
   }
-  if (settings.widgetShowEvents) {
-    for (const EventOccurrence& o : state.occurrences(from, to)) {
-      rows.append({.kind = WidgetRowKind::event,
-                   .key = eventKey(o),
-                   .occurrence = o,
-                   .sortAt = std::max(o.start, from),
-                   .allDay = o.event.allDay});
+  firstDayReminders = reminders.front();
+  QList<EventOccurrence> occurrences;
+  if (settings.widgetShowEvents) occurrences = state.occurrences(bounds.front(), bounds.back());
+
+  // Sorted as light entries, then made into rows in order.
+  struct Entry {
+    Time at;
+    bool allDay;
+    const ReminderPtr* reminder;
+    const EventOccurrence* occurrence;
+  };
+  std::vector<QList<WidgetRow>> lists(days);
+  for (std::size_t i = 0; i < days; ++i) {
+    const Time from = bounds[i], to = bounds[i + 1];
+    std::vector<Entry> entries;
+    for (const ReminderPtr& r : reminders[i])
+      if (!r->hasOwnSection()) entries.push_back({r->allDay ? from : *r->due, r->allDay, &r, nullptr});
+    // As the expansion takes them: starting before the day's end and ending after its start (or starting at it).
+    for (const EventOccurrence& o : occurrences)
+      if (o.start < to && (o.end > from || o.start == from))
+        entries.push_back({std::max(o.start, from), o.event.allDay, nullptr, &o});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      if (a.allDay != b.allDay) return a.allDay;
+      return a.at < b.at;
+    });
+    QList<WidgetRow>& rows = lists[i];
+    rows.reserve(static_cast<qsizetype>(entries.size()));
+    for (const Entry& e : entries) {
+      if (e.reminder)
+        rows.append({.kind = WidgetRowKind::reminder, .key = (*e.reminder)->id, .reminder = *e.reminder, .sortAt = e.at,
+                     .allDay = e.allDay});
+      else
+        rows.append({.kind = WidgetRowKind::event, .key = eventKey(*e.occurrence), .occurrence = std::make_shared<const EventOccurrence>(*e.occurrence),
+                     .sortAt = e.at, .allDay = e.allDay});
     }
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const WidgetRow& a, const WidgetRow& b) {
-    if (a.allDay != b.allDay) return a.allDay;
-    return a.sortAt < b.sortAt;
-  });
-  return rows;
+  return lists;
 }
 
 QList<ReminderPtr> overdueReminders(const AppState& state, Time today) {
@@ -88,12 +114,17 @@ WidgetRow upcomingRow(const UpcomingItem& item, const WidgetViewState& view) {
   if (item.reminder) {
     auto r = std::make_shared<Reminder>(*item.reminder);
     if (editing(view, r->id)) return reminderRow(r);
-    return {.kind = WidgetRowKind::upcoming, .key = QStringLiteral("up:") + r->id, .reminder = r, .upcoming = item};
+    return {.kind = WidgetRowKind::upcoming,
+            .key = QStringLiteral("up:") + r->id,
+            .reminder = r,
+            .upcoming = std::make_shared<const UpcomingItem>(item)};
   }
   const EventOccurrence& o = *item.occurrence;
   if (editing(view, QStringLiteral("ev:") + o.event.id))
-    return {.kind = WidgetRowKind::event, .key = eventKey(o), .occurrence = o};
-  return {.kind = WidgetRowKind::upcoming, .key = QStringLiteral("up:") + eventKey(o), .upcoming = item};
+    return {.kind = WidgetRowKind::event, .key = eventKey(o), .occurrence = std::make_shared<const EventOccurrence>(o)};
+  return {.kind = WidgetRowKind::upcoming,
+          .key = QStringLiteral("up:") + eventKey(o),
+          .upcoming = std::make_shared<const UpcomingItem>(item)};
 }
 
 }  // namespace
@@ -115,13 +146,6 @@ int widgetDays(const Settings& settings) {
 QString moreAlertsText(qsizetype activeAlerts) {
   if (activeAlerts < 2) return {};
   return QStringLiteral("+%1 more alert%2").arg(activeAlerts - 1).arg(activeAlerts >= 3 ? QStringLiteral("s") : QString());
-}
-
-QList<ReminderPtr> movableReminders(const AppState& state, Time from, Time to) {
-  QList<ReminderPtr> movable;
-  for (const ReminderPtr& r : state.remindersBetween(from, to))
-    if (!r->done && !r->hasOwnSection() && r->repeat.freq == RepeatFreq::none) movable.append(r);
-  return movable;
 }
 
 WidgetSnapshot widgetSnapshot(const AppState& state, const WidgetViewState& view, const WidgetSurroundings& around,
@@ -159,11 +183,13 @@ WidgetSnapshot widgetSnapshot(const AppState& state, const WidgetViewState& view
   }
 
   if (settings.widgetShowMeds) {
-    const QList<ReminderPtr> meds = state.medications();
-    if (!meds.isEmpty()) {
+    // The open medications, counted without the order the section sorts them in.
+    qsizetype meds = 0;
+    for (const ReminderPtr& r : state.liveReminders()) meds += r->kind == ItemKind::medication && !r->done;
+    if (meds > 0) {
       WidgetSection s = makeSection(WidgetSectionKind::medications, QStringLiteral("medications"),
                                     QStringLiteral("Medications"));
-      s.count = meds.size();
+      s.count = meds;
       sections.push_back(std::move(s));
     }
   }
@@ -190,17 +216,21 @@ WidgetSnapshot widgetSnapshot(const AppState& state, const WidgetViewState& view
     sections.push_back(std::move(s));
   }
 
+  std::vector<Time> bounds;
+  for (int i = 0; i <= snap.days; ++i) bounds.push_back(today.addDays(i));
+  QList<ReminderPtr> todays;
+  std::vector<QList<WidgetRow>> days = dayLists(state, settings, bounds, todays);
   for (int i = 0; i < snap.days; ++i) {
-    const Time from = today.addDays(i);
-    const Time to = today.addDays(i + 1);
     WidgetSection s = makeSection(WidgetSectionKind::day, QStringLiteral("day-%1").arg(i));
-    s.rows = dayEntries(state, settings, from, to);
+    s.rows = std::move(days[static_cast<std::size_t>(i)]);
     if (snap.days == 1 && s.rows.isEmpty()) continue;
-    s.title = i == 0 ? QStringLiteral("Today") : fmtDay(from);
+    s.title = i == 0 ? QStringLiteral("Today") : fmtDay(bounds[static_cast<std::size_t>(i)]);
     s.count = s.rows.size();
     s.nothingPlanned = s.rows.isEmpty();
     if (i == 0) {
-      s.movable = movableReminders(state, from, to);
+      // "Rest to tomorrow": today's open one-off reminders of kinds without a section of their own.
+      for (const ReminderPtr& r : todays)
+        if (!r->done && !r->hasOwnSection() && r->repeat.freq == RepeatFreq::none) s.movable.append(r);
       s.restToTomorrow = !s.movable.isEmpty();
     }
     sections.push_back(std::move(s));

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,14 +38,16 @@ struct WidgetSurroundings {
 
 enum class WidgetRowKind { reminder, project, event, upcoming, note };
 
-// One row of a section: exactly the handle its kind names is set.
+// One row of a section: exactly the handle its kind names is set (an
+// upcoming reminder's row also holds the reminder). Small, as a long day has
+// thousands of them.
 struct WidgetRow {
   WidgetRowKind kind = WidgetRowKind::reminder;
   // Unique within its section; the view keeps the row's widget by it.
   QString key;
   ReminderPtr reminder;
-  std::optional<EventOccurrence> occurrence;
-  std::optional<UpcomingItem> upcoming;
+  std::shared_ptr<const EventOccurrence> occurrence;
+  std::shared_ptr<const UpcomingItem> upcoming;
   NotePtr note;
   // Day lists: where the entry sorts and whether it is all-day.
   Time sortAt;
@@ -123,9 +126,6 @@ inline constexpr qsizetype kWidgetNotes = 3;
 int widgetDays(const Settings& settings);
 // "+1 more alert", "+2 more alerts"; empty under two alerts.
 QString moreAlertsText(qsizetype activeAlerts);
-// The reminders "Rest to tomorrow" moves: open one-off reminders due in
-// [from, to) of kinds without a section of their own.
-QList<ReminderPtr> movableReminders(const AppState& state, Time from, Time to);
 
 // The card as it reads at `now`: every section computed and counted afresh,
 // then cut to its limit. Day windows are calendar days from local midnight.

@@ -44,9 +44,9 @@ class WidgetView final : public ReactiveView {
 
  private:
   // Rows are built this many at a time, as the agenda scrolls near the ones not built yet.
-  static constexpr qsizetype kFirstRows = 40;
-  static constexpr qsizetype kRowStep = 40;
-  static constexpr int kBuildAhead = 600;
+  static constexpr qsizetype kFirstRows = 24;
+  static constexpr qsizetype kRowStep = 24;
+  static constexpr int kBuildAhead = 300;
 
   void enterApp(const QString& request);
   void refreshAlerts();
