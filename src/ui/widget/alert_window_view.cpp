@@ -1,5 +1,6 @@
 #include "ui/widget/alert_window_view.h"
 
+#include "core/ports/desktop_steps.h"
 #include "core/state/app_state.h"
 #include "ui/kit/alert_card.h"
 #include "ui/kit/drag_to_move.h"
@@ -125,7 +126,10 @@ void AlertWindowView::refresh() {
   } else {
     delete _card;
     // The card's title opens the main window.
-    _card = new AlertCard(_ctx, _snapshot.first, _snapshot.large, [] {});
+    const QPointer<DesktopSteps> desktop = _ctx.services.desktop;
+    _card = new AlertCard(_ctx, _snapshot.first, _snapshot.large, [desktop] {
+      if (desktop) desktop->enterApp();
+    });
     _cardKey = _snapshot.first->alert.key;
     _cardLarge = _snapshot.large;
     _cardBox->insertWidget(1, _card);

@@ -2,6 +2,7 @@
 
 #include "core/email/email_service.h"
 #include "core/phone/phone_hub.h"
+#include "core/ports/desktop_steps.h"
 #include "core/state/app_state.h"
 #include "core/time/clock.h"
 #include "ui/kit/alert_card.h"
@@ -95,6 +96,7 @@ WidgetView::WidgetView(const ViewContext& ctx, QWidget* parent)
 
   watch(ctx.state, &AppState::changed, concernsTheCard);
   watch(ctx.state, &AppState::minuteTicked);
+  if (ctx.services.desktop) watch(ctx.services.desktop, &DesktopSteps::interactiveChanged);
   if (ctx.services.phoneHub) watch(ctx.services.phoneHub, &PhoneHub::changed);
   if (ctx.services.email) watch(ctx.services.email, &EmailService::changed);
 }
@@ -104,7 +106,7 @@ WidgetSectionView* WidgetView::sectionView(const QString& key) const {
 }
 
 void WidgetView::enterApp(const QString& request) {
-  (void)request;
+  if (_ctx.services.desktop) _ctx.services.desktop->enterApp(request);
 }
 
 void WidgetView::refreshAlerts() {
@@ -128,7 +130,7 @@ void WidgetView::refreshAlerts() {
 
 void WidgetView::refresh() {
   const WidgetSurroundings around{
-      .interactive = true,
+      .interactive = _ctx.services.desktop ? _ctx.services.desktop->interactive() : true,
       .email = _ctx.services.email,
       .phone = _ctx.services.phoneHub,
   };

@@ -3,10 +3,12 @@
 // days built near the viewport, the alert window's count, size and buttons.
 #include "core/settings/settings.h"
 #include "support/app_state_internals.h"
+#include "support/fakes/fake_desktop_steps.h"
 #include "support/qstring_printer.h"
 #include "support/state_items.h"
 #include "support/view_fixture.h"
 #include "ui/kit/alert_card.h"
+#include "ui/kit/drag_to_move.h"
 #include "ui/kit/reminder_tile.h"
 #include "ui/widget/alert_window_view.h"
 #include "ui/widget/widget_section_view.h"
@@ -29,7 +31,10 @@ using test::internals;
 
 class WidgetViewTest : public testing::Test {
  protected:
-  WidgetViewTest() { state().start(); }
+  WidgetViewTest() {
+    fx.context.services.desktop = &desktop;
+    state().start();
+  }
   AppState& state() { return fx.state(); }
   static void settle() { test::ViewFixture::nextTurn(); }
   void manyToday(int n) {
@@ -52,6 +57,7 @@ class WidgetViewTest : public testing::Test {
     return a;
   }
 
+  test::FakeDesktopSteps desktop;
   test::ViewFixture fx;
 };
 
@@ -141,13 +147,31 @@ TEST_F(WidgetViewTest, TheFirstAlertShowsInNormalSizeWithTheMoreButton) {
   EXPECT_EQ(more->text(), QStringLiteral("+2 more alerts"));
 }
 
-TEST_F(WidgetViewTest, TheClickThroughLineFollowsTheSettings) {
+TEST_F(WidgetViewTest, TheClickThroughLineFollowsTheInteractiveFlag) {
   state().updateSettings([](Settings& s) { s.widgetMode = WidgetMode::overlay; });
   auto view = shown();
   auto* line = view->findChild<QLabel*>(QStringLiteral("clickThrough"));
   ASSERT_NE(line, nullptr);
-  // Without a desktop the card counts as interactive.
   EXPECT_FALSE(line->isVisible());
+  desktop.setInteractive(false);
+  settle();
+  EXPECT_TRUE(line->isVisible());
+  desktop.setInteractive(true);
+  settle();
+  EXPECT_FALSE(line->isVisible());
+}
+
+TEST_F(WidgetViewTest, TheMoreButtonsOpenTheMainWindow) {
+  for (int i = 0; i < 7; ++i) hold(state(), {.title = QStringLiteral("Todo %1").arg(i)});
+  raise(QStringLiteral("one"));
+  raise(QStringLiteral("two"));
+  auto view = shown(QSize(320, 760));
+  auto* moreTodos = view->sectionView(QStringLiteral("todo"))->findChild<QPushButton*>(QStringLiteral("moreRows"));
+  ASSERT_TRUE(moreTodos && moreTodos->isVisible());
+  EXPECT_EQ(moreTodos->text(), QStringLiteral("+1 more to-dos"));
+  QTest::mouseClick(moreTodos, Qt::LeftButton);
+  QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("moreAlerts")), Qt::LeftButton);
+  EXPECT_EQ(desktop.calls, (QStringList{"enterApp todos", "enterApp alerts"}));
 }
 
 class AlertWindowTest : public WidgetViewTest {
@@ -204,6 +228,22 @@ TEST_F(AlertWindowTest, TakeOverIsLargeUnlessTheAlertWasMissed) {
   const QList<AlertCard*> cards = view->findChildren<AlertCard*>();
   ASSERT_EQ(cards.size(), 1);
   EXPECT_EQ(cards[0]->snapshot().titleLines, 6);  // the take-over card
+}
+
+TEST_F(AlertWindowTest, ATapOnTheTitleOpensTheMainWindowAndTheTitleRowDrags) {
+  raise(QStringLiteral("one"));
+  auto view = window();
+  auto* card = view->findChild<AlertCard*>();
+  ASSERT_NE(card, nullptr);
+  const QWidget* title = card->findChild<QWidget*>(QStringLiteral("alertTitle"));
+  ASSERT_NE(title, nullptr);
+  QTest::mouseClick(card, Qt::LeftButton, {}, title->mapTo(card, title->rect().center()));
+  EXPECT_EQ(desktop.calls, QStringList{"enterApp"});
+
+  auto* handle = view->findChild<DragToMove*>(QStringLiteral("alertWindowHandle"));
+  ASSERT_NE(handle, nullptr);
+  QTest::mousePress(handle->findChild<QLabel*>(QStringLiteral("alertWindowTitle")), Qt::LeftButton);
+  EXPECT_EQ(handle->dragsStarted(), 1);
 }
 
 TEST_F(AlertWindowTest, ANewAlertReplacesTheCardsContent) {
