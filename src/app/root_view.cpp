@@ -4,10 +4,9 @@
 #include "core/state/app_state.h"
 #include "platform/desktop_shell/desktop_shell.h"
 #include "ui/kit/accessible_names.h"
-#include "ui/kit/alert_card.h"
-#include "ui/kit/reactive_view.h"
-#include "ui/kit/watch_state.h"
 #include "ui/theme/theme_style.h"
+#include "ui/widget/alert_window_view.h"
+#include "ui/widget/widget_view.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -62,71 +61,7 @@ class PlaceholderCard final : public QWidget {
   const Theme& _theme;
 };
 
-// The alert window until its own view exists: the first alert's card and the count.
-class AlertWindowView final : public ReactiveView {
- public:
-  explicit AlertWindowView(const ViewContext& ctx) : _ctx(ctx) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    _column = new QVBoxLayout(this);
-    _column->setContentsMargins(0, 0, 0, 0);
-    _column->setSpacing(6);
-    // The window's height is fixed; the card keeps its own, so its buttons stay
-    // under its text, and what is left is shared above and below.
-    _column->addStretch(1);
-    _count = new DismissAllAlerts(ctx, QMargins(8, 0, 8, 0));
-    _column->addWidget(_count);
-    _column->addStretch(1);
-    watchAppState(this, *ctx.state);
-  }
-
- protected:
-  void refresh() override {
-    const QList<ActiveAlertPtr>& active = _ctx.state->active();
-    if (active.isEmpty()) {
-      delete _card;
-      _count->refresh();
-      return;
-    }
-    const ActiveAlertPtr first = active.first();
-    const bool large = first->profile.takeover && !first->missed;
-    if (_card && _cardKey == first->alert.key && _cardLarge == large) {
-      _card->setAlert(first);
-    } else {
-      delete _card;
-      _card = new AlertCard(_ctx, first, large);
-      _cardKey = first->alert.key;
-      _cardLarge = large;
-      _column->insertWidget(1, _card);
-    }
-    _count->refresh();
-  }
-
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath back;
-    const double r = _ctx.theme->measures.cardRadius;
-    back.addRoundedRect(QRectF(rect()), r, r);
-    p.fillPath(back, qcolor(_ctx.theme->colors.background));
-  }
-
- private:
-  ViewContext _ctx;
-  QVBoxLayout* _column;
-  DismissAllAlerts* _count;
-  QPointer<AlertCard> _card;
-  QString _cardKey;
-  bool _cardLarge = false;
-};
-
 }  // namespace
-
-QWidget* makeAlertWindowView(const ViewContext& ctx) { return new AlertWindowView(ctx); }
-
-QWidget* makeWidgetPlaceholder(const ViewContext& ctx) {
-  return new PlaceholderCard(*ctx.theme, QStringLiteral("Mirel Pindle"),
-                             QStringLiteral("The desktop widget comes in a later version."));
-}
 
 QWidget* makeMainWindowPlaceholder(const ViewContext& ctx) {
   return new PlaceholderCard(*ctx.theme, QStringLiteral("Mirel Pindle"),
@@ -172,8 +107,8 @@ void RootView::showMode(ShellMode mode) {
     case ShellMode::app:
       next = _makeMainWindow ? _makeMainWindow(_ctx, _shell) : makeMainWindowPlaceholder(_ctx);
       break;
-    case ShellMode::widget: next = makeWidgetPlaceholder(_ctx); break;
-    case ShellMode::alert: next = makeAlertWindowView(_ctx); break;
+    case ShellMode::widget: next = new WidgetView(_ctx); break;
+    case ShellMode::alert: next = new AlertWindowView(_ctx); break;
   }
   _content = next;
   layout()->addWidget(next);

@@ -60,11 +60,6 @@ class RootView final : public QWidget {
   QPointer<QLabel> _fade;
 };
 
-// The content of alert mode: the first active alert's card, large for a
-// take-over that was not missed, and how many alerts wait.
-QWidget* makeAlertWindowView(const ViewContext& ctx);
-// Widget mode until the desktop widget exists.
-QWidget* makeWidgetPlaceholder(const ViewContext& ctx);
 // App mode until the main window exists.
 QWidget* makeMainWindowPlaceholder(const ViewContext& ctx);
 

@@ -426,6 +426,69 @@ TEST_F(ProgramOnX, ACancelledNewReminderStoresNothing) {
   EXPECT_TRUE(reminders.is_array() && reminders.empty()) << reminders.dump();
 }
 
+// The lowest line of ink on the card in `box` (the card's background at its
+// bottom margin), and where that line starts; null when the card is empty.
+QPoint lowestInk(const QImage& image, const QRect& box) {
+  const QColor background = image.pixelColor(box.left() + box.width() / 2, box.bottom() - 4);
+  auto ink = [&](int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+               std::abs(c.blue() - background.blue()) > 90;
+  };
+  for (int y = box.bottom() - 6; y > box.top(); --y)
+    for (int x = box.left() + 6; x < box.right() - 6; ++x)
+      if (ink(x, y)) return {x, y};
+  return {};
+}
+
+TEST_F(ProgramOnX, APreparedHomesCardAndItsMoreToDosOpenTheMainWindow) {
+  Settings settings;
+  settings.startInWidget = true;
+  QList<Reminder> todos;
+  for (const char* title : {"Book the car service", "Sort the photos", "Buy a new kettle", "Fix the shelf",
+                            "Cancel the gym", "Read the lease", "Back up the laptop"})
+    todos.append(Reminder{.title = QString::fromUtf8(title)});
+  prepare(settings, todos);
+  start();
+  const QRect card(1280 - 320 - 16, 16, 320, 460);
+  ASSERT_TRUE(settlesAt(card));
+  QTest::qWait(800);
+  const QImage screen = shot(QStringLiteral("program_widget_card.png"));
+  ASSERT_FALSE(screen.isNull());
+  // Below six to-dos, "+1 more to-dos" is the card's last line.
+  const QPoint more = lowestInk(screen, card);
+  ASSERT_FALSE(more.isNull()) << "the card shows nothing";
+  _x.run(QStringLiteral("xdotool"),
+         {"mousemove", QString::number(more.x() + 12), QString::number(more.y() - 5), "click", "1"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 10000))
+      << "the main window did not open";
+  EXPECT_EQ(stop(), 0);
+}
+
+TEST_F(ProgramOnX, DismissAllInTheAlertWindowClearsBothAlerts) {
+  Settings settings;
+  settings.alertPosition = AlertPosition::topRight;
+  settings.startInWidget = true;
+  const qint64 past = QDateTime::currentMSecsSinceEpoch() - 60'000;
+  prepare(settings, {Reminder{.title = QStringLiteral("One"), .due = Time::fromMs(past)},
+                     Reminder{.title = QStringLiteral("Two"), .due = Time::fromMs(past)}});
+  start();
+  const QRect window(1280 - 400 - 24, 24, 400, 176);
+  ASSERT_TRUE(settlesAt(window));
+  QTest::qWait(800);
+  shot(QStringLiteral("program_alert_window_two.png"));
+  // "Dismiss all" ends the title row, at the card's top right.
+  _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(window.right() - 12 - 40),
+                                     QString::number(window.top() + 8 + 12), "click", "1"});
+  EXPECT_TRUE(settlesAt(QRect(1280 - 320 - 16, 16, 320, 460)));
+  EXPECT_EQ(stop(), 0);
+  const Json history = document(QStringLiteral("history"));
+  int cleared = 0;
+  if (history.is_array())
+    for (const Json& e : history) cleared += e.value("kind", "") == "cleared";
+  EXPECT_EQ(cleared, 2) << history.dump();
+}
+
 class HotkeysOnX : public ProgramOnX, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(HotkeysOnX, CtrlAltMDismissesTwoActiveAlerts) {

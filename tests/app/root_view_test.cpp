@@ -1,6 +1,6 @@
 // The root view swaps its content only when the shell's mode changes: a new
 // main window each time app mode is entered, gone when left; the widget
-// placeholder; the alert window with the first alert's card and the count.
+// view; the alert window with the first alert's card and the count.
 #include "app/root_view.h"
 #include "core/state/app_state.h"
 #include "platform/desktop_shell/desktop_shell.h"
@@ -86,9 +86,9 @@ TEST_F(RootViewTest, AlertModeShowsTheFirstAlertsCardAndTheCount) {
   const QList<AlertCard*> cards = root->content()->findChildren<AlertCard*>();
   ASSERT_EQ(cards.size(), 1);
   EXPECT_EQ(cards[0]->snapshot().title, QStringLiteral("Second"));
-  auto* count = root->content()->findChild<DismissAllAlerts*>();
+  auto* count = root->content()->findChild<QLabel*>(QStringLiteral("alertWindowCount"));
   ASSERT_TRUE(count);
-  EXPECT_EQ(count->text(), QStringLiteral("2 alerts waiting"));
+  EXPECT_EQ(count->text(), QStringLiteral("2 alerts"));
 
   state.dismissAll();
   shell.restore();

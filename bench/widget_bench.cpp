@@ -1,0 +1,120 @@
+// The desktop widget over the well-used data folder of the load benchmark
+// (10,000 reminders, a day of them every minute, 2,000 events, 5,000 notes),
+// the clock on a day of its reminders: the snapshot for "today" and "week",
+// the card built to its first frame at 320 × 460, and its refresh after one
+// reminder was completed.
+#include "core/settings/settings.h"
+#include "core/state/app_state.h"
+#include "core/store/store.h"
+#include "support/await.h"
+#include "support/fake_time.h"
+#include "support/fakes/scripted_presenter.h"
+#include "support/load_folder.h"
+#include "ui/kit/view_context.h"
+#include "ui/theme/theme.h"
+#include "ui/theme/theme_style.h"
+#include "ui/widget/widget_snapshot.h"
+#include "ui/widget/widget_view.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace mp;
+
+namespace {
+
+// Two days after the first of the folder's reminders, at 09:00.
+Time benchDay() { return Time::fromMs(1'790'000'000'000).startOfDay().addDays(2) + hours(9); }
+
+struct Setup {
+  test::FakeTime time{benchDay()};
+  QTemporaryDir dir;
+  std::shared_ptr<AppState> state;
+  Theme theme;
+  test::ScriptedPresenter presenter;
+  ViewContext context;
+
+  Setup() {
+    bench::makeLoadFolder(dir.path());
+    std::shared_ptr<Store> store = test::await(Store::at(dir.path()));
+    state = test::await(AppState::loadFrom(store));
+    theme = buildTheme(state->settings(), Brightness::dark);
+    applyTheme(*qApp, theme);
+    context = {.state = state.get(), .presenter = &presenter, .theme = &theme};
+  }
+  void range(WidgetRange r) {
+    state->updateSettings([r](Settings& s) { s.widgetRange = r; });
+  }
+};
+
+Setup& setup() {
+  static Setup s;
+  return s;
+}
+
+void BM_WidgetSnapshot(benchmark::State& run) {
+  Setup& s = setup();
+  s.range(run.range(0) == 7 ? WidgetRange::week : WidgetRange::today);
+  qsizetype rows = 0;
+  for (auto _ : run) {
+    const WidgetSnapshot snap = widgetSnapshot(*s.state, {}, {}, s.time.now());
+    rows = 0;
+    for (const WidgetSection& section : snap.sections) rows += section.rows.size();
+    benchmark::DoNotOptimize(rows);
+  }
+  run.counters["rows"] = static_cast<double>(rows);
+  s.range(WidgetRange::today);
+}
+BENCHMARK(BM_WidgetSnapshot)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond);
+
+void BM_WidgetFirstBuild(benchmark::State& run) {
+  Setup& s = setup();
+  for (auto _ : run) {
+    auto view = std::make_unique<WidgetView>(s.context);
+    view->resize(320, 460);
+    view->show();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(view->grab());
+    run.PauseTiming();
+    view.reset();
+    QCoreApplication::processEvents();
+    run.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WidgetFirstBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WidgetRefreshAfterCompleting(benchmark::State& run) {
+  Setup& s = setup();
+  auto view = std::make_unique<WidgetView>(s.context);
+  view->resize(320, 460);
+  view->show();
+  QCoreApplication::processEvents();
+  ReminderPtr first;
+  if (const WidgetSection* today = view->snapshot().section(QStringLiteral("day-0")))
+    for (const WidgetRow& row : today->rows)
+      if ((first = row.reminder)) break;
+  if (!first) {
+    run.SkipWithError("no reminder today");
+    return;
+  }
+  bool done = false;
+  for (auto _ : run) {
+    run.PauseTiming();
+    // The operation's own work (history, the save handed to the file worker,
+    // re-planning) is not the card's: it ends while the card waits hidden.
+    view->hide();
+    done = !done;
+    s.state->completeReminder(first, done);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    run.ResumeTiming();
+    view->show();  // refreshes at once, as it is dirty
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_WidgetRefreshAfterCompleting)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

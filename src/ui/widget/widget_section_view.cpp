@@ -1,0 +1,185 @@
+#include "ui/widget/widget_section_view.h"
+
+#include "core/state/app_state.h"
+#include "ui/kit/event_tile.h"
+#include "ui/kit/move_all_button.h"
+#include "ui/kit/reminder_tile.h"
+#include "ui/kit/section_label.h"
+#include "ui/kit/state_reads.h"
+#include "ui/kit/upcoming_tile.h"
+#include "ui/theme/material_icon.h"
+#include "ui/theme/theme_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace mp {
+
+namespace {
+
+QLabel* countLabel(const Theme& t, qsizetype n) {
+  auto* count = new QLabel(QString::number(n));
+  count->setObjectName(QStringLiteral("sectionCount"));
+  count->setFont(themeFont(t, 11.5, 600));
+  count->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(t.colors.muted)));
+  return count;
+}
+
+// What the label shows; the label is rebuilt only when this changes.
+QString labelSignature(const WidgetSection& s) {
+  QString sig = s.title + QLatin1Char('|') + QString::number(s.count.value_or(-1)) + QLatin1Char('|') +
+                QString::number(s.color.value_or(0)) + QLatin1Char(s.restToTomorrow ? 'r' : '-') +
+                QLatin1Char(s.moveAll ? 'm' : '-');
+  for (const ReminderPtr& r : s.movable) sig += QLatin1Char(',') + r->id;
+  return sig;
+}
+
+}  // namespace
+
+WidgetSectionView::WidgetSectionView(const ViewContext& ctx, WidgetRowActions actions, QWidget* parent)
+    : QWidget(parent), _ctx(ctx), _actions(std::move(actions)), _keyed(nullptr) {
+  const Theme& t = *ctx.theme;
+  _column = new QVBoxLayout(this);
+  _column->setContentsMargins(0, 0, 0, 0);
+  _column->setSpacing(2);
+  _rowsBox = new QWidget;
+  _rows = new QVBoxLayout(_rowsBox);
+  _rows->setContentsMargins(0, 0, 0, 0);
+  _rows->setSpacing(2);
+  _keyed = KeyedChildren(_rows);
+  _column->addWidget(_rowsBox);
+  _pending = new QWidget;
+  _pending->setObjectName(QStringLiteral("pendingRows"));
+  _pending->hide();
+  _column->addWidget(_pending);
+  _nothing = new QLabel(QStringLiteral("Nothing planned"));
+  _nothing->setObjectName(QStringLiteral("nothingPlanned"));
+  _nothing->setFont(themeFont(t, 12.5, 400));
+  _nothing->setStyleSheet(QStringLiteral("color:%1; padding: 2px 10px 6px 10px;").arg(cssColor(t.colors.muted)));
+  _column->addWidget(_nothing);
+  _more = new QPushButton;
+  _more->setObjectName(QStringLiteral("moreRows"));
+  _more->setProperty("kind", QStringLiteral("text"));
+  _more->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 10px; text-align: left; }"));
+  connect(_more, &QPushButton::clicked, this, [this] {
+    if (!_section.moreRequest.isEmpty() && _actions.enterApp) _actions.enterApp(_section.moreRequest);
+  });
+  _column->addWidget(_more, 0, Qt::AlignLeft);
+}
+
+QWidget* WidgetSectionView::makeLabel(const WidgetSection& s) {
+  const Theme& t = *_ctx.theme;
+  QWidget* trailing = nullptr;
+  if (s.moveAll) {
+    trailing = moveAllButton(_ctx, this, s.movable);
+  } else if (s.restToTomorrow || s.count) {
+    trailing = new QWidget;
+    auto* row = new QHBoxLayout(trailing);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    if (s.restToTomorrow) {
+      QPushButton* rest = moveAllButton(_ctx, this, s.movable, QStringLiteral("Rest to tomorrow"));
+      rest->setObjectName(QStringLiteral("restToTomorrow"));
+      rest->setIcon(materialIcon(QStringLiteral("next_plan"), qcolor(t.colors.primary), 15));
+      rest->setToolTip(QStringLiteral("Move what's left today to tomorrow"));
+      row->addWidget(rest);
+    }
+    if (s.count) row->addWidget(countLabel(t, *s.count));
+  }
+  return new SectionLabel(t, s.title, trailing, s.color);
+}
+
+QWidget* WidgetSectionView::keepRow(const WidgetRow& row, double fontScale) {
+  const ViewContext& ctx = _ctx;
+  auto enterApp = _actions.enterApp;
+  auto open = [enterApp](const QString& request) {
+    return [enterApp, request] {
+      if (enterApp) enterApp(request);
+    };
+  };
+  switch (row.kind) {
+    case WidgetRowKind::reminder:
+    case WidgetRowKind::project: {
+      auto* tile = _keyed.keep<ReminderTile>(row.key, [&] {
+        return new ReminderTile(ctx, row.reminder,
+                                {.onTap = open(QStringLiteral("reminder:") + row.reminder->id),
+                                 .compact = true,
+                                 .textScale = fontScale});
+      });
+      tile->setReminder(row.reminder);
+      return tile;
+    }
+    case WidgetRowKind::event: {
+      auto* tile = _keyed.keep<EventTile>(row.key, [&] {
+        return new EventTile(ctx, *row.occurrence, true, open(QStringLiteral("calendar")), fontScale);
+      });
+      tile->setOccurrence(*row.occurrence);
+      return tile;
+    }
+    case WidgetRowKind::upcoming: {
+      auto* tile = _keyed.keep<UpcomingTile>(row.key, [&] {
+        const UpcomingItem& item = *row.upcoming;
+        std::function<void()> toggle;
+        if (item.reminder) {
+          // Ticks the stored reminder, not the copy the list was made from.
+          toggle = [state = ctx.state, id = item.reminder->id] {
+            if (ReminderPtr r = reads::reminderById(*state, id)) state->completeReminder(r, !r->done);
+          };
+        }
+        const QString request =
+            item.reminder ? QStringLiteral("reminder:") + item.reminder->id : QStringLiteral("calendar");
+        return new UpcomingTile(ctx, item, open(request), toggle, fontScale);
+      });
+      tile->setItem(*row.upcoming);
+      return tile;
+    }
+    case WidgetRowKind::note: break;
+  }
+  return nullptr;
+}
+
+qsizetype WidgetSectionView::setSection(const WidgetSection& section, double fontScale, qsizetype budget) {
+  _section = section;
+  const QString signature = labelSignature(section);
+  if (section.title.isEmpty()) {
+    if (_label) _label->deleteLater();
+    _labelSignature.clear();
+  } else if (!_label || signature != _labelSignature) {
+    // Later: the label's own button may be what led here.
+    if (_label) {
+      _label->hide();
+      _label->deleteLater();
+    }
+    _label = makeLabel(section);
+    _column->insertWidget(0, _label);
+    _labelSignature = signature;
+  }
+  const qsizetype built = std::min(budget, section.rows.size());
+  _keyed.begin();
+  for (qsizetype i = 0; i < built; ++i) keepRow(section.rows[i], fontScale);
+  _keyed.end();
+  const qsizetype waiting = section.rows.size() - built;
+  if (waiting > 0) {
+    // As tall as the rows built so far suggest, so the sections below sit where they will.
+    const int shown = built > 0 ? _rows->sizeHint().height() / static_cast<int>(built) : 0;
+    const int rowHeight = shown > 0 ? shown : static_cast<int>(40 * fontScale);
+    _pending->setFixedHeight(static_cast<int>(std::min<qsizetype>(waiting * rowHeight, QWIDGETSIZE_MAX)));
+  }
+  _pending->setVisible(waiting > 0);
+  _nothing->setVisible(section.nothingPlanned);
+  _more->setText(section.more);
+  _more->setVisible(!section.more.isEmpty());
+  return built;
+}
+
+int WidgetSectionView::pendingTop() const { return _pending->isVisibleTo(this) ? _pending->y() : -1; }
+
+QWidget* WidgetSectionView::row(const QString& key) const {
+  return _rowsBox->findChild<QWidget*>(key, Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace mp

@@ -1,0 +1,205 @@
+#include "ui/widget/widget_view.h"
+
+#include "core/email/email_service.h"
+#include "core/phone/phone_hub.h"
+#include "core/ports/desktop_steps.h"
+#include "core/state/app_state.h"
+#include "core/time/clock.h"
+#include "ui/kit/alert_card.h"
+#include "ui/kit/drag_to_move.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/section_label.h"
+#include "ui/theme/theme_style.h"
+#include "ui/widget/widget_section_view.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace mp {
+
+namespace {
+
+const QString kTransparentScroll =
+    QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: transparent; }");
+
+// Everything but a history entry alone can change what the card shows.
+bool concernsTheCard(Collections changed) { return changed != Collections(Collection::history); }
+
+}  // namespace
+
+WidgetView::WidgetView(const ViewContext& ctx, QWidget* parent)
+    : ReactiveView(parent), _ctx(ctx), _sections(nullptr) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  setObjectName(QStringLiteral("widgetView"));
+  const Theme& t = *ctx.theme;
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(10, 8, 10, 10);
+  column->setSpacing(4);
+
+  // The day, and the handle that moves the window.
+  _day = new ElidedLabel;
+  _day->setObjectName(QStringLiteral("widgetDay"));
+  _day->setFont(themeFont(t, 13, 600));
+  _day->setColor(qcolor(t.colors.text));
+  auto* handle = new DragToMove(_day);
+  handle->setObjectName(QStringLiteral("widgetHandle"));
+  handle->setContentsMargins(6, 4, 6, 4);
+  column->addWidget(handle);
+
+  auto* alerts = new QWidget;
+  _alertColumn = new QVBoxLayout(alerts);
+  _alertColumn->setContentsMargins(0, 0, 0, 0);
+  _alertColumn->setSpacing(4);
+  _dismissAll = new DismissAllAlerts(ctx, QMargins(6, 0, 2, 0));
+  _alertColumn->addWidget(_dismissAll);
+  _moreAlerts = new QPushButton;
+  _moreAlerts->setObjectName(QStringLiteral("moreAlerts"));
+  _moreAlerts->setProperty("kind", QStringLiteral("text"));
+  _moreAlerts->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 8px; }"));
+  connect(_moreAlerts, &QPushButton::clicked, this, [this] { enterApp(QStringLiteral("alerts")); });
+  _alertColumn->addWidget(_moreAlerts, 0, Qt::AlignLeft);
+  column->addWidget(alerts);
+
+  _scroll = new QScrollArea;
+  _scroll->setObjectName(QStringLiteral("widgetAgenda"));
+  _scroll->setFrameShape(QFrame::NoFrame);
+  _scroll->setWidgetResizable(true);
+  _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _scroll->setStyleSheet(kTransparentScroll);
+  auto* agenda = new QWidget;
+  auto* sections = new QVBoxLayout(agenda);
+  sections->setContentsMargins(0, 0, 0, 0);
+  sections->setSpacing(0);
+  sections->addStretch(1);
+  _sections = KeyedChildren(sections);
+  _scroll->setWidget(agenda);
+  column->addWidget(_scroll, 1);
+  connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildNearViewport(); });
+
+  _allClear = new EmptyHint(t, QStringLiteral("wb_sunny"), QStringLiteral("All clear"),
+                            QStringLiteral("Nothing due. Enjoy it."));
+  _allClear->setObjectName(QStringLiteral("allClear"));
+  column->addWidget(_allClear, 1, Qt::AlignCenter);
+
+  _clickThrough = new QLabel(QStringLiteral("Click-through · Ctrl+Alt+B to interact"));
+  _clickThrough->setObjectName(QStringLiteral("clickThrough"));
+  _clickThrough->setAlignment(Qt::AlignCenter);
+  _clickThrough->setFont(themeFont(t, 11, 500));
+  _clickThrough->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(t.colors.muted)));
+  column->addWidget(_clickThrough);
+
+  watch(ctx.state, &AppState::changed, concernsTheCard);
+  watch(ctx.state, &AppState::minuteTicked);
+  if (ctx.services.desktop) watch(ctx.services.desktop, &DesktopSteps::interactiveChanged);
+  if (ctx.services.phoneHub) watch(ctx.services.phoneHub, &PhoneHub::changed);
+  if (ctx.services.email) watch(ctx.services.email, &EmailService::changed);
+}
+
+WidgetSectionView* WidgetView::sectionView(const QString& key) const {
+  return _scroll->widget()->findChild<WidgetSectionView*>(key, Qt::FindDirectChildrenOnly);
+}
+
+void WidgetView::enterApp(const QString& request) {
+  if (_ctx.services.desktop) _ctx.services.desktop->enterApp(request);
+}
+
+void WidgetView::refreshAlerts() {
+  const WidgetAlerts& a = _snapshot.alerts;
+  _dismissAll->refresh();
+  if (!a.first) {
+    delete _alertCard;
+    _alertKey.clear();
+  } else if (_alertCard && _alertKey == a.first->alert.key) {
+    _alertCard->setAlert(a.first);
+  } else {
+    delete _alertCard;
+    _alertCard = new AlertCard(_ctx, a.first, false);
+    _alertKey = a.first->alert.key;
+    _alertColumn->insertWidget(1, _alertCard);
+  }
+  _moreAlerts->setText(a.more);
+  _moreAlerts->setVisible(!a.more.isEmpty());
+  _alertColumn->parentWidget()->setVisible(a.first != nullptr);
+}
+
+void WidgetView::refresh() {
+  const WidgetSurroundings around{
+      .interactive = _ctx.services.desktop ? _ctx.services.desktop->interactive() : true,
+      .email = _ctx.services.email,
+      .phone = _ctx.services.phoneHub,
+  };
+  _snapshot = widgetSnapshot(*_ctx.state, _view, around, now());
+  const QDate today = _snapshot.now.date();
+  _day->setText(QLocale().toString(today, QStringLiteral("dddd · d MMMM")));
+
+  refreshAlerts();
+
+  applySections();
+  _scroll->setVisible(!_snapshot.allClear);
+  _allClear->setVisible(_snapshot.allClear);
+  _clickThrough->setVisible(_snapshot.clickThrough);
+}
+
+void WidgetView::applySections() {
+  const WidgetRowActions actions{.enterApp = [self = QPointer<WidgetView>(this)](const QString& request) {
+    if (self) self->enterApp(request);
+  }};
+  qsizetype budget = _rowBudget;
+  _sections.begin();
+  for (const WidgetSection& s : _snapshot.sections) {
+    auto* view = _sections.keep<WidgetSectionView>(s.key, [&] { return new WidgetSectionView(_ctx, actions); });
+    // A place kept for a section drawn elsewhere shows nothing and builds nothing.
+    if (!s.drawn) {
+      view->hide();
+      continue;
+    }
+    budget -= view->setSection(s, _snapshot.fontScale, budget);
+  }
+  _sections.end();
+  QMetaObject::invokeMethod(this, &WidgetView::buildNearViewport, Qt::QueuedConnection);
+}
+
+void WidgetView::buildNearViewport() {
+  // Laying out moves the scroll bar, which calls here again.
+  if (_measuring) return;
+  QWidget* agenda = _scroll->widget();
+  _measuring = true;
+  agenda->layout()->activate();
+  _measuring = false;
+  const int reach = _scroll->verticalScrollBar()->value() + _scroll->viewport()->height() + kBuildAhead;
+  for (const WidgetSection& s : _snapshot.sections) {
+    const WidgetSectionView* view = sectionView(s.key);
+    if (!view || !view->isVisibleTo(agenda)) continue;
+    const int top = view->pendingTop();
+    if (top < 0) continue;
+    if (view->mapTo(agenda, QPoint(0, top)).y() > reach) return;
+    _rowBudget += kRowStep;
+    applySections();
+    return;
+  }
+}
+
+void WidgetView::resizeEvent(QResizeEvent* event) {
+  ReactiveView::resizeEvent(event);
+  if (!isDirty()) buildNearViewport();
+}
+
+void WidgetView::paintEvent(QPaintEvent*) {
+  const Theme& t = *_ctx.theme;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath card;
+  const double r = t.measures.cardRadius;
+  card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+  p.fillPath(card, qcolor(t.colors.background));
+  p.setPen(QPen(qcolor(t.colors.hairline), 1));
+  p.drawPath(card);
+}
+
+}  // namespace mp

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ui/kit/keyed_children.h"
+#include "ui/kit/reactive_view.h"
+#include "ui/kit/view_context.h"
+#include "ui/widget/widget_snapshot.h"
+
+#include <QPointer>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace mp {
+
+class AlertCard;
+class DismissAllAlerts;
+class ElidedLabel;
+class EmptyHint;
+class WidgetSectionView;
+
+// The whole content of widget mode: a compact card with the day at a glance
+// and the first active alert. It rebuilds from the state on every change that
+// can alter it and on the minute tick, keeping its rows' widgets and the
+// agenda's scroll position; sections other parts of the program draw keep
+// their place and show nothing until they do.
+class WidgetView final : public ReactiveView {
+  Q_OBJECT
+
+ public:
+  explicit WidgetView(const ViewContext& ctx, QWidget* parent = nullptr);
+
+  const WidgetSnapshot& snapshot() const { return _snapshot; }
+  WidgetViewState& viewState() { return _view; }
+  // The view of a section by key ("overdue", "day-0" …), or null.
+  WidgetSectionView* sectionView(const QString& key) const;
+  QScrollArea* agenda() const { return _scroll; }
+
+ protected:
+  void refresh() override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Rows are built this many at a time, as the agenda scrolls near the ones not built yet.
+  static constexpr qsizetype kFirstRows = 24;
+  static constexpr qsizetype kRowStep = 24;
+  static constexpr int kBuildAhead = 300;
+
+  void enterApp(const QString& request);
+  void refreshAlerts();
+  // Hands each section its rows, within the row budget.
+  void applySections();
+  // Raises the budget while rows not built yet lie within reach of the viewport.
+  void buildNearViewport();
+
+  ViewContext _ctx;
+  WidgetViewState _view;
+  WidgetSnapshot _snapshot;
+  ElidedLabel* _day;
+  QVBoxLayout* _alertColumn;
+  DismissAllAlerts* _dismissAll;
+  QPointer<AlertCard> _alertCard;
+  QString _alertKey;
+  QPushButton* _moreAlerts;
+  QScrollArea* _scroll;
+  KeyedChildren _sections;
+  qsizetype _rowBudget = kFirstRows;
+  bool _measuring = false;
+  EmptyHint* _allClear;
+  QLabel* _clickThrough;
+};
+
+}  // namespace mp
