@@ -70,6 +70,8 @@ QString plural(qint64 n, const char* unit) {
 
 QString fmtTime(Time moment, bool use24h) { return timeText(moment.timeOfDay(), use24h); }
 
+QString fmtTime(QTime timeOfDay, bool use24h) { return timeText(timeOfDay, use24h); }
+
 QString fmtTime(Time moment, const Settings& settings) { return fmtTime(moment, settings.use24h); }
 
 QString fmtDay(Time moment) { return dayText(moment.date(), now().date()); }

@@ -3,6 +3,7 @@
 #include "core/time/time.h"
 
 #include <QString>
+#include <QTime>
 
 namespace mp {
 
@@ -15,6 +16,8 @@ struct Settings;
 // "09:05" with the 24-hour clock, else "9:05 AM".
 QString fmtTime(Time moment, const Settings& settings);
 QString fmtTime(Time moment, bool use24h);
+// A time of day on its own (a stored minute of the day), in the same forms.
+QString fmtTime(QTime timeOfDay, bool use24h);
 // "Today", "Tomorrow", "Yesterday", a weekday up to six days ahead, else a date;
 // counted in calendar days, so a daylight-saving change in between does not matter.
 QString fmtDay(Time moment);
