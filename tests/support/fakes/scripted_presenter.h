@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <deque>
+#include <functional>
 
 namespace mp::test {
 
@@ -21,6 +22,8 @@ class ScriptedPresenter final : public Presenter {
   // One line per question: "menu: a, b", "confirm: Delete?", "snackbar: Saved" …
   const QStringList& asked() const { return _asked; }
   bool scriptDone() const { return _answers.empty(); }
+  // Called with each dialog before it is answered, to look inside it.
+  std::function<void(QDialog*)> onDialog;
 
   QCoro::Task<std::optional<QString>> menu(QWidget*, QList<MenuEntry> entries) override;
   QCoro::Task<bool> confirm(QWidget*, ConfirmRequest request) override;
