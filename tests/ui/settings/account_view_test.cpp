@@ -82,7 +82,7 @@ class AccountOnTheServerTest : public ::testing::Test {
   void signIn() {
     device->browser.user = FakeBrowser::User{kAnn.email, kAnn.password};
     screen->button("signIn")->click();
-    ASSERT_TRUE(until([&] { return device->service->signedIn(); }));
+    ASSERT_TRUE(until([&] { return device->service->signedIn() && visible(screen->view.get(), "signedIn"); }));
   }
 
   FakeTime ft;
@@ -134,7 +134,7 @@ TEST_F(AccountOnTheServerTest, DeletingAsksFirstThenReturnsToTheSignInCard) {
   EXPECT_TRUE(device->service->signedIn());
   screen->presenter.answer(true);
   screen->view->findChild<NavRow*>(QStringLiteral("deleteAccount"))->click();
-  ASSERT_TRUE(until([&] { return !device->service->signedIn(); }));
+  ASSERT_TRUE(until([&] { return !device->service->signedIn() && visible(screen->view.get(), "signedOut"); }));
   EXPECT_EQ(screen->presenter.asked(), (QStringList{"confirm: Delete your Mirel Pindle account?",
                                                     "confirm: Delete your Mirel Pindle account?"}));
   EXPECT_TRUE(visible(screen->view.get(), "signedOut"));
