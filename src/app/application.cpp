@@ -54,6 +54,7 @@
 #include "platform/color_scheme/linux_color_scheme.h"
 #include "platform/desktop_shell/desktop_shell.h"
 #include "platform/desktop_shell/desktop_shell_app_window.h"
+#include "platform/desktop_shell/desktop_shell_steps.h"
 #include "platform/desktop_shell/shell_state.h"
 #include "platform/dictation/linux_recognizer.h"
 #include "platform/dictation/microphone_source.h"
@@ -174,6 +175,7 @@ struct Application {
   std::unique_ptr<EmailMailReader> mailReader;
   std::unique_ptr<PindleChat> chat;
   std::unique_ptr<DesktopShellAppWindow> appWindow;
+  std::unique_ptr<DesktopShellSteps> desktopSteps;
   std::unique_ptr<PlaceholderOpeners> openers;
   std::unique_ptr<LinuxUpdateInstaller> installer;
   std::unique_ptr<Updater> updater;
@@ -231,6 +233,8 @@ std::vector<StartStep> Application::steps() {
     state = co_await std::move(loading);
     services.state = state.get();
     services.clipboard = &clipboard;
+    services.http = &http;
+    services.browser = &runnerChannels;
   }));
 
   list.push_back(step("desktop shell", now([this] {
@@ -251,6 +255,8 @@ std::vector<StartStep> Application::steps() {
     presenter.setWindow(shell.get());
     colorScheme.start();
     shell->start(startedByAutostart(arguments));
+    desktopSteps = std::make_unique<DesktopShellSteps>(*shell);
+    services.desktop = desktopSteps.get();
   })));
 
   list.push_back(step("notifications", [this]() -> QCoro::Task<> {
@@ -372,6 +378,7 @@ std::vector<StartStep> Application::steps() {
   list.push_back(step("phone server", now([this] {
     phoneHubLan = std::make_unique<PhoneHubLan>(*phoneHub);
     phoneLan = std::make_unique<PhoneLan>(*phoneHubLan);
+    services.phoneLan = phoneLan.get();
     applyPhone();
     QObject::connect(state.get(), &AppState::changed, phoneLan.get(), [this](Collections changed) {
       if (changed.testFlag(Collection::settings)) applyPhone();

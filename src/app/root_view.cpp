@@ -3,6 +3,7 @@
 #include "core/ports/system_color_scheme.h"
 #include "core/state/app_state.h"
 #include "platform/desktop_shell/desktop_shell.h"
+#include "ui/kit/accessible_names.h"
 #include "ui/kit/alert_card.h"
 #include "ui/kit/reactive_view.h"
 #include "ui/kit/watch_state.h"
@@ -141,6 +142,7 @@ RootView::RootView(AppState& state, DesktopShell& shell, ViewServices services, 
   setAttribute(Qt::WA_TranslucentBackground);
   // The one supported locale: dates, times and numbers as in the United States.
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) installAccessibleNames(*app);
   _ctx = ViewContext{.state = &state, .presenter = _presenter.get(), .theme = _theme.get(), .services = services};
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

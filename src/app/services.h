@@ -7,7 +7,13 @@
 namespace mp {
 
 class AppState;
+class BrowserOpener;
 class Clipboard;
+class DesktopSteps;
+class Firewall;
+class HttpClient;
+class PhoneLan;
+class PowerTimer;
 class Dictation;
 class EmailService;
 class LocalVoice;
@@ -37,6 +43,12 @@ struct Services {
   RemoteControl* remote = nullptr;
   Refresher* refresher = nullptr;
   Updater* updater = nullptr;
+  HttpClient* http = nullptr;
+  BrowserOpener* browser = nullptr;
+  Firewall* firewall = nullptr;
+  PhoneLan* phoneLan = nullptr;
+  PowerTimer* powerTimer = nullptr;
+  DesktopSteps* desktop = nullptr;
 
   ViewServices forViews() const {
     return ViewServices{
@@ -50,6 +62,14 @@ struct Services {
         .voice = voice,
         .refresher = refresher,
         .dictation = dictation,
+        .updater = updater,
+        .localVoice = localVoice,
+        .http = http,
+        .browser = browser,
+        .firewall = firewall,
+        .phoneLan = phoneLan,
+        .powerTimer = powerTimer,
+        .desktop = desktop,
     };
   }
 };

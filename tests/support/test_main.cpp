@@ -2,6 +2,8 @@
 // at a fresh temporary folder so no test touches the real home.
 #include "core/logging/log_categories.h"
 
+#include "ui/kit/accessible_names.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("MirelPindle"));
   QApplication::setApplicationName(QStringLiteral("Mirel Pindle"));
+  // As the program does at start: icon-only controls are named by their tooltips.
+  mp::installAccessibleNames(app);
   testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -111,6 +111,15 @@ QString fmtRelative(Time moment) {
   return m > 0 ? QStringLiteral("in ") + unit : unit + QStringLiteral(" ago");
 }
 
+QString fmtAgo(Time moment) {
+  const std::int64_t m = wholeMinutes(now() - moment);
+  if (m < 1) return QStringLiteral("now");
+  if (m < 60) return QString::number(m) + QStringLiteral(" min ago");
+  if (m < 720) return QString::number(m / 60) + QStringLiteral(" h ago");
+  const QDateTime local = moment.local();
+  return names().shortWeekday[local.date().dayOfWeek()] + QLatin1Char(' ') + timeText(local.time(), false);
+}
+
 QString fmtOffset(int minutes) {
   const int n = minutes;
   if (n == 0) return QStringLiteral("At time");

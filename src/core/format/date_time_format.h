@@ -27,6 +27,9 @@ QString fmtDue(Time moment, const Settings& settings, bool allDay = false);
 QString fmtAt(Time moment, const Settings& settings);
 // "now", "in 5 min", "1h 30m ago", "in 2 days".
 QString fmtRelative(Time moment);
+// The age of a moment: "now" (also ahead of now), "5 min ago", "3 h ago", and
+// from 12 hours on the weekday and time, "Tue 3:05 PM".
+QString fmtAgo(Time moment);
 // An alert offset of whole minutes before a due time: "At time", "1h 30m before".
 QString fmtOffset(int minutes);
 

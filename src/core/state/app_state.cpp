@@ -9,6 +9,8 @@
 #include "core/shopping/shopping.h"
 #include "core/sound/sound_engine.h"
 #include "core/store/store.h"
+
+#include <utility>
 #include "core/sync/backup.h"
 #include "core/sync/sync_bridge.h"
 #include "core/time/clock.h"
@@ -49,7 +51,7 @@ AppState::AppState(std::shared_ptr<Store> store_, DesktopPorts ports_, HttpClien
     : store(std::move(store_)),
       ports(ports_),
       habits(std::make_shared<Habits>(store)),
-      shopping(std::make_shared<Shopping>(store, [this] { emit changed(Collection::shopping); })),
+      shopping(std::make_shared<Shopping>(store, [this] { _announce(Collection::shopping); })),
       _sound(std::make_unique<SoundEngine>(ports.audio, ToneCache::defaultFolder())),
       _ownHttp(http ? nullptr : std::make_unique<HttpClient>()),
       _alertRoutes(std::make_unique<AlertRoutes>(*this)),
@@ -103,10 +105,15 @@ QString AppState::dataFolder() const { return store->dir(); }
 
 void AppState::_changed(Collections saved, bool replan) {
   _save(saved);
-  emit changed(saved);
+  _announce(saved);
   if (replan) reschedule();
 }
 
-void AppState::notify(Collections what) { emit changed(what); }
+void AppState::notify(Collections what) { _announce(what); }
+
+void AppState::_announce(Collections what) {
+  if (std::exchange(_historyUnannounced, false)) what |= Collection::history;
+  emit changed(what);
+}
 
 }  // namespace mp

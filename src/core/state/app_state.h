@@ -191,6 +191,8 @@ class AppState : public QObject, private ChangeQueue {
   bool _loaded = false;
   // When an edit entry was last logged per reminder, note or event id.
   QHash<QString, Time> _editLogged;
+  // An entry was logged and no emission has named the history since.
+  bool _historyUnannounced = false;
   Timer _tickTimer;
   // Whole minutes since the epoch at the last tick; 0 before the first.
   std::int64_t _lastTickMinute = 0;
@@ -344,6 +346,9 @@ class AppState : public QObject, private ChangeQueue {
   // The tail of every changing operation, after memory and history changed:
   // queue the saves, notify once, then re-plan alerts when `replan`.
   void _changed(Collections saved, bool replan = true);
+  // Emits `changed` for `what`, naming the history too when an entry was logged
+  // since the last emission: one signal per operation.
+  void _announce(Collections what);
 
   QCoro::Task<> _load();
   void _tick();

@@ -30,7 +30,15 @@ void AppState::log(const QString& kind, const QString& title, const LogOptions& 
   }
   if (_data.history.size() > kHistoryLimit) _data.history.resize(kHistoryLimit);
   _saveHistory();
-  if (options.notify) emit changed(Collection::history);
+  if (options.notify) {
+    _announce(Collection::history);
+    return;
+  }
+  // A quiet entry is named by the operation's own emission; an operation that
+  // emits nothing has it announced alone on the next turn of the event loop.
+  if (!std::exchange(_historyUnannounced, true))
+    QMetaObject::invokeMethod(
+        this, [this] { if (_historyUnannounced) _announce(Collection::history); }, Qt::QueuedConnection);
 }
 
 void AppState::clearHistory() {

@@ -36,7 +36,7 @@ void AppState::upsertNote(NotePtr note, bool notify) {
     }
   }
   _save(Collection::notes);
-  if (notify) emit changed(Collection::notes);
+  if (notify) _announce(Collection::notes);
 }
 
 void AppState::deleteNote(NotePtr note) {

@@ -18,6 +18,8 @@ ClampedText::ClampedText(int maxLines, QWidget* parent) : QWidget(parent), _maxL
 void ClampedText::setText(const QString& text) {
   if (text == _text) return;
   _text = text;
+  // Painted text: assistive technology reads it from the name.
+  setAccessibleName(text);
   forget();
   updateGeometry();
   update();

@@ -8,11 +8,14 @@ namespace mp {
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QWidget(parent), _text(text) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  // Painted text: assistive technology reads it from the name.
+  setAccessibleName(text);
 }
 
 void ElidedLabel::setText(const QString& text) {
   if (text == _text) return;
   _text = text;
+  setAccessibleName(text);
   updateGeometry();
   update();
 }

@@ -20,11 +20,14 @@ MetaFactView::MetaFactView(const Theme& theme, const MetaFact& fact, QWidget* pa
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setObjectName(fact.key);
+  // Painted text: assistive technology reads it from the name.
+  setAccessibleName(fact.text);
 }
 
 void MetaFactView::setFact(const MetaFact& fact) {
   if (fact == _fact) return;
   _fact = fact;
+  setAccessibleName(fact.text);
   updateGeometry();
   update();
 }

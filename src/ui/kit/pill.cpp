@@ -17,11 +17,14 @@ Pill::Pill(const Theme& theme, const QString& text, std::optional<Argb> color, b
   setFont(themeFont(theme, fontSize, 700));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  // Painted text: assistive technology reads it from the name.
+  setAccessibleName(text);
 }
 
 void Pill::setText(const QString& text) {
   if (text == _text) return;
   _text = text;
+  setAccessibleName(text);
   updateGeometry();
   update();
 }

@@ -19,6 +19,8 @@ QDialog* makeTitledDialog(const Theme& theme, const QString& name, const QString
   (*column)->setSpacing(12);
   auto* label = new QLabel(title, dialog);
   label->setObjectName(QStringLiteral("dialog.title"));
+  // Titles carry names and subjects from outside: never rich text.
+  label->setTextFormat(Qt::PlainText);
   label->setFont(themeFont(theme, theme.text.titleLarge));
   (*column)->addWidget(label);
   return dialog;

@@ -3,16 +3,24 @@
 namespace mp {
 
 class AppState;
+class BrowserOpener;
 class Clipboard;
+class DesktopSteps;
 class Dictation;
 class EmailService;
+class Firewall;
+class HttpClient;
+class LocalVoice;
 class PhoneCloud;
 class PhoneHub;
+class PhoneLan;
+class PowerTimer;
 class Presenter;
 class Refresher;
 class RemoteControl;
 class Secrets;
 class SyncService;
+class Updater;
 class VoiceRouter;
 struct Theme;
 
@@ -29,6 +37,16 @@ struct ViewServices {
   VoiceRouter* voice = nullptr;
   Refresher* refresher = nullptr;
   Dictation* dictation = nullptr;
+  Updater* updater = nullptr;
+  LocalVoice* localVoice = nullptr;
+  HttpClient* http = nullptr;
+  BrowserOpener* browser = nullptr;
+  Firewall* firewall = nullptr;
+  // The phone link's receiver on the local network.
+  PhoneLan* phoneLan = nullptr;
+  PowerTimer* powerTimer = nullptr;
+  // The settings' and the widget's way to the desktop shell.
+  DesktopSteps* desktop = nullptr;
 };
 
 // What every view is built with, handed down from the root view.

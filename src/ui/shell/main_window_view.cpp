@@ -109,7 +109,14 @@ MainWindow::MainWindow(const ViewContext& context, MainWindowPorts ports, QWidge
       _content);
   column->addWidget(_banner);
   // The pending power timer's countdown stands here once the power timer exists.
-  _pages = new SectionPages(context, _fields, _content);
+  _pages = new SectionPages(
+      PageContext{
+          .view = context,
+          .openers = &_ports.openers,
+          .go = [this](const QString& request) { follow(request); },
+          .ask = [this](const QString& prompt) { askAi(prompt); },
+      },
+      _fields, _content);
   _opacity = new QGraphicsOpacityEffect(_pages);
   _opacity->setEnabled(false);
   _pages->setGraphicsEffect(_opacity);
@@ -174,6 +181,10 @@ void MainWindow::askAi(const QString& prompt) {
 
 void MainWindow::handle(const QString& text) {
   if (!isVisible()) return;
+  follow(text);
+}
+
+void MainWindow::follow(const QString& text) {
   const auto request = parseRequest(text);
   if (!request) return;
   if (request->tab) _fields.tab = *request->tab;

@@ -73,6 +73,8 @@ class MainWindow : public ReactiveView {
 
  private:
   void changed();
+  // Acts on a main-window request, shown or not: the pages' way to move the window.
+  void follow(const QString& request);
   void afterNextFrame(std::function<void()> action);
   void runAfterFrame();
   void place();

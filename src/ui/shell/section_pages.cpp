@@ -10,16 +10,23 @@ namespace {
 QVariant optional(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
 }  // namespace
 
-SectionPages::SectionPages(const ViewContext& context, const ShellFields& fields, QWidget* parent)
-    : QStackedWidget(parent), _context(context), _askCount(fields.askCount) {
+SectionPages::SectionPages(PageContext context, const ShellFields& fields, QWidget* parent)
+    : QStackedWidget(parent), _context(std::move(context)), _askCount(fields.askCount) {
   setObjectName(QStringLiteral("sectionPages"));
   for (int i = 0; i < kSectionCount; ++i) addWidget(make(i, fields));
   apply(fields);
 }
 
+QWidget* SectionPages::makePage(int section) {
+  switch (section) {
+    default:
+      return new SectionPlaceholder(*_context.view.theme, sectionInfo(section).title);
+  }
+}
+
 QWidget* SectionPages::make(int section, const ShellFields& fields) {
   const SectionInfo& info = sectionInfo(section);
-  auto* page = new SectionPlaceholder(*_context.theme, info.title);
+  QWidget* page = makePage(section);
   page->setObjectName(QStringLiteral("page.%1").arg(section));
   if (section == kAssistant) {
     ++_assistantBuilds;

@@ -111,6 +111,18 @@ TEST(FmtRelative, DistanceFromNow) {
   }
 }
 
+TEST(FmtAgo, AgeOfAMoment) {
+  FakeTime time(Time::fromLocal(2026, 12, 16, 12, 0));  // a Wednesday
+  const Time n = time.now();
+  struct Case { Duration age; const char* text; };
+  for (const Case& c : {Case{seconds(59), "now"}, Case{seconds(60), "1 min ago"},
+                        Case{minutes(59) + seconds(59), "59 min ago"}, Case{minutes(60), "1 h ago"},
+                        Case{hours(11) + minutes(59), "11 h ago"}, Case{hours(12), "Wed 12:00 AM"},
+                        Case{hours(20) + minutes(55), "Tue 3:05 PM"}, Case{minutes(-5), "now"}}) {
+    EXPECT_EQ(fmtAgo(n - c.age), QString::fromUtf8(c.text)) << c.age.count();
+  }
+}
+
 TEST(FmtOffset, MinutesBefore) {
   struct Case { int minutes; const char* text; };
   for (const Case& c : {Case{0, "At time"}, Case{45, "45 min before"}, Case{60, "1 hour before"},

@@ -54,6 +54,61 @@ TEST(AppStateChanges, EveryOperationNotifiesOnceAndSavesOnlyWhatItChanged) {
   }
 }
 
+TEST(AppStateChanges, AnOperationThatLogsNamesTheHistoryInItsOneSignal) {
+  struct Case {
+    const char* name;
+    std::function<void(AppState&, const ReminderPtr&)> run;
+    Collections expected;
+  };
+  const std::vector<Case> cases{
+      {"completeReminder", [](AppState& s, const ReminderPtr& r) { s.completeReminder(r); },
+       Collection::reminders | Collection::history},
+      {"deleteReminder", [](AppState& s, const ReminderPtr& r) { s.deleteReminder(r); },
+       Collection::reminders | Collection::history},
+      {"upsertReminder, new", [](AppState& s, const ReminderPtr&) {
+         auto r = std::make_shared<Reminder>();
+         r->title = "Call Ann";
+         s.upsertReminder(r);
+       }, Collection::reminders | Collection::history},
+      {"upsertNote", [](AppState& s, const ReminderPtr&) {
+         auto n = std::make_shared<Note>();
+         n->title = "Plan";
+         s.upsertNote(n);
+       }, Collection::notes | Collection::history},
+      {"updateSettings, nothing logged", [](AppState& s, const ReminderPtr&) {
+         s.updateSettings([](Settings& x) { x.use24h = true; });
+       }, Collection::settings},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StateFixture f;
+    AppState& state = loadUnseeded(f);
+    auto walk = std::make_shared<Reminder>();
+    walk->title = "Walk";
+    seed(state, Collection::reminders, [&](StateData& d) { d.reminders.append(walk); }, quietly);
+    QList<Collections> signals;
+    QObject::connect(&state, &AppState::changed, &state, [&](Collections what) { signals.append(what); });
+
+    c.run(state, walk);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(signals.size(), 1);
+    EXPECT_EQ(signals.front(), c.expected);
+  }
+}
+
+TEST(AppStateChanges, AQuietLogAloneIsAnnouncedOnTheNextTurn) {
+  StateFixture f;
+  AppState& state = loadUnseeded(f);
+  QList<Collections> signals;
+  QObject::connect(&state, &AppState::changed, &state, [&](Collections what) { signals.append(what); });
+  state.log("done", "Walk");
+  state.log("done", "Run");
+  EXPECT_TRUE(signals.isEmpty());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(signals.size(), 1);
+  EXPECT_EQ(signals.front(), Collections(Collection::history));
+}
+
 TEST(AppStateChanges, SavesAreQueuedWithTheirDebounce) {
   StateFixture f;
   AppState& state = loadUnseeded(f);

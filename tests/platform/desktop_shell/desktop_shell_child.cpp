@@ -1,9 +1,11 @@
 // The desktop shell in a process of its own on a real X server, driven by
 // lines on standard input; answers "ok <command>" once the command took effect.
+// The settings' and the widget's desktop steps go through DesktopShellSteps.
 // With the argument "beneath" it is instead a plain window that prints
 // "pressed" for each click it gets.
 #include "core/json/json.h"
 #include "platform/desktop_shell/desktop_shell.h"
+#include "platform/desktop_shell/desktop_shell_steps.h"
 #include "platform/desktop_shell/mode_placeholder.h"
 #include "platform/desktop_shell/shell_state.h"
 #include "platform/displays/linux_displays.h"
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
   LinuxDisplays displays;
   ChildState state;
   DesktopShell shell(window, displays, state);
+  DesktopShellSteps steps(shell);
   layout->addWidget(new ModePlaceholder(shell));
 
   QSocketNotifier input(0, QSocketNotifier::Read);
@@ -100,6 +103,10 @@ int main(int argc, char** argv) {
         shell.presentAlert(*alert);
       } else if (command == "restore") {
         shell.restore();
+      } else if (command == "resizable") {
+        steps.setResizable(rest == "1");
+      } else if (command == "hide") {
+        steps.hideWindow();
       } else if (command == "toggle") {
         shell.toggleInteractive();
       } else if (command == "shot") {

@@ -136,6 +136,26 @@ TEST_F(ShellOnX, TheOverlayWidgetSitsTopRightAboveAndOutOfTheTaskbar) {
   EXPECT_TRUE(stateSettles("_NET_WM_STATE_ABOVE", true)) << state().toStdString();
 }
 
+TEST_F(ShellOnX, TheDesktopStepsLockTheWidgetsSizeAndHideTheWindow) {
+  Child shell(_x.environment());
+  ASSERT_TRUE(shell.waitFor(QStringLiteral("ready")));
+  ASSERT_TRUE(shell.send(QStringLiteral("start autostart")));
+  ASSERT_TRUE(settlesAt(QRect(944, 16, 320, 460)));
+  auto hints = [&] {
+    const QString id = ourWindow();
+    return id.isEmpty() ? QString()
+                        : _x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_NORMAL_HINTS")});
+  };
+  const QString fixed = QStringLiteral("program specified maximum size: 320 by 460");
+  ASSERT_TRUE(shell.send(QStringLiteral("resizable 0")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return hints().contains(fixed); }, 10000)) << hints().toStdString();
+  ASSERT_TRUE(shell.send(QStringLiteral("resizable 1")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !hints().contains(fixed); }, 10000)) << hints().toStdString();
+
+  ASSERT_TRUE(shell.send(QStringLiteral("hide")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ourWindow().isEmpty(); }, 10000));
+}
+
 TEST_F(ShellOnX, AClickOnAClickThroughOverlayReachesTheWindowBeneath) {
   Child beneath(_x.environment(), {QStringLiteral("beneath")});
   ASSERT_TRUE(beneath.waitFor(QStringLiteral("ready")));

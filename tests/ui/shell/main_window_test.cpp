@@ -127,6 +127,26 @@ TEST_F(MainWindowTest, RequestTable) {
   }
 }
 
+TEST_F(MainWindowTest, PagesReachWhatTheyOpenAndMoveTheWindow) {
+  auto w = open();
+  const PageContext& page = w->pages()->context();
+  ASSERT_EQ(page.openers, &openers);
+  EXPECT_EQ(page.view.state, v.context.state);
+  EXPECT_EQ(page.view.presenter, v.context.presenter);
+
+  page.openers->openReminderEditor(w.get(), std::make_shared<Reminder>(Reminder{.id = "r7"}), false);
+  EXPECT_EQ(openers.calls, QStringList{"reminder r7"});
+
+  page.go(QStringLiteral("settings:ai"));
+  EXPECT_EQ(w->fields().tab, kSettings);
+  EXPECT_EQ(w->fields().settingsSection, QStringLiteral("ai"));
+  EXPECT_EQ(w->pages()->currentIndex(), kSettings);
+
+  page.ask(QStringLiteral("What is due today?"));
+  EXPECT_EQ(w->fields().tab, kAssistant);
+  EXPECT_EQ(w->fields().askPrompt, QStringLiteral("What is due today?"));
+}
+
 TEST_F(MainWindowTest, PendingRequestRunsAfterTheFirstFrame) {
   shell.pending = QStringLiteral("googlecal");
   auto w = open(1360, false);
