@@ -6,7 +6,9 @@
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
 #include "core/store/store.h"
+#include "platform/autostart/linux_autostart.h"
 #include "support/await.h"
+#include "support/fakes/fake_desktop_steps.h"
 #include "support/qstring_printer.h"
 #include "support/view_fixture.h"
 #include "ui/kit/segmented_choice.h"
@@ -15,6 +17,8 @@
 #include "ui/settings/general/accent_dots.h"
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -99,6 +103,72 @@ TEST_F(GeneralViewTest, AnOutsideChangeRefreshesTheControlsInPlace) {
   EXPECT_EQ(view->findChild<SettingsSwitch*>(QStringLiteral("use24h")), clock);
   EXPECT_TRUE(clock->isOn());
   EXPECT_EQ(checkedTheme(*view), "system");
+}
+
+TEST_F(GeneralViewTest, OnlyTheStartSwitchReappliesTheStartUpEntryAndEveryWriteRebuildsTheTray) {
+  test::FakeDesktopSteps desktop;
+  context.services.desktop = &desktop;
+  auto view = open(context);
+  view->findChild<SettingsSwitch*>(QStringLiteral("use24h"))->tile()->toggle()->click();
+  EXPECT_EQ(desktop.calls, QStringList{"rebuildTrayMenu"});
+  desktop.calls.clear();
+  view->findChild<SettingsSwitch*>(QStringLiteral("launchAtStartup"))->tile()->toggle()->click();
+  EXPECT_EQ(desktop.calls, (QStringList{"applyStartup", "rebuildTrayMenu"}));
+}
+
+TEST_F(GeneralViewTest, AFailingStartUpStepPrintsOneLineAndTheSettingStays) {
+  test::FakeDesktopSteps desktop;
+  desktop.failing = {QStringLiteral("applyStartup")};
+  context.services.desktop = &desktop;
+  auto view = open(context);
+  testing::internal::CaptureStderr();
+  view->findChild<SettingsSwitch*>(QStringLiteral("launchAtStartup"))->tile()->toggle()->click();
+  nextTurn();
+  const QString printed = QString::fromStdString(testing::internal::GetCapturedStderr()).trimmed();
+  EXPECT_EQ(printed.count(QLatin1Char('\n')), 0) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QLatin1String("applyStartup failed"))) << printed.toStdString();
+  EXPECT_FALSE(settings().launchAtStartup);
+  EXPECT_EQ(desktop.calls, QStringList{"rebuildTrayMenu"});
+}
+
+// The desktop's start-up step over the real entry writer, in a private config folder.
+class AutostartSteps final : public DesktopSteps {
+ public:
+  AutostartSteps(const AppState& state, const QString& configHome)
+      : _state(state), autostart(configHome, QStringLiteral("/opt/Mirel Pindle/MirelPindle")) {}
+  QCoro::Task<> applyWidgetSettings() override { co_return; }
+  void setResizable(bool) override {}
+  void applyHotkeys() override {}
+  void applyStartup() override { autostart.apply(_state.settings().launchAtStartup); }
+  void rebuildTrayMenu() override {}
+  QList<DesktopDisplay> refreshDisplays() override { return {}; }
+  void enterApp(std::optional<QString>) override {}
+  void focusWindow() override {}
+  void hideWindow() override {}
+  bool interactive() const override { return true; }
+
+ private:
+  const AppState& _state;
+
+ public:
+  LinuxAutostart autostart;
+};
+
+TEST_F(GeneralViewTest, TheStartSwitchRemovesAndAddsTheRealStartUpEntry) {
+  QTemporaryDir config;
+  AutostartSteps desktop(state(), config.path());
+  desktop.autostart.apply(true);
+  ASSERT_TRUE(QFile::exists(desktop.autostart.entryPath()));
+  context.services.desktop = &desktop;
+  auto view = open(context);
+  auto* toggle = view->findChild<SettingsSwitch*>(QStringLiteral("launchAtStartup"))->tile()->toggle();
+  toggle->click();
+  nextTurn();
+  EXPECT_FALSE(QFile::exists(desktop.autostart.entryPath()));
+  toggle->click();
+  nextTurn();
+  EXPECT_TRUE(QFile::exists(desktop.autostart.entryPath()));
+  EXPECT_TRUE(settings().launchAtStartup);
 }
 
 }  // namespace

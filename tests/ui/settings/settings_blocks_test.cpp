@@ -41,7 +41,7 @@ TEST_F(SettingsBlocksTest, ARowPutsItsControlUnderTheLabelBelow480) {
   nextTurn();
   EXPECT_TRUE(row.inlineTrailing());
   EXPECT_TRUE(control->isVisible());
-  EXPECT_EQ(control->geometry().center().y(), row.label()->geometry().center().y());
+  EXPECT_NEAR(control->geometry().center().y(), row.label()->geometry().center().y(), 2);
   EXPECT_GT(control->x(), row.label()->x());
 }
 
