@@ -63,6 +63,7 @@ std::unique_ptr<SettingsPage> firstFrame() {
 }
 
 void BM_SettingsFirstFrame(benchmark::State& run) {
+  setup();  // the data folder and the loaded state, before the clock runs
   for (auto _ : run) {
     auto page = firstFrame();
     run.PauseTiming();

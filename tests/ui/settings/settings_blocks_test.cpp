@@ -3,6 +3,8 @@
 #include "core/records/alert_profile.h"
 #include "core/state/app_state.h"
 #include "support/view_fixture.h"
+#include "support/fakes/fake_desktop_steps.h"
+#include "ui/settings/blocks/display_picker.h"
 #include "ui/settings/blocks/profile_picker.h"
 #include "ui/settings/blocks/secret_field.h"
 #include "ui/settings/blocks/settings_group.h"
@@ -117,6 +119,27 @@ TEST_F(SettingsBlocksTest, AProfilePickerShowsTheFirstForADeletedIdAndLeavesAnOp
   picker.hidePopup();
   picker.setValues(profiles, profiles.first()->id);
   EXPECT_EQ(picker.currentData().toString(), profiles.first()->id);
+}
+
+TEST_F(SettingsBlocksTest, ADisplayNotConnectedShowsNoDisplayAndChoosingThatStoresNone) {
+  test::FakeDesktopSteps desktop;
+  desktop.displays = {{"DP-1", "Left  (1920×1080)", true}, {"HDMI-1", "Right  (2560×1440)", false}};
+  QList<std::optional<QString>> picked;
+  DisplayPicker picker(&desktop, true, [&](const std::optional<QString>& id) { picked << id; });
+  picker.setChosen(QStringLiteral("gone"));
+  picker.show();
+  nextTurn();
+  EXPECT_EQ(desktop.calls, QStringList{"refreshDisplays"});
+  ASSERT_EQ(picker.count(), 3);
+  EXPECT_EQ(picker.currentText(), "Same as widget");
+  EXPECT_EQ(picker.itemText(1), "Left  (1920×1080) · primary");
+  emit picker.activated(0);
+  emit picker.activated(2);
+  EXPECT_EQ(picked, (QList<std::optional<QString>>{std::nullopt, QStringLiteral("HDMI-1")}));
+  // A refresh of the chosen id does not read the displays again.
+  picker.setChosen(QStringLiteral("HDMI-1"));
+  EXPECT_EQ(picker.currentText(), "Right  (2560×1440)");
+  EXPECT_EQ(desktop.calls.size(), 1);
 }
 
 TEST_F(SettingsBlocksTest, SpacesSavedOverAStoredSecretAskFirstThenRemoveIt) {

@@ -160,7 +160,7 @@ TEST(SettingsBlocks, AProfilePickerShowsTheFirstProfileForADeletedId) {
 }
 
 TEST(SettingsBlocks, ADisplayPickerShowsNoDisplayForOneNotConnected) {
-  const QList<DisplayChoice> displays{{"a", "Left  (1920×1080)", true}, {"b", "Right  (2560×1440)", false}};
+  const QList<DesktopDisplay> displays{{"a", "Left  (1920×1080)", true}, {"b", "Right  (2560×1440)", false}};
   DisplayPickerSnapshot s = displayPickerSnapshot(displays, QStringLiteral("gone"), true);
   ASSERT_EQ(s.entries.size(), 3);
   EXPECT_EQ(s.shown, 0);

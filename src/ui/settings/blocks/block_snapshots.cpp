@@ -35,11 +35,11 @@ std::optional<QString> shownProfileId(const QList<AlertProfilePtr>& profiles, co
   return profiles.first()->id;
 }
 
-DisplayPickerSnapshot displayPickerSnapshot(const QList<DisplayChoice>& displays, const std::optional<QString>& chosen,
+DisplayPickerSnapshot displayPickerSnapshot(const QList<DesktopDisplay>& displays, const std::optional<QString>& chosen,
                                             bool sameAsWidget) {
   DisplayPickerSnapshot s;
   s.entries.append({std::nullopt, sameAsWidget ? QStringLiteral("Same as widget") : QStringLiteral("Primary display")});
-  for (const DisplayChoice& d : displays) {
+  for (const DesktopDisplay& d : displays) {
     if (chosen && d.id == *chosen) s.shown = static_cast<int>(s.entries.size());
     s.entries.append({d.id, d.primary ? d.label + QStringLiteral(" · primary") : d.label});
   }

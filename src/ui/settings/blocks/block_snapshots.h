@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ports/desktop_steps.h"
 #include "core/records/record_ptrs.h"
 
 #include <QList>
@@ -37,12 +38,6 @@ QString timeButtonText(qint64 minutes, bool use24h);
 // exists, else the first one (shown only, never written); none without profiles.
 std::optional<QString> shownProfileId(const QList<AlertProfilePtr>& profiles, const QString& id);
 
-// A display as the picker lists it.
-struct DisplayChoice {
-  QString id;
-  QString label;
-  bool primary = false;
-};
 struct DisplayPickerEntry {
   std::optional<QString> value;  // none: no display
   QString label;
@@ -52,7 +47,7 @@ struct DisplayPickerSnapshot {
   int shown = 0;  // the chosen id when connected now, else the entry for no display
 };
 // `sameAsWidget` names the first entry "Same as widget", else "Primary display".
-DisplayPickerSnapshot displayPickerSnapshot(const QList<DisplayChoice>& displays, const std::optional<QString>& chosen,
+DisplayPickerSnapshot displayPickerSnapshot(const QList<DesktopDisplay>& displays, const std::optional<QString>& chosen,
                                             bool sameAsWidget);
 
 // What a secret field saves: the typed text trimmed; empty removes the secret.
