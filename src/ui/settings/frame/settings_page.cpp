@@ -51,9 +51,10 @@ SettingsPage::SettingsPage(const PageContext& context, const std::optional<QStri
   _scroll = scrollArea(inner, this);
   _scroll->setObjectName(QStringLiteral("settingsScroll"));
 
+  // The side navigation and the index are made the first time their layout shows.
   _stack = new QStackedLayout(this);
-  _stack->addWidget(_wide = makeWide());
-  _stack->addWidget(_index = qobject_cast<QScrollArea*>(makeIndex()));
+  _stack->addWidget(_wide = new QWidget(this));
+  _stack->addWidget(_index = new QScrollArea(this));
   _stack->addWidget(_single = makeSingle());
 
   // Back while a section shows on its own in the narrow layout.
@@ -215,7 +216,6 @@ void SettingsPage::relayout() {
   const int side = s.narrowMargins ? 12 : 24;
   _bodyColumn->setContentsMargins(side, s.wide ? 12 : 4, side, 32);
   if (_body) _body->setMaximumWidth(s.wide ? kSettingsBodyMaxWidth : QWIDGETSIZE_MAX);
-  _bodyColumn->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
   int i = 0;
   for (const SettingsNavGroup& g : s.groups)
@@ -223,6 +223,8 @@ void SettingsPage::relayout() {
       if (i < _navRows.size()) _navRows[i++]->setSelected(r.selected);
   _singleTitle->setText(s.headerTitle);
 
+  if (s.wide && _navRows.isEmpty()) replaceLayer(kWide, _wide = makeWide());
+  if (s.showIndex && _index->objectName().isEmpty()) replaceLayer(kIndex, _index = qobject_cast<QScrollArea*>(makeIndex()));
   QVBoxLayout* slot = s.wide ? _wideSlot : _singleSlot;
   if (_scroll->parentWidget() != slot->parentWidget()) {
     _scroll->setParent(slot->parentWidget());
@@ -230,6 +232,13 @@ void SettingsPage::relayout() {
     _scroll->show();
   }
   _stack->setCurrentIndex(s.wide ? kWide : s.showIndex ? kIndex : kSingle);
+}
+
+void SettingsPage::replaceLayer(int layer, QWidget* made) {
+  QWidget* old = _stack->widget(layer);
+  _stack->insertWidget(layer, made);
+  _stack->removeWidget(old);
+  old->deleteLater();
 }
 
 bool SettingsPage::event(QEvent* event) {

@@ -59,6 +59,7 @@ class SettingsPage : public QWidget {
   QWidget* makeIndex();
   QWidget* makeSingle();
   void choose(const QString& id, bool fromIndex);
+  void replaceLayer(int layer, QWidget* made);
   void relayout();
   double windowWidth() const;
 
@@ -69,7 +70,7 @@ class SettingsPage : public QWidget {
 
   QStackedLayout* _stack;
   QWidget* _wide;
-  QVBoxLayout* _wideSlot;
+  QVBoxLayout* _wideSlot = nullptr;
   QList<NavRow*> _navRows;
   QScrollArea* _index;
   QWidget* _single;
