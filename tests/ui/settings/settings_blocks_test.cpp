@@ -204,6 +204,39 @@ TEST_F(SettingsBlocksTest, AFailedSecretSaveKeepsTheTextAndSaysSo) {
   EXPECT_EQ(field.edit()->text(), "sk-2");
 }
 
+TEST_F(SettingsBlocksTest, ATypedSecretAndAnOpenListSurviveARefreshOfTheirGroup) {
+  SettingsGroup group(theme);
+  auto makeSecret = [&] {
+    return new SecretField(theme, presenter, QStringLiteral("API key"),
+                           {[](QString) -> QCoro::Task<> { co_return; }, [] { return false; }});
+  };
+  auto makePicker = [] { return new ProfilePicker([](const QString&) {}); };
+  auto refresh = [&](const QString& shownId) {
+    group.children().begin();
+    SecretField* secret = group.children().keep<SecretField>(QStringLiteral("secret"), makeSecret);
+    ProfilePicker* picker = group.children().keep<ProfilePicker>(QStringLiteral("profile"), makePicker);
+    picker->setValues(state().profiles(), shownId);
+    group.children().end();
+    return std::pair{secret, picker};
+  };
+  const QList<AlertProfilePtr>& profiles = state().profiles();
+  ASSERT_GE(profiles.size(), 2);
+  auto [secret, picker] = refresh(profiles[0]->id);
+  group.show();
+  secret->edit()->setText(QStringLiteral("sk-half-typed"));
+  picker->showPopup();
+  // Each change elsewhere refreshes the group.
+  for (int i = 0; i < 3; ++i) {
+    auto [again, samePicker] = refresh(profiles[1]->id);
+    EXPECT_EQ(again, secret);
+    EXPECT_EQ(samePicker, picker);
+  }
+  EXPECT_EQ(secret->edit()->text(), "sk-half-typed");
+  EXPECT_TRUE(picker->isOpen());
+  EXPECT_EQ(picker->currentData().toString(), profiles[0]->id);
+  picker->hidePopup();
+}
+
 TEST_F(SettingsBlocksTest, AGroupKeepsItsControlsByKey) {
   SettingsGroup group(theme);
   group.children().begin();
