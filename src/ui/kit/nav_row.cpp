@@ -14,6 +14,9 @@ namespace mp {
 NavRow::NavRow(const Theme& theme, const QString& icon, const QString& title, const QString& subtitle,
                std::optional<Argb> color, std::function<void()> onTap, bool selected, bool compact, QWidget* parent)
     : Tappable(std::move(onTap), parent), _theme(theme), _color(color), _compact(compact) {
+  // A screen reader names the row by what it reads.
+  setAccessibleName(title);
+  if (!subtitle.isEmpty()) setAccessibleDescription(subtitle);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(compact ? QMargins(8, 6, 8, 6) : QMargins(12, 10, 12, 10));
   row->setSpacing(compact ? 10 : 14);

@@ -59,6 +59,8 @@ void SwitchTile::setValues(const QString& title, const QString& subtitle, bool o
   setPlainText(_title, title);
   setPlainText(_subtitle, subtitle);
   _subtitle->setVisible(!subtitle.isEmpty());
+  // The switch is read out by the row's title.
+  _switch->setAccessibleName(title);
   setQuietly(_switch, on);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/kit/readable.h"
 #include "ui/pages/history/history_view.h"
+#include "ui/settings/frame/settings_page.h"
 #include "ui/shell/section_placeholder.h"
 #include "ui/shell/sections.h"
 
@@ -22,6 +23,9 @@ QWidget* SectionPages::makePage(int section) {
   switch (section) {
     case kHistory:
       return new HistoryPage(_context);
+    case kSettings:
+      // The section a request named arrives with apply(), as every later one does.
+      return new SettingsPage(_context, std::nullopt);
     default:
       return new SectionPlaceholder(*_context.view.theme, sectionInfo(section).title);
   }
@@ -60,6 +64,8 @@ void SectionPages::apply(const ShellFields& fields) {
   page(kShopping)->setProperty("shopFocus", fields.shopFocus);
   page(kSettings)->setProperty("settingsSection", optional(fields.settingsSection));
   page(kSettings)->setProperty("shown", fields.tab == kSettings);
+  if (auto* settings = qobject_cast<SettingsPage*>(page(kSettings)))
+    settings->follow(fields.settingsSection, fields.tab == kSettings);
   page(kDevices)->setProperty("shown", fields.tab == kDevices);
   setCurrentIndex(fields.tab);
 }

@@ -44,7 +44,7 @@ QPalette palette(const Theme& t) {
 }
 
 // Buttons choose their look by the dynamic property "kind": filled (default),
-// "outlined", "text", "icon"; segments and chips by "segment" / "chip" with :checked.
+// "tonal", "outlined", "text", "icon"; segments and chips by "segment" / "chip" with :checked.
 QString styleSheet(const Theme& t) {
   const ThemeColors& c = t.colors;
   const ThemeMeasures& m = t.measures;
@@ -60,6 +60,9 @@ QString styleSheet(const Theme& t) {
                       " border-radius: %3; }\n"
                       "QPushButton[kind=\"outlined\"]:hover { background: %4; }\n")
            .arg(css(c.text), css(c.outlinedButtonBorder), px(m.buttonRadius), css(withOpacity(c.text, 0.06)));
+  s += QStringLiteral("QPushButton[kind=\"tonal\"] { background: %1; color: %2; }\n"
+                      "QPushButton[kind=\"tonal\"]:hover { background: %3; }\n")
+           .arg(css(c.secondaryContainer), css(c.onPrimaryContainer), css(mix(c.secondaryContainer, c.text, 0.08)));
   s += QStringLiteral("QPushButton[kind=\"text\"] { background: transparent; color: %1; border-radius: %2;"
                       " padding: 8px 12px; }\n"
                       "QPushButton[kind=\"text\"]:hover { background: %3; }\n")

@@ -97,6 +97,7 @@ QCoro::Task<std::optional<QTime>> ScriptedPresenter::pickTime(QWidget*, QTime in
 
 QCoro::Task<int> ScriptedPresenter::dialog(QDialog* dialog) {
   const QString name = dialog->objectName();
+  if (onDialog) onDialog(dialog);
   dialog->deleteLater();
   const QVariant v = next(QStringLiteral("dialog: ") + name);
   co_return v.isValid() ? v.toInt() : int(QDialog::Rejected);

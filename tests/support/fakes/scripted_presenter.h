@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace mp::test {
@@ -31,6 +32,8 @@ class ScriptedPresenter final : public Presenter {
   // One line per question: "menu: a, b", "confirm: Delete?", "snackbar: Saved" …
   const QStringList& asked() const { return _asked; }
   bool scriptDone() const { return _answers.empty(); }
+  // Called with each dialog before it is answered, to look inside it.
+  std::function<void(QDialog*)> onDialog;
 
   QCoro::Task<std::optional<QString>> menu(QWidget*, QList<MenuEntry> entries) override;
   QCoro::Task<bool> confirm(QWidget*, ConfirmRequest request) override;

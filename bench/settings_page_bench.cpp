@@ -1,0 +1,88 @@
+// The settings page over the well-used data folder of the load benchmark: a
+// new page to its first drawn frame (general section beside the side
+// navigation at 1360 × 852), and one switch of the general section turned:
+// the write (save queued, notify, re-plan alerts) and the refresh in place.
+#include "core/settings/settings.h"
+#include "core/state/app_state.h"
+#include "core/store/store.h"
+#include "support/await.h"
+#include "support/fakes/scripted_presenter.h"
+#include "support/load_folder.h"
+#include "ui/kit/page_context.h"
+#include "ui/kit/switch_tile.h"
+#include "ui/settings/blocks/settings_switch.h"
+#include "ui/settings/frame/settings_page.h"
+#include "ui/shell/frame_probe.h"
+#include "ui/theme/theme.h"
+#include "ui/theme/theme_style.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace mp;
+
+namespace {
+
+struct Setup {
+  QTemporaryDir dir;
+  std::shared_ptr<AppState> state;
+  Theme theme;
+  test::ScriptedPresenter presenter;
+  PageContext context;
+
+  Setup() {
+    bench::makeLoadFolder(dir.path());
+    std::shared_ptr<Store> store = test::await(Store::at(dir.path()));
+    state = test::await(AppState::loadFrom(store));
+    theme = buildTheme(state->settings(), Brightness::dark);
+    applyTheme(*qApp, theme);
+    context.view = {.state = state.get(), .presenter = &presenter, .theme = &theme};
+  }
+};
+
+Setup& setup() {
+  static Setup s;
+  return s;
+}
+
+std::unique_ptr<SettingsPage> firstFrame() {
+  auto page = std::make_unique<SettingsPage>(setup().context, std::nullopt);
+  page->resize(1360, 852);
+  page->follow(std::nullopt, true);
+  auto* probe = new FrameProbe(page.get());
+  bool drawn = false;
+  QObject::connect(probe, &FrameProbe::painted, page.get(), [&] { drawn = true; });
+  page->show();
+  probe->request();
+  while (!drawn) QCoreApplication::processEvents();
+  return page;
+}
+
+void BM_SettingsFirstFrame(benchmark::State& run) {
+  setup();  // the data folder and the loaded state, before the clock runs
+  for (auto _ : run) {
+    auto page = firstFrame();
+    run.PauseTiming();
+    page.reset();
+    QCoreApplication::processEvents();
+    run.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SettingsFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SettingsOneSwitch(benchmark::State& run) {
+  auto page = firstFrame();
+  ToggleSwitch* toggle = page->findChild<SettingsSwitch*>(QStringLiteral("use24h"))->tile()->toggle();
+  for (auto _ : run) {
+    toggle->click();
+    // The deferred refreshes of the section and of whatever else listens.
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_SettingsOneSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "ui/settings/frame/settings_section_builders.h"
+
+#include "ui/settings/account/account_view.h"
+#include "ui/settings/frame/settings_later_section.h"
+#include "ui/settings/frame/settings_sections.h"
+#include "ui/settings/general/general_view.h"
+
+#include <utility>
+
+namespace mp {
+
+namespace {
+
+QWidget* account(const SettingsSectionContext& c) { return new AccountView(c.page.view); }
+QWidget* general(const SettingsSectionContext& c) { return new GeneralView(c.page.view, c.write); }
+
+// One row per section whose body exists; the others show a placeholder.
+constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
+    {"account", account},
+    {"general", general},
+};
+
+}  // namespace
+
+SettingsSectionBuilder settingsSectionBuilder(const QString& id) {
+  for (const auto& [key, builder] : kBuilders)
+    if (id == QLatin1String(key)) return builder;
+  return nullptr;
+}
+
+QWidget* buildSettingsSection(const QString& id, const SettingsSectionContext& context) {
+  const SettingsSectionInfo* row = findSettingsSection(id);
+  if (!row) return general(context);
+  if (SettingsSectionBuilder builder = settingsSectionBuilder(id)) return builder(context);
+  return new SettingsLaterSection(*context.page.view.theme, row->title);
+}
+
+}  // namespace mp
