@@ -20,24 +20,23 @@ Json* JsonTreeBuilder::_place(Json&& value) {
     elements.push_back(std::move(value));
     return &elements.back();
   }
+  // An object's member, named by the key just read.
   *_member = std::move(value);
   return _member;
 }
 
 bool JsonTreeBuilder::key(Json::string_t& key) {
   Open& open = _open.back();
-  // The ordered object's own insert would search every member; its storage
-  // is a vector of pairs, appended to here once the key is known to be new.
-  auto& members = open.value->get_ref<Json::object_t&>();
+  auto& members = open.members;
   if (!open.keys && members.size() >= kIndexFrom) {
     open.keys = std::make_unique<std::unordered_map<std::string, std::size_t>>();
     open.keys->reserve(members.size() * 2);
-    for (std::size_t i = 0; i < members.size(); ++i) open.keys->emplace(members.begin()[static_cast<std::ptrdiff_t>(i)].first, i);
+    for (std::size_t i = 0; i < members.size(); ++i) open.keys->emplace(members[i].first, i);
   }
   if (open.keys) {
     const auto [at, added] = open.keys->emplace(key, members.size());
     if (!added) {
-      _member = &members.begin()[static_cast<std::ptrdiff_t>(at->second)].second;
+      _member = &members[at->second].second;
       return true;
     }
   } else {
@@ -53,17 +52,21 @@ bool JsonTreeBuilder::key(Json::string_t& key) {
 }
 
 bool JsonTreeBuilder::start_object(std::size_t) {
-  _open.push_back({_place(Json(Json::value_t::object)), nullptr});
+  _open.push_back({_place(Json(Json::value_t::object)), {}, nullptr});
   return true;
 }
 
 bool JsonTreeBuilder::end_object() {
+  Open& open = _open.back();
+  auto& object = open.value->get_ref<Json::object_t&>();
+  object.reserve(open.members.size());
+  for (auto& [key, value] : open.members) object.emplace_back(std::move(key), std::move(value));
   _open.pop_back();
   return true;
 }
 
 bool JsonTreeBuilder::start_array(std::size_t) {
-  _open.push_back({_place(Json(Json::value_t::array)), nullptr});
+  _open.push_back({_place(Json(Json::value_t::array)), {}, nullptr});
   return true;
 }
 

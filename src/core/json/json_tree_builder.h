@@ -39,10 +39,13 @@ class JsonTreeBuilder {
   bool is_errored() const { return _errored; }
 
  private:
-  // An object or array being filled; an object past a few members indexes
-  // its keys, so that each new key is found or added at once.
+  // An object or array being filled. An object's members gather here and
+  // move into it at its end: the ordered object's storage copies every member
+  // each time it grows (its keys are const), this one moves them. Past a few
+  // members the keys are indexed, so each new key is found or added at once.
   struct Open {
     Json* value;
+    std::vector<std::pair<std::string, Json>> members;
     std::unique_ptr<std::unordered_map<std::string, std::size_t>> keys;
   };
 
