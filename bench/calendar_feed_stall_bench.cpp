@@ -3,15 +3,18 @@
 // the UI thread went without turning its event loop, from the request until
 // the save delay has run out and the events' document is handed to the disk.
 // The counter "longest_ui_stall_ms" is the figure; the UI must never stall
-// for more than 100 ms.
+// for more than 100 ms. The feed comes from a server in a process of its own
+// (Python's), so that sending it takes nothing from the UI thread measured.
 #include "core/state/app_state.h"
 
 #include "support/app_state_internals.h"
 #include "support/await.h"
-#include "support/loopback_http_server.h"
 #include "support/state_fixture.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -62,31 +65,68 @@ class StallMeter {
   qint64 _longestNs = 0;
 };
 
+// Serves the files of a folder on loopback from another process.
+class FolderServer {
+ public:
+  explicit FolderServer(const QString& folder) {
+    _process.start(QStringLiteral("python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import http.server, os, sys\n"
+                                   "os.chdir(sys.argv[1])\n"
+                                   "s = http.server.ThreadingHTTPServer(('127.0.0.1', 0), http.server.SimpleHTTPRequestHandler)\n"
+                                   "print(s.server_address[1], flush=True)\n"
+                                   "s.serve_forever()\n"),
+                    folder});
+    _process.waitForReadyRead(30'000);
+    _port = _process.readLine().trimmed().toInt();
+  }
+  ~FolderServer() {
+    _process.kill();
+    _process.waitForFinished();
+  }
+  QString url(const QString& file) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(_port).arg(file); }
+
+ private:
+  QProcess _process;
+  int _port = 0;
+};
+
 void runFeed(benchmark::State& bench, const QByteArray& body) {
+  QTemporaryDir folder;
+  QFile file(folder.filePath(QStringLiteral("feed.ics")));
+  if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size()) bench.SkipWithError("cannot write the feed");
+  file.close();
+  FolderServer server(folder.path());
   double longest = 0;
+  double fetching = 0;  // the longest stall until the fetch has stored its events
+  double saved = 0;     // the time the save delays' running out took
   qsizetype stored = 0;
   for (auto _ : bench) {
     test::StateFixture f;
     f.putDocument("alertstate", Json{{"fired", Json::object()}});
     AppState& state = f.load();
-    test::LoopbackHttpServer server;
-    server.route("/feed.ics", {.body = body});
     auto source = std::make_shared<CalendarSource>(
-        CalendarSource{.name = "Feed", .kind = CalendarKind::ics, .url = server.url("/feed.ics").toString()});
+        CalendarSource{.name = "Feed", .kind = CalendarKind::ics, .url = server.url(QStringLiteral("feed.ics"))});
     test::seed(state, Collection::sources, [&](StateData& data) { data.sources.append(source); }, test::quietly);
 
     StallMeter meter;
     const std::optional<QString> failure = test::await(state.syncSource(source));
     if (failure) bench.SkipWithError(failure->toStdString().c_str());
-    // The save delays run out: the documents are handed to the file worker.
     meter.tick();
+    fetching = std::max(fetching, meter.longestMs());
+    // The save delays run out: the documents are handed to the file worker.
+    QElapsedTimer saving;
+    saving.start();
     f.time.advance(minutes(1));
     meter.tick();
+    saved = std::max(saved, static_cast<double>(saving.nsecsElapsed()) / 1e6);
     longest = std::max(longest, meter.longestMs());
     stored = state.events().size();
     f.finishWrites();
   }
   bench.counters["longest_ui_stall_ms"] = longest;
+  bench.counters["fetch_stall_ms"] = fetching;
+  bench.counters["save_ms"] = saved;
   bench.counters["events"] = static_cast<double>(stored);
 }
 
