@@ -44,7 +44,7 @@ QString idTag(const QString& id) { return QStringLiteral(" [id:") + oneLine(id) 
 void writeAlerts(Lines& out, const AppState& state) {
   if (state.active().isEmpty()) return;
   out.heading(QStringLiteral("## Alerts up right now"));
-  for (const auto& active : state.active() | std::views::take(kAlerts)) {
+  for (const auto& active : state.active().first(std::min(state.active().size(), kAlerts))) {
     const PlannedAlert& a = active->alert;
     QString line = QStringLiteral("- ") + oneLine(a.title);
     if (!a.subtitle.isEmpty()) line += QStringLiteral(": ") + oneLine(a.subtitle);
@@ -56,7 +56,7 @@ void writeEvents(Lines& out, const AppState& state, Time at) {
   out.heading(QStringLiteral("## Calendar events (yesterday to 3 weeks ahead)"));
   const Time from = at.startOfDay() - hours(24);
   const QList<EventOccurrence> found = state.occurrences(from, from + seconds(1900800));
-  for (const EventOccurrence& o : found | std::views::take(kOccurrences)) {
+  for (const EventOccurrence& o : found.first(std::min(found.size(), kOccurrences))) {
     const CalendarEvent& e = o.event;
     const QString when = e.allDay ? localIso(o.start).left(10) + QStringLiteral(" (all day)")
                                   : localIso(o.start) + QStringLiteral(" to ") + localIso(o.end);
@@ -154,7 +154,8 @@ void writeShopping(Lines& out, const Shopping& shopping) {
   for (const ShopItemPtr& item : shopping.toGet())
     out.line(QStringLiteral("- [ ] ") + (item->qty.isEmpty() ? QString() : oneLine(item->qty) + QStringLiteral(" x ")) +
              oneLine(item->name));
-  for (const ShopItemPtr& item : shopping.got() | std::views::take(kTickedItems))
+  const QList<ShopItemPtr> got = shopping.got();
+  for (const ShopItemPtr& item : got.first(std::min(got.size(), kTickedItems)))
     out.line(QStringLiteral("- [x] ") + oneLine(item->name) + QStringLiteral(" (in the trolley)"));
 }
 
@@ -220,7 +221,7 @@ QCoro::Task<QString> mailSection(MailReader* mail, QString question) {
     const bool asksMail = QuestionKinds::asksMail(question);
     int loaded = 0;
     const QList<EmailItemPtr> messages = mail->messages();
-    for (const EmailItemPtr& m : messages | std::views::take(kMessages)) {
+    for (const EmailItemPtr& m : messages.first(std::min(messages.size(), kMessages))) {
       out.line(QStringLiteral("- ") + localIso(m->date) + QStringLiteral(" from ") + oneLine(m->from) +
                QStringLiteral(" <") + oneLine(m->fromAddress) + QLatin1Char('>') +
                (m->read ? QString() : QStringLiteral(" (unread)")) + QStringLiteral(": ") + oneLine(m->subject));

@@ -1,9 +1,11 @@
 #include "core/calendar/calendar_feed.h"
 
+#include "core/async/background.h"
 #include "core/net/http_client.h"
 
 #include <QByteArrayList>
 
+#include <memory>
 #include <stdexcept>
 
 namespace mp {
@@ -53,15 +55,24 @@ QCoro::Task<IcsParseResult> fetchCalendar(HttpClient& http, QString url, bool fr
       .maxBodyBytes = kMaxFeedBytes,
   };
   QCoro::Task<HttpResponse> sending = http.send(std::move(request));
-  const HttpResponse response = co_await std::move(sending);
+  HttpResponse response = co_await std::move(sending);
   if (response.status != 200) throw std::runtime_error("HTTP " + std::to_string(response.status));
-  // Malformed UTF-8 becomes U+FFFD.
-  const QString text = QString::fromUtf8(response.body);
-  // Without its end the text was cut off: reading it would replace the
-  // calendar's events with part of them, or none.
-  if (!text.contains(u"BEGIN:VCALENDAR") || !text.contains(u"END:VCALENDAR"))
-    throw std::runtime_error("Not an iCalendar (.ics) feed");
-  co_return parseIcs(text, sourceId);
+  // A large feed takes seconds to read (200,000 events: about five): it is
+  // read on a thread of its own, so the UI never waits for it.
+  auto read = std::make_shared<IcsParseResult>();
+  QCoro::Task<> reading = runInBackground(
+      [body = std::move(response.body), sourceId, read] {
+        // Malformed UTF-8 becomes U+FFFD.
+        const QString text = QString::fromUtf8(body);
+        // Without its end the text was cut off: reading it would replace the
+        // calendar's events with part of them, or none.
+        if (!text.contains(u"BEGIN:VCALENDAR") || !text.contains(u"END:VCALENDAR"))
+          throw std::runtime_error("Not an iCalendar (.ics) feed");
+        *read = parseIcs(text, sourceId);
+      },
+      QStringLiteral("Calendar read"));
+  co_await std::move(reading);
+  co_return std::move(*read);
 }
 
 }  // namespace mp

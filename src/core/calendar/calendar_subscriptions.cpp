@@ -1,5 +1,6 @@
 #include "core/calendar/calendar_subscriptions.h"
 
+#include "core/async/completion.h"
 #include "core/async/spawn.h"
 #include "core/calendar/calendar_feed.h"
 #include "core/calendar/event_queries.h"
@@ -29,6 +30,14 @@ QCoro::Task<> timedSync(CalendarSubscriptions* subscriptions, CalendarSourcePtr 
 }
 
 }  // namespace
+
+// A fetch of one source under way: a feed of 200,000 events takes about half a
+// gigabyte while it is read, so the same source is never read twice at once.
+struct CalendarSubscriptions::Running {
+  QString url;
+  Completion done;
+  std::optional<QString> result;
+};
 
 CalendarSubscriptions::CalendarSubscriptions(StateData& data, ChangeQueue& changes, HttpClient& http)
     : _data(data), _changes(changes), _http(http) {}
@@ -75,6 +84,22 @@ QCoro::Task<std::optional<QString>> CalendarSubscriptions::syncSource(CalendarSo
   if (source->kind != CalendarKind::ics) co_return std::nullopt;
   const QString id = source->id;
   const QString url = source->url.trimmed();
+  for (auto it = _running.find(id); it != _running.end(); it = _running.find(id)) {
+    const std::shared_ptr<Running> running = it->second;
+    co_await running->done;
+    if (running->url == url) co_return running->result;
+  }
+  const auto running = std::make_shared<Running>(Running{url, {}, std::nullopt});
+  _running[id] = running;
+  QCoro::Task<std::optional<QString>> fetching = _fetchAndStore(std::move(source), url, fresh);
+  running->result = co_await std::move(fetching);
+  _running.erase(id);
+  running->done.finish();
+  co_return running->result;
+}
+
+QCoro::Task<std::optional<QString>> CalendarSubscriptions::_fetchAndStore(CalendarSourcePtr source, QString url, bool fresh) {
+  const QString id = source->id;
   // Only a listed source can be deleted or re-addressed meanwhile; one not in
   // the list (an address checked before it is saved) keeps its answer.
   const bool listed = sourceWithId(_data.sources, id) != nullptr;

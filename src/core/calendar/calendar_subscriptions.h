@@ -39,7 +39,10 @@ class CalendarSubscriptions {
   void deleteSource(CalendarSourcePtr source);
   // Fetches the source's address and replaces its events; the error text, or
   // none on success. On failure only the source's `lastError` changes. `fresh`
-  // asks the account server's calendar bridge for a fresh copy.
+  // asks the account server's calendar bridge for a fresh copy. One fetch of
+  // a source runs at a time: asked again for the same address meanwhile, it
+  // answers with the running one's result; for another address, it starts
+  // when the running one has ended.
   QCoro::Task<std::optional<QString>> syncSource(CalendarSourcePtr source, bool fresh = false);
   // Fetches every enabled linked calendar at once, fresh; one line
   // "<name>: <error>" per failure, in the order of the sources.
@@ -54,6 +57,9 @@ class CalendarSubscriptions {
   void stop();
 
  private:
+  struct Running;
+  QCoro::Task<std::optional<QString>> _fetchAndStore(CalendarSourcePtr source, QString url, bool fresh);
+
   StateData& _data;
   ChangeQueue& _changes;
   HttpClient& _http;
@@ -61,6 +67,8 @@ class CalendarSubscriptions {
   std::map<QString, std::unique_ptr<Timer>> _timers;
   // Calendar source id -> its first fetch after arming, when it is due.
   std::map<QString, std::unique_ptr<Timer>> _firstFetchTimers;
+  // Calendar source id -> its fetch under way.
+  std::map<QString, std::shared_ptr<Running>> _running;
 };
 
 }  // namespace mp

@@ -2,6 +2,7 @@
 
 #include "core/json/json_time.h"
 #include "core/json/json_values.h"
+#include "core/json/json_write.h"
 
 #include <QSet>
 
@@ -135,8 +136,11 @@ Json HabitData::toJson() const {
   for (const Spoken& s : spoken) spokenJson.push_back(s.toJson());
   Json& opensJson = j["opens"] = Json::array();
   for (Time t : opens) opensJson.push_back(timeToJson(t));
-  Json& noJson = j["no"] = Json::object();
-  for (const auto& [tip, ms] : no) noJson[toUtf8(tip)] = ms;
+  // Tip ids are distinct (fromJson reads them from an object's keys, setNo
+  // replaces in place), so each is added without the keyed insert's search.
+  JsonObjectWriter noJson(no.size());
+  for (const auto& [tip, ms] : no) noJson.add(toUtf8(tip), ms);
+  j["no"] = noJson.take();
   Json& announcedJson = j["announced"] = Json::array();
   for (const QString& tip : announced) announcedJson.push_back(toUtf8(tip));
   j["lastAnnounced"] = lastAnnounced;

@@ -1,6 +1,7 @@
 #include "core/json/json.h"
 
 #include "core/json/compact_json_writer.h"
+#include "core/json/json_tree_builder.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -14,17 +15,17 @@ namespace mp {
 
 namespace {
 
-// Builds the tree like the library's own reader, but a container nested
+// Builds the tree (in linear time, see JsonTreeBuilder), but a container nested
 // deeper than kMaxJsonDepth becomes null: copying, writing and reading values
 // recurse per level, so a deep value from a damaged or hostile file must never
 // reach them. The rest of the document is kept.
 class DepthLimitedBuilder {
  public:
-  using Inner = nlohmann::detail::json_sax_dom_parser<Json>;
+  using Inner = JsonTreeBuilder;
 
   // `depth`: how deep the value being built sits in the document.
   explicit DepthLimitedBuilder(Json& result, std::size_t depth = 0)
-      : _inner(result, /*allow_exceptions=*/false), _depth(depth) {}
+      : _inner(result), _depth(depth) {}
 
   bool null() { return _skipping > 0 || _inner.null(); }
   bool boolean(bool v) { return _skipping > 0 || _inner.boolean(v); }

@@ -1,5 +1,9 @@
 #include "core/time/zone_wall_time.h"
 
+#include <QFile>
+
+#include <array>
+
 namespace mp {
 
 namespace {
@@ -19,13 +23,27 @@ bool isPlainZoneId(QStringView id) {
   return true;
 }
 
+// Whether the database has a zone file by that name, as the zone reader
+// looks for it: links such as "US/Eastern" are files of their own there.
+bool hasZoneFile(const QString& id) {
+  static constexpr std::array kFolders{"/usr/share/zoneinfo/", "/usr/lib/zoneinfo/"};
+  for (const char* folder : kFolders) {
+    QFile file(QLatin1String(folder) + id);
+    if (file.open(QIODevice::ReadOnly)) return file.read(4) == "TZif";
+  }
+  return false;
+}
+
 }  // namespace
 
 QTimeZone zoneNamed(QStringView id) {
   if (!isPlainZoneId(id)) return {};
-  // Built, not checked against availableTimeZoneIds(): that list leaves out
-  // the database's links.
-  QTimeZone tz(id.toLatin1());
+  const QByteArray name = id.toLatin1();
+  // QTimeZone alone is not enough: it takes any word it cannot find ("Eastern",
+  // "XYZ-3") as a POSIX rule, at offset 0 or whatever the word says. The
+  // list of available ids leaves out the links, so the files answer for them.
+  if (!QTimeZone::isTimeZoneIdAvailable(name) && !hasZoneFile(id.toString())) return {};
+  QTimeZone tz(name);
   return tz.isValid() ? tz : QTimeZone();
 }
 

@@ -8,8 +8,9 @@
 
 namespace mp {
 
-// The zone of an IANA id (links such as "US/Eastern" too), or an invalid zone
-// when the database has none by that name. Ids that are not plain
+// The zone of an IANA id (links such as "US/Eastern" too) or a UTC offset id
+// ("UTC+05:00"), or an invalid zone when the database has none by that name:
+// a plain word ("Eastern", "MyTimezone") is no zone. Ids that are not plain
 // ("../x", "/etc/localtime", spaces) are never looked up: they come from feeds.
 QTimeZone zoneNamed(QStringView id);
 

@@ -106,6 +106,35 @@ TEST(IcsReader, CalendarZoneAppliesToLaterDates) {
   EXPECT_EQ(windows.events[0].start, inZone("Asia/Tokyo", 2025, 3, 10, 9, 0));
 }
 
+// Names real feeds write that are no zone: the database does not know them,
+// though the toolkit would read each as a POSIX rule (offset 0, or "XYZ-3" at
+// +3 h). Their times are floating, in TZID and in X-WR-TIMEZONE alike.
+TEST(IcsReader, ZoneNamesThatAreNoZoneReadAsFloatingTime) {
+  const char* const names[] = {
+      "Eastern",    "FOO",     "MyTimezone", "XYZ-3",   "Pacific",  "Central",           "Mountain",
+      "Custom",     "Unknown", "Local Time", "GMT-5",   "ABC+10",   "Customized Time Zone",
+  };
+  const Time floating = Time::fromLocal(2025, 3, 10, 9, 0);
+  for (const char* name : names) {
+    const QString zone = QString::fromUtf8(name);
+    const auto tzid = parseIcs(calendar(event("UID:a\r\nDTSTART;TZID=\"" + zone + "\":20250310T090000\r\n")), "s");
+    ASSERT_EQ(tzid.events.size(), 1) << name;
+    EXPECT_EQ(tzid.events[0].start, floating) << name;
+    const auto calendarZone =
+        parseIcs(calendar("X-WR-TIMEZONE:" + zone + "\r\n" + event("UID:a\r\nDTSTART:20250310T090000\r\n")), "s");
+    ASSERT_EQ(calendarZone.events.size(), 1) << name;
+    EXPECT_EQ(calendarZone.events[0].start, floating) << name;
+  }
+  // Real zones without a "/" and the database's links still read as zones.
+  for (const char* zone : {"EST5EDT", "Japan", "GMT", "US/Eastern"}) {
+    const auto read = parseIcs(calendar(event(QStringLiteral("UID:a\r\nDTSTART;TZID=") + QString::fromUtf8(zone) +
+                                              ":20250310T090000\r\n")),
+                               "s");
+    ASSERT_EQ(read.events.size(), 1) << zone;
+    EXPECT_EQ(read.events[0].start, inZone(zone, 2025, 3, 10, 9, 0)) << zone;
+  }
+}
+
 TEST(IcsReader, EndsFromDurations) {
   struct Case {
     const char* lines;

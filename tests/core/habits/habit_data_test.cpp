@@ -122,4 +122,16 @@ TEST(HabitData, PruneKeepsTheLastFifteenHundredOfEachList) {
   EXPECT_EQ(d.spoken.back().t, kNow - seconds(1));
 }
 
+// A document grown by years of declines: read and written back in stored order.
+TEST(HabitData, ManyDeclinesReadAndWriteBackInTheirOrder) {
+  std::string text = R"({"answers":[],"spoken":[],"opens":[],"no":{)";
+  for (int i = 80'000; i > 0; --i) text += (i == 80'000 ? "\"tip" : ",\"tip") + std::to_string(i) + "\":" + std::to_string(i);
+  text += R"(},"announced":[],"lastAnnounced":0})";
+  const HabitData d = HabitData::fromJson(parseJson(text));
+  ASSERT_EQ(d.no.size(), 80'000u);
+  EXPECT_EQ(d.no.front(), (std::pair<QString, std::int64_t>{"tip80000", 80'000}));
+  EXPECT_EQ(d.no.back(), (std::pair<QString, std::int64_t>{"tip1", 1}));
+  EXPECT_EQ(dumpCompact(d.toJson()), text);
+}
+
 }  // namespace

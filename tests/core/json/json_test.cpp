@@ -99,6 +99,27 @@ TEST(Json, ArrayReadElementByElementMatchesTheWholeRead) {
   }
 }
 
+// Objects of any size keep their members in the order read; a repeated key
+// keeps its first place and takes its last value, as the library reads it.
+TEST(Json, ObjectsKeepTheirOrderAndReadRepeatedKeysAsTheLibraryDoes) {
+  for (const int keys : {3, 40, 80'000}) {
+    // Keys from k<keys> down to k1, then k1 and k<keys> again.
+    std::string text = "{";
+    std::string expected = "{";
+    for (int i = keys; i > 0; --i) {
+      const std::string key = "\"k" + std::to_string(i) + "\":";
+      text += key + std::to_string(i) + ",";
+      expected += key + (i == keys ? R"({"a":2})" : i == 1 ? R"("last")" : std::to_string(i)) + (i > 1 ? "," : "}");
+    }
+    text += "\"k1\":\"last\",\"k" + std::to_string(keys) + "\":{\"a\":1,\"a\":2}}";
+    const Json read = parseJson(text);
+    ASSERT_TRUE(read.is_object()) << keys;
+    EXPECT_EQ(dumpCompact(read), expected) << keys;
+    // The library's own reader takes seconds at the largest size.
+    if (keys < 1000) EXPECT_EQ(dumpCompact(Json::parse(text)), expected) << keys;
+  }
+}
+
 TEST(Json, Utf8RoundTrip) {
   const QString s = QStringLiteral("Grüße 🎉");
   EXPECT_EQ(fromUtf8(toUtf8(s)), s);

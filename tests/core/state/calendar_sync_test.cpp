@@ -6,8 +6,12 @@
 #include "support/state_fixture.h"
 #include "support/task_probe.h"
 
+#include <QSet>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
+
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +93,73 @@ TEST_F(CalendarSync, FetchReplacesTheSourcesEventsAndStampsIt) {
   f.flush();
   EXPECT_EQ(f.document("events").size(), 2u);
   EXPECT_EQ(f.document("sources").size(), 3u);  // "local" too
+}
+
+// Records the threads that ask for the time, answering with another clock's.
+class ThreadRecordingClock final : public Clock {
+ public:
+  explicit ThreadRecordingClock(const Clock& inner) : _inner(inner), _previous(Clock::install(this)) {}
+  ~ThreadRecordingClock() override { Clock::install(_previous); }
+  Time now() const override {
+    const std::lock_guard lock(_mutex);
+    _threads.insert(QThread::currentThread());
+    return _inner.now();
+  }
+  QSet<QThread*> threads() const {
+    const std::lock_guard lock(_mutex);
+    return _threads;
+  }
+
+ private:
+  const Clock& _inner;
+  Clock* _previous;
+  mutable std::mutex _mutex;
+  mutable QSet<QThread*> _threads;
+};
+
+TEST_F(CalendarSync, TheFeedIsReadOffTheUiThread) {
+  server.route("/team.ics", {.body = feed("", "a", "Standup")});
+  const CalendarSourcePtr team = addSource("Team", server.url("/team.ics").toString());
+  const ThreadRecordingClock clock(f.time);
+  EXPECT_EQ(sync(team), std::nullopt);
+  EXPECT_EQ(titlesOf(team), QStringList{"Standup"});
+  // Reading stamps each event with the time: that happened on another thread.
+  QSet<QThread*> readers = clock.threads();
+  readers.remove(QThread::currentThread());
+  EXPECT_EQ(readers.size(), 1);
+}
+
+TEST_F(CalendarSync, OneFetchOfASourceRunsAtATime) {
+  server.route("/a.ics", {.body = feed("", "a", "A"), .hold = true});
+  server.route("/b.ics", {.body = feed("", "b", "B")});
+  const CalendarSourcePtr source = addSource("Team", server.url("/a.ics").toString());
+  TaskProbe<std::optional<QString>> first(state->syncSource(source));
+  TaskProbe<std::optional<QString>> again(state->syncSource(source, /*fresh=*/true));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 1; }));
+  // The second asks nothing of the server: it waits for the first.
+  EXPECT_FALSE(QTest::qWaitFor([&] { return again.done() || server.requests().size() > 1; }, 200));
+  server.release();
+  ASSERT_TRUE(first.wait());
+  ASSERT_TRUE(again.wait());
+  EXPECT_EQ(*first.value(), std::nullopt);
+  EXPECT_EQ(*again.value(), std::nullopt);
+  EXPECT_EQ(titlesOf(source), QStringList{"A"});
+  EXPECT_EQ(server.requests().size(), 1);
+
+  // Given another address meanwhile: fetched once the running fetch has ended.
+  TaskProbe<std::optional<QString>> old(state->syncSource(source));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 1; }));
+  auto moved = std::make_shared<CalendarSource>(*source);
+  moved->url = server.url("/b.ics").toString();
+  state->upsertSource(moved);
+  TaskProbe<std::optional<QString>> next(state->syncSource(moved));
+  EXPECT_FALSE(QTest::qWaitFor([&] { return next.done() || !server.requestsFor("/b.ics").isEmpty(); }, 200));
+  server.release();
+  ASSERT_TRUE(next.wait());
+  EXPECT_EQ(*next.value(), std::nullopt);
+  EXPECT_EQ(titlesOf(moved), QStringList{"B"});
+  ASSERT_TRUE(old.done());
+  EXPECT_EQ(*old.value(), std::nullopt);
 }
 
 TEST_F(CalendarSync, AWebcalAddressIsFetchedOverHttps) {

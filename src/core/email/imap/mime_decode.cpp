@@ -1,21 +1,21 @@
 #include "core/email/imap/mime_decode.h"
 
+#include "core/email/imap/encoded_words.h"
+#include "core/email/imap/mail_charset.h"
+
 // GLib names a struct field "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
 #include <gmime/gmime.h>
 #pragma pop_macro("signals")
 
-#include <mutex>
+#include <QByteArrayView>
+
+#include <memory>
 
 namespace mp {
 
 namespace {
-
-void ensureGMime() {
-  static std::once_flag once;
-  std::call_once(once, [] { g_mime_init(); });
-}
 
 template <class T>
 struct GUnref {
@@ -26,29 +26,36 @@ struct GUnref {
 template <class T>
 using GPtr = std::unique_ptr<T, GUnref<T>>;
 
-QString takeUtf8(char* text) {
-  const QString out = QString::fromUtf8(text ? text : "");
-  g_free(text);
+QByteArray streamBytes(GMimeStream* stream) {
+  QByteArray out;
+  g_mime_stream_reset(stream);
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = g_mime_stream_read(stream, buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<qsizetype>(n));
+  }
   return out;
 }
 
-// The decoded text of one leaf part, in UTF-8 whatever its charset.
+// A leaf part's bytes with its transfer encoding undone.
+QByteArray partBytes(GMimeDataWrapper* content) {
+  // GMime's base64 filter drops a last group that lacks its "=" padding
+  // ("dS4" for "u."); the toolkit's lenient reading keeps it.
+  if (g_mime_data_wrapper_get_encoding(content) == GMIME_CONTENT_ENCODING_BASE64)
+    return QByteArray::fromBase64(streamBytes(g_mime_data_wrapper_get_stream(content)));
+  GPtr<GMimeStream> memory(g_mime_stream_mem_new());
+  g_mime_data_wrapper_write_to_stream(content, memory.get());
+  GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
+  return QByteArray(reinterpret_cast<const char*>(bytes->data), static_cast<qsizetype>(bytes->len));
+}
+
+// The decoded text of one leaf part, whatever its charset.
 QString partText(GMimePart* part) {
   GMimeDataWrapper* content = g_mime_part_get_content(part);
   if (!content) return {};
-  GPtr<GMimeStream> memory(g_mime_stream_mem_new());
-  GPtr<GMimeStream> filtered(g_mime_stream_filter_new(memory.get()));
   const char* charset = g_mime_object_get_content_type_parameter(GMIME_OBJECT(part), "charset");
-  if (charset && g_ascii_strcasecmp(charset, "utf-8") != 0 && g_ascii_strcasecmp(charset, "us-ascii") != 0) {
-    if (GMimeFilter* convert = g_mime_filter_charset_new(charset, "UTF-8")) {
-      g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered.get()), convert);
-      g_object_unref(convert);
-    }
-  }
-  g_mime_data_wrapper_write_to_stream(content, filtered.get());
-  g_mime_stream_flush(filtered.get());
-  GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
-  return QString::fromUtf8(reinterpret_cast<const char*>(bytes->data), static_cast<qsizetype>(bytes->len));
+  return textFromCharset(partBytes(content), charset ? QByteArrayView(charset) : QByteArrayView());
 }
 
 void collectText(GMimeObject*, GMimeObject* part, gpointer data) {
@@ -64,12 +71,70 @@ void collectText(GMimeObject*, GMimeObject* part, gpointer data) {
     texts->html = partText(GMIME_PART(part));
 }
 
+// Where the body starts: just past the first empty line, or -1.
+qsizetype bodyStart(QByteArrayView message) {
+  for (qsizetype at = message.indexOf('\n'); at >= 0; at = message.indexOf('\n', at + 1)) {
+    qsizetype next = at + 1;
+    if (next < message.size() && message[next] == '\r') ++next;
+    if (next < message.size() && message[next] == '\n') return next + 1;
+  }
+  return -1;
+}
+
+// One reading of a whole message: its text parts, and whether it found them
+// inside a multipart structure.
+struct Reading {
+  MailBodyTexts texts;
+  bool multipart = false;
+  bool hasText() const { return texts.plain || texts.html; }
+};
+
+std::optional<Reading> readMessage(QByteArrayView message) {
+  // The memory stream copies the bytes, so the message may go when this ends.
+  GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(message.data(), static_cast<size_t>(message.size())));
+  GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+  GPtr<GMimeMessage> parsed(g_mime_parser_construct_message(parser.get(), nullptr));
+  if (!parsed) return std::nullopt;
+  Reading reading;
+  reading.multipart = GMIME_IS_MULTIPART(g_mime_message_get_mime_part(parsed.get()));
+  g_mime_message_foreach(parsed.get(), collectText, &reading.texts);  // the top part, then every part inside
+  return reading;
+}
+
+bool isContentTypeField(QByteArrayView line) {
+  static constexpr QByteArrayView kName("content-type");
+  if (line.size() <= kName.size() || line.first(kName.size()).compare(kName, Qt::CaseInsensitive) != 0) return false;
+  return line.sliced(kName.size()).trimmed().startsWith(':');
+}
+
+// The message with only the first of its top-level Content-Type fields (and
+// their folded lines), or a null array when it has fewer than two.
+QByteArray withFirstContentType(QByteArrayView message) {
+  const qsizetype body = bodyStart(message);
+  const qsizetype headerEnd = body < 0 ? message.size() : body;
+  QByteArray out;
+  out.reserve(message.size());
+  int seen = 0;
+  bool dropping = false;
+  for (qsizetype at = 0; at < headerEnd;) {
+    qsizetype end = message.indexOf('\n', at);
+    end = end < 0 || end >= headerEnd ? headerEnd : end + 1;
+    const QByteArrayView line = message.sliced(at, end - at);
+    const bool folded = line.startsWith(' ') || line.startsWith('\t');
+    if (!folded) {
+      dropping = isContentTypeField(line) && ++seen > 1;
+    }
+    if (!dropping) out.append(line);
+    at = end;
+  }
+  if (seen < 2) return {};
+  out.append(message.sliced(headerEnd));
+  return out;
+}
+
 }  // namespace
 
-QString decodeMailHeader(const QByteArray& raw) {
-  ensureGMime();
-  return takeUtf8(g_mime_utils_header_decode_text(nullptr, raw.constData()));
-}
+QString decodeMailHeader(const QByteArray& raw) { return decodeEncodedWords(raw); }
 
 std::optional<qint64> decodeMailDate(const QByteArray& raw) {
   ensureGMime();
@@ -83,15 +148,25 @@ std::optional<qint64> decodeMailDate(const QByteArray& raw) {
 
 MailBodyTexts decodeMailBody(const QByteArray& message) {
   ensureGMime();
-  MailBodyTexts texts;
-  if (message.isEmpty()) return texts;
-  // The memory stream copies the bytes, so the message may go when this ends.
-  GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(message.constData(), static_cast<size_t>(message.size())));
-  GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-  GPtr<GMimeMessage> parsed(g_mime_parser_construct_message(parser.get(), nullptr));
-  if (!parsed) return texts;
-  g_mime_message_foreach(parsed.get(), collectText, &texts);  // the top part, then every part inside
-  return texts;
+  if (message.isEmpty()) return {};
+  std::optional<Reading> reading = readMessage(message);
+  if (!reading) {
+    // GMime reads no message from a header block that starts with white
+    // space; what follows the first empty line is still the text.
+    MailBodyTexts texts;
+    const qsizetype body = bodyStart(message);
+    if (body >= 0) texts.plain = textFromCharset(QByteArrayView(message).sliced(body), {});
+    return texts;
+  }
+  // GMime takes the last of two top-level Content-Type fields. When that
+  // reading finds no text inside a multipart structure, the first field's
+  // may: one that reads a multipart body as plain text shows its MIME source.
+  if (reading->multipart && reading->hasText()) return reading->texts;
+  const QByteArray firstType = withFirstContentType(message);
+  if (firstType.isNull()) return reading->texts;
+  std::optional<Reading> other = readMessage(firstType);
+  if (other && other->hasText() && (other->multipart || !reading->hasText())) return other->texts;
+  return reading->texts;
 }
 
 }  // namespace mp
