@@ -170,6 +170,9 @@ long statusKb(int pid, const std::string& name) {
 }
 
 TEST_P(HostilePeers, LargeSyncBodiesAtOnceStayWithinMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "memory figures mean nothing under AddressSanitizer";
+#endif
   start();
   std::vector<std::string> tokens;
   for (int d = 0; d < 4; ++d) tokens.push_back(signIn(annMail, "Desk " + std::to_string(d)));
@@ -178,7 +181,8 @@ TEST_P(HostilePeers, LargeSyncBodiesAtOnceStayWithinMemory) {
     Json changes = Json::array();
     for (int i = 0; i < 1500; ++i)
       changes.push_back(change("notes", std::to_string(n) + "-" + std::to_string(i), 1, {{"t", std::string(21000, 'a' + n)}}));
-    std::string body = syncBody(0, std::move(changes)).dump();
+    // Far past every position: the answers stay small, so the memory is the pushes' own.
+    std::string body = syncBody(std::int64_t(1) << 40, std::move(changes)).dump();
     ASSERT_LT(body.size(), 32u * 1024 * 1024);
     pushes.push_back(rawRequest("POST", "/sync", body, tokens[n % tokens.size()]));
   }

@@ -162,6 +162,12 @@ std::string Postgres::newDatabase() {
   return url_ + name;
 }
 
+std::string databaseFor(const std::string& kind) {
+  if (kind != "postgres") return "sqlite";
+  auto& pg = Postgres::shared();
+  return pg.available() ? pg.newDatabase() : std::string();
+}
+
 ServerProcess::ServerProcess(const fs::path& dataDir, const std::string& database, std::vector<std::string> extra) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe");

@@ -50,6 +50,9 @@ private:
   int databases_ = 0;
 };
 
+// "sqlite", or for "postgres" a fresh database of the private cluster; empty when the cluster can't start.
+std::string databaseFor(const std::string& kind);
+
 class ServerProcess {
 public:
   // `database` is "sqlite" or a postgresql:// address; `extra` are further flags.
