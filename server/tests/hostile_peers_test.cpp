@@ -173,6 +173,7 @@ TEST_P(HostilePeers, LargeSyncBodiesAtOnceStayWithinMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "memory figures mean nothing under AddressSanitizer";
 #endif
+  if (GetParam() != "sqlite") GTEST_SKIP() << "the server's memory is the same over either database";
   start();
   std::vector<std::string> tokens;
   for (int d = 0; d < 4; ++d) tokens.push_back(signIn(annMail, "Desk " + std::to_string(d)));
