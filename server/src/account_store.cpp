@@ -8,11 +8,15 @@ namespace mps {
 namespace {
 
 constexpr std::int64_t signInLifetimeMs = 600'000;
+// Sign-ins whose page is open and not yet answered, over all addresses.
+constexpr std::int64_t maxWaitingSignIns = 5'000;
 constexpr std::int64_t lastSeenStepMs = 20'000;
 constexpr std::int64_t onlineWithinMs = 75'000;
 constexpr std::int64_t keepCommandsMs = 7 * 86'400'000LL;
 constexpr std::int64_t keepPhoneLogMs = 3 * 86'400'000LL;
 constexpr int pollPage = 500;
+// The phone keeps only its newest few; a longer standing list is never sent whole.
+constexpr int latestPage = 100;
 
 std::string str(const std::optional<std::string>& v) { return v ? *v : std::string(); }
 
@@ -146,36 +150,43 @@ void AccountStore::deleteAccount(std::int64_t account) {
   });
 }
 
-void AccountStore::beginSignIn(const std::string& stateHash, const std::string& deviceLabel, std::int64_t now) {
-  transact(TxKind::write, [&](Tx& tx) {
+bool AccountStore::beginSignIn(const std::string& stateHash, const std::string& deviceLabel, std::int64_t now) {
+  return transact(TxKind::write, [&](Tx& tx) {
     tx.q("DELETE FROM signins WHERE expires < ?", {now - 86'400'000LL});
+    auto waiting = tx.q("SELECT COUNT(*) FROM signins WHERE expires >= ? AND account IS NULL", {now});
+    if (toInt(waiting.at(0)[0]) >= maxWaitingSignIns) return false;
     tx.q("INSERT INTO signins (state, device, expires) VALUES (?, ?, ?) ON CONFLICT (state) DO NOTHING",
          {stateHash, deviceLabel, now + signInLifetimeMs});
+    return true;
   });
 }
 
 Approval AccountStore::approveSignIn(const std::string& stateHash, std::int64_t account, std::int64_t now) {
   return transact(TxKind::write, [&](Tx& tx) {
-    auto rows = tx.q("SELECT expires, used, account FROM signins WHERE state = ?", {stateHash});
-    if (rows.empty()) return Approval::unknown;
-    if (toInt(rows[0][0]) < now || toInt(rows[0][1]) != 0 || rows[0][2]) return Approval::gone;
-    tx.q("UPDATE signins SET account = ? WHERE state = ?", {account, stateHash});
-    return Approval::approved;
+    // One conditional write, so two approvals at once can't both win.
+    if (!tx.q("UPDATE signins SET account = ? WHERE state = ? AND used = 0 AND account IS NULL AND expires >= ? RETURNING state",
+              {account, stateHash, now})
+             .empty())
+      return Approval::approved;
+    return tx.q("SELECT state FROM signins WHERE state = ?", {stateHash}).empty() ? Approval::unknown : Approval::gone;
   });
 }
 
 SignInPoll AccountStore::pollSignIn(const std::string& stateHash, std::int64_t now) {
   return transact(TxKind::write, [&](Tx& tx) {
     SignInPoll poll;
-    auto rows = tx.q("SELECT expires, used, account, device FROM signins WHERE state = ?", {stateHash});
-    // An unknown state is one whose page the browser hasn't opened yet.
-    if (rows.empty()) return poll;
-    if (toInt(rows[0][0]) < now || toInt(rows[0][1]) != 0) {
-      poll.kind = SignInPoll::Kind::gone;
+    // Claiming the approved sign-in is one conditional write: of polls that arrive together,
+    // exactly one gets the row, on either database.
+    auto claimed = tx.q("UPDATE signins SET used = 1 WHERE state = ? AND used = 0 AND account IS NOT NULL AND expires >= ?"
+                        " RETURNING account, device",
+                        {stateHash, now});
+    if (claimed.empty()) {
+      auto rows = tx.q("SELECT expires, used FROM signins WHERE state = ?", {stateHash});
+      // An unknown state is one whose page the browser hasn't opened yet.
+      if (!rows.empty() && (toInt(rows[0][0]) < now || toInt(rows[0][1]) != 0)) poll.kind = SignInPoll::Kind::gone;
       return poll;
     }
-    if (!rows[0][2]) return poll;
-    std::int64_t account = toInt(rows[0][2]);
+    std::int64_t account = toInt(claimed[0][0]);
     auto who = tx.q("SELECT email, name FROM accounts WHERE id = ?", {account});
     if (who.empty()) {
       poll.kind = SignInPoll::Kind::gone;
@@ -183,8 +194,7 @@ SignInPoll AccountStore::pollSignIn(const std::string& stateHash, std::int64_t n
     }
     poll.token = randomToken();
     tx.q("INSERT INTO devices (account, label, token, created, last_seen) VALUES (?, ?, ?, ?, ?)",
-         {account, str(rows[0][3]), digest(poll.token), now, now});
-    tx.q("UPDATE signins SET used = 1 WHERE state = ?", {stateHash});
+         {account, str(claimed[0][1]), digest(poll.token), now, now});
     poll.kind = SignInPoll::Kind::done;
     poll.email = str(who[0][0]);
     poll.name = str(who[0][1]);
@@ -393,7 +403,9 @@ Json AccountStore::phoneFeed(const Caller& caller, std::int64_t since, bool late
     const std::int64_t head = tx.head(caller.account);
     Json items = Json::array();
     if (latest) {
-      for (auto& row : tx.q("SELECT key, data FROM phone_current WHERE account = ? ORDER BY pos", {caller.account}))
+      for (auto& row : tx.q("SELECT key, data FROM (SELECT key, data, pos FROM phone_current WHERE account = ?"
+                            " ORDER BY pos DESC LIMIT ?) AS newest ORDER BY pos",
+                            {caller.account, std::int64_t(latestPage)}))
         items.push_back({{"kind", "notify"}, {"key", str(row[0])}, {"data", parseStored(row[1])}});
       return Json{{"items", std::move(items)}, {"last", head}};
     }

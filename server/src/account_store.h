@@ -57,7 +57,8 @@ public:
   std::optional<Login> findLogin(const std::string& email);
   void deleteAccount(std::int64_t account);
 
-  void beginSignIn(const std::string& stateHash, const std::string& deviceLabel, std::int64_t now);
+  // False, keeping nothing, when too many sign-ins are waiting already.
+  bool beginSignIn(const std::string& stateHash, const std::string& deviceLabel, std::int64_t now);
   Approval approveSignIn(const std::string& stateHash, std::int64_t account, std::int64_t now);
   SignInPoll pollSignIn(const std::string& stateHash, std::int64_t now);
 

@@ -13,6 +13,8 @@ constexpr std::size_t smallBody = 64 * 1024;
 constexpr std::size_t phoneBody = 6 * 1024 * 1024;   // a notification may carry a picture
 constexpr std::size_t syncBody = 32 * 1024 * 1024;   // up to 1,500 whole records
 constexpr int maxWaitSeconds = 25;
+// Deeper bodies are refused: copying and writing JSON recurse once per level.
+constexpr int maxJsonDepth = 256;
 
 const char* const calendarsMissing = "Google calendars are not connected on this server.";
 const char* const tooMany = "Too many requests. Try again in a minute.";
@@ -33,6 +35,11 @@ Response htmlResponse(http::status status, std::string body) {
 }
 
 Response error(http::status status, const std::string& sentence) { return jsonResponse(status, {{"error", sentence}}); }
+
+Response tooManySignIns() {
+  return htmlResponse(http::status::too_many_requests,
+                      signInOutcome("Too many sign-ins at once", "Wait a few minutes, then start the sign-in again from Mirel Pindle."));
+}
 
 // A whole number from a query value; `fallback` when it is missing or unreadable.
 std::int64_t queryNumber(const std::map<std::string, std::string>& query, const std::string& name, std::int64_t fallback) {
@@ -86,8 +93,16 @@ struct Api::Call {
   std::int64_t now = nowMs();
   // The body as a JSON object; none (after answering 400) when it is not one.
   std::optional<Json> object() const {
-    auto value = Json::parse(request.body(), nullptr, false);
-    if (value.is_discarded() || !value.is_object()) return std::nullopt;
+    bool tooDeep = false;
+    auto value = Json::parse(
+        request.body(),
+        [&tooDeep](int depth, Json::parse_event_t, Json&) {
+          if (depth <= maxJsonDepth) return true;
+          tooDeep = true;
+          return false;
+        },
+        false);
+    if (tooDeep || value.is_discarded() || !value.is_object()) return std::nullopt;
     return value;
   }
 };
@@ -100,7 +115,9 @@ Api::Api(AccountStore& store, WakeHub& hub, asio::thread_pool& pool, const Serve
       perAccount_(config.requestsPerMinute, std::chrono::seconds(60)),
       perAddress_(config.requestsPerMinute, std::chrono::seconds(60)),
       signInByAccount_(config.signInTries, std::chrono::seconds(900)),
-      signInByAddress_(config.signInTries, std::chrono::seconds(900)) {}
+      signInByAddress_(config.signInTries, std::chrono::seconds(900)),
+      startsByAddress_(config.signInTries * 3, std::chrono::seconds(900)),
+      checks_(2, 32) {}
 
 std::size_t Api::bodyLimit(http::verb method, std::string_view target) const {
   auto path = target.substr(0, target.find('?'));
@@ -141,7 +158,10 @@ asio::awaitable<Response> Api::route(Call& call) {
   if (path == "/auth/google/start" || path == "/auth/poll") {
     if (!perAddress_.allow("a:" + call.peer)) co_return error(http::status::too_many_requests, tooMany);
     if (path == "/auth/poll" && method == V::post) co_return co_await poll(call);
-    if (path == "/auth/google/start" && method == V::get) co_return co_await startPage(call);
+    if (path == "/auth/google/start" && method == V::get) {
+      if (!startsByAddress_.take(call.peer)) co_return tooManySignIns();
+      co_return co_await startPage(call);
+    }
     if (path == "/auth/google/start" && method == V::post) co_return co_await startSubmit(call);
     co_return error(http::status::method_not_allowed, "Not allowed.");
   }
@@ -216,47 +236,58 @@ asio::awaitable<Response> Api::startPage(Call& call) {
   if (state.empty() || state.size() > 200 || device.size() > 200)
     co_return htmlResponse(http::status::bad_request,
                            signInOutcome("This link can't be used", "Start the sign-in again from Mirel Pindle."));
+  device = validUtf8(device);
   std::string hash = digest(state);
   std::int64_t now = call.now;
-  auto work = [this, hash, device, now] { store_.beginSignIn(hash, device, now); };
-  co_await onPool(pool_, std::move(work));
+  auto work = [this, hash, device, now] { return store_.beginSignIn(hash, device, now); };
+  if (!co_await onPool(pool_, std::move(work))) co_return tooManySignIns();
   co_return htmlResponse(http::status::ok, signInForm(state, device, ""));
 }
 
 asio::awaitable<Response> Api::startSubmit(Call& call) {
   auto form = parsePairs(call.request.body(), true);
   std::string state = form["state"], email = form["email"], password = form["password"];
-  std::string device = form["device"].substr(0, 200);
+  std::string device = utf8Prefix(form["device"], 200);
+  email = validUtf8(email);
   if (state.empty() || state.size() > 200)
     co_return htmlResponse(http::status::bad_request,
                            signInOutcome("This link can't be used", "Start the sign-in again from Mirel Pindle."));
   for (auto& c : email) c = char(std::tolower(static_cast<unsigned char>(c)));
-  // Only wrong passwords count, so a household can link its devices one after another.
-  if (signInByAddress_.exhausted(call.peer) || signInByAccount_.exhausted(email))
+  // A try is counted before the slow check, so tries sent at once can't all be checked;
+  // only wrong passwords keep theirs, so a household can link its devices one after another.
+  const std::string peer = call.peer;
+  const bool addressTry = signInByAddress_.take(peer), accountTry = addressTry && signInByAccount_.take(email);
+  if (!accountTry) {
+    if (addressTry) signInByAddress_.refund(peer);
     co_return htmlResponse(http::status::too_many_requests,
                            signInForm(state, device, "Too many attempts. Wait a few minutes and try again."));
-  std::string pw = password;
-  auto check = [this, email, pw]() -> std::optional<std::int64_t> {
-    auto login = store_.findLogin(email);
-    if (!login) {
-      // The same work as for a real account, so the answer's time doesn't tell which addresses exist.
-      verifyPassword(hashPassword("not a password"), pw);
-      return std::nullopt;
-    }
-    if (!verifyPassword(login->passwordHash, pw)) return std::nullopt;
-    return login->account;
-  };
-  auto account = co_await onPool(pool_, std::move(check));
-  if (!account) {
-    signInByAddress_.record(call.peer);
-    signInByAccount_.record(email);
   }
-  if (!account)
+  auto find = [this, email] { return store_.findLogin(email); };
+  auto login = co_await onPool(pool_, std::move(find));
+  if (!checks_.admit()) {
+    signInByAddress_.refund(peer);
+    signInByAccount_.refund(email);
+    co_return htmlResponse(http::status::too_many_requests,
+                           signInForm(state, device, "Too many attempts. Wait a few minutes and try again."));
+  }
+  // Hashing runs on threads of its own, so database work never waits behind it.
+  std::string pw = password, hash = login ? login->passwordHash : checks_.standIn();
+  auto check = [this, hash, pw] {
+    struct Done {
+      PasswordChecks& checks;
+      ~Done() { checks.done(); }
+    } done{checks_};
+    return verifyPassword(hash, pw);
+  };
+  const bool right = co_await onPool(checks_.pool(), std::move(check)) && login;
+  if (!right)
     co_return htmlResponse(http::status::unauthorized,
                            signInForm(state, device, "That e-mail address and password don't match an account."));
-  std::string hash = digest(state);
-  std::int64_t now = call.now, id = *account;
-  auto approve = [this, hash, id, now] { return store_.approveSignIn(hash, id, now); };
+  signInByAddress_.refund(peer);
+  signInByAccount_.refund(email);
+  std::string stateHash = digest(state);
+  std::int64_t now = call.now, id = login->account;
+  auto approve = [this, stateHash, id, now] { return store_.approveSignIn(stateHash, id, now); };
   auto approval = co_await onPool(pool_, std::move(approve));
   if (approval == Approval::approved)
     co_return htmlResponse(http::status::ok,
@@ -320,7 +351,7 @@ asio::awaitable<Response> Api::hello(Call& call, const Caller& caller) {
   if (!body) co_return error(http::status::bad_request, "The request is not a JSON object.");
   Json kept = Json::object();
   for (const char* text : {"name", "platform", "version"})
-    if (body->contains(text) && (*body)[text].is_string()) kept[text] = (*body)[text].get<std::string>().substr(0, 200);
+    if (body->contains(text) && (*body)[text].is_string()) kept[text] = utf8Prefix((*body)[text].get<std::string>(), 200);
   if (body->contains("can") && (*body)["can"].is_array()) {
     Json can = Json::array();
     for (auto& action : (*body)["can"])
@@ -356,7 +387,7 @@ asio::awaitable<Response> Api::result(Call& call, const Caller& caller) {
   auto body = call.object();
   if (!body) co_return error(http::status::bad_request, "The request is not a JSON object.");
   auto id = body->contains("id") ? jsonInteger((*body)["id"]) : std::nullopt;
-  std::string status = textOf(*body, "status").substr(0, 32), message = textOf(*body, "message").substr(0, 4000);
+  std::string status = utf8Prefix(textOf(*body, "status"), 32), message = utf8Prefix(textOf(*body, "message"), 4000);
   if (status.empty()) co_return error(http::status::bad_request, "A result needs a status.");
   std::int64_t target = id.value_or(-1);
   auto work = [this, caller, target, status, message] { return store_.result(caller, target, status, message); };

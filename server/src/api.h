@@ -3,6 +3,7 @@
 
 #include "account_store.h"
 #include "http_types.h"
+#include "password_checks.h"
 #include "rate_limiter.h"
 #include "server_config.h"
 #include "wake_hub.h"
@@ -47,6 +48,8 @@ private:
   RateLimiter perAddress_;
   RateLimiter signInByAccount_;
   RateLimiter signInByAddress_;
+  RateLimiter startsByAddress_;  // sign-in pages opened, each a row kept for a while
+  PasswordChecks checks_;
 };
 
 Response jsonResponse(http::status status, const Json& body);

@@ -1,7 +1,13 @@
 #include "http_server.h"
 
 #include <boost/beast/core.hpp>
+#include <boost/asio/this_coro.hpp>
 #include <boost/beast/ssl.hpp>
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 
 namespace mps {
 namespace beast = boost::beast;
@@ -9,10 +15,16 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-constexpr auto idleTime = std::chrono::seconds(60);
+// The whole header, also of a further request on a kept connection, within this time.
+constexpr auto headerTime = std::chrono::seconds(10);
 constexpr auto requestTime = std::chrono::seconds(60);
 constexpr auto writeTime = std::chrono::seconds(30);
 constexpr std::uint32_t headerLimit = 16 * 1024;
+// A body past this size is read and handled one at a time over the whole server: handling
+// one takes many times its size in memory.
+constexpr std::uint64_t largeBody = 1024 * 1024;
+// Descriptors kept beside the connections: databases, files, the listening socket.
+constexpr rlim_t reservedFiles = 128;
 
 template <class Stream>
 beast::tcp_stream& lowest(Stream& stream) {
@@ -21,6 +33,11 @@ beast::tcp_stream& lowest(Stream& stream) {
 
 // Answers built outside the coroutines: GCC 12 can't keep brace-initialised JSON in a coroutine frame.
 Response tooLarge() { return jsonResponse(http::status::payload_too_large, {{"error", "The request is too large."}}); }
+Response busy() {
+  Response res = jsonResponse(http::status::service_unavailable, {{"error", "The server is busy. Try again in a minute."}});
+  res.set(http::field::retry_after, "30");
+  return res;
+}
 Response headerTooLarge() {
   return jsonResponse(http::status::request_header_fields_too_large, {{"error", "The request's header is too large."}});
 }
@@ -46,6 +63,10 @@ HttpServer::HttpServer(asio::io_context& io, Api& api, const ServerConfig& confi
 }
 
 unsigned short HttpServer::start() {
+  // Connections stay below the open-file limit, so accepting never fails for want of one.
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  maxConnections_ = int(std::max<rlim_t>(32, files.rlim_cur > reservedFiles ? files.rlim_cur - reservedFiles : 0));
   std::string host = config_.host() == "localhost" ? "127.0.0.1" : config_.host();
   tcp::endpoint endpoint(asio::ip::make_address(host), config_.port());
   acceptor_.open(endpoint.protocol());
@@ -81,6 +102,44 @@ asio::awaitable<void> HttpServer::acceptLoop() {
   }
 }
 
+bool HttpServer::admit(const std::string& peer) {
+  std::lock_guard lock(connectionsMutex_);
+  if (active_ >= maxConnections_) return false;
+  int& fromThere = perAddress_[peer];
+  if (fromThere >= config_.connectionsPerAddress && peer != config_.trustedProxy) {
+    if (fromThere == 0) perAddress_.erase(peer);
+    return false;
+  }
+  ++fromThere;
+  ++active_;
+  return true;
+}
+
+void HttpServer::leave(const std::string& peer) {
+  std::lock_guard lock(connectionsMutex_);
+  --active_;
+  auto found = perAddress_.find(peer);
+  if (found != perAddress_.end() && --found->second <= 0) perAddress_.erase(found);
+}
+
+asio::awaitable<bool> HttpServer::enterLargeBody() {
+  auto until = std::chrono::steady_clock::now() + requestTime;
+  asio::steady_timer pause(co_await asio::this_coro::executor);
+  for (;;) {
+    bool expected = false;
+    if (largeBodyBusy_.compare_exchange_strong(expected, true)) co_return true;
+    if (std::chrono::steady_clock::now() >= until || stopping_) co_return false;
+    pause.expires_after(std::chrono::milliseconds(20));
+    co_await pause.async_wait(asio::use_awaitable);
+  }
+}
+
+void HttpServer::leaveLargeBody() {
+  largeBodyBusy_ = false;
+  // What the body and its handling took goes back to the system, not only to the allocator.
+  malloc_trim(0);
+}
+
 std::string HttpServer::clientAddress(const std::string& peer, const Request& request) const {
   if (config_.trustedProxy.empty() || peer != config_.trustedProxy) return peer;
   std::string_view forwarded = request["X-Forwarded-For"];
@@ -96,11 +155,15 @@ asio::awaitable<void> HttpServer::session(tcp::socket socket) {
   auto remote = socket.remote_endpoint(ec);
   if (ec) co_return;
   std::string peer = remote.address().to_string();
-  ++active_;
+  if (!admit(peer)) {
+    socket.close(ec);
+    co_return;
+  }
   struct Count {
-    std::atomic<int>& n;
-    ~Count() { --n; }
-  } count{active_};
+    HttpServer& server;
+    const std::string& peer;
+    ~Count() { server.leave(peer); }
+  } count{*this, peer};
   if (!tls_) {
     beast::tcp_stream stream(std::move(socket));
     co_await exchange(stream, peer);
@@ -137,7 +200,7 @@ asio::awaitable<void> HttpServer::exchange(Stream& stream, const std::string& pe
   beast::flat_buffer buffer;
   boost::system::error_code ec;
   for (;;) {
-    lowest(stream).expires_after(idleTime);
+    lowest(stream).expires_after(headerTime);
     http::request_parser<http::empty_body> head;
     head.header_limit(headerLimit);
     head.body_limit(std::numeric_limits<std::uint64_t>::max());  // the route's limit is applied below, once the path is known
@@ -155,6 +218,21 @@ asio::awaitable<void> HttpServer::exchange(Stream& stream, const std::string& pe
       co_await reply(stream, res, false);
       co_return;
     }
+    const bool large = limit > largeBody && (!head.content_length() || *head.content_length() > largeBody);
+    if (large) {
+      lowest(stream).expires_never();
+      if (!co_await enterLargeBody()) {
+        Response res = busy();
+        co_await reply(stream, res, false);
+        co_return;
+      }
+    }
+    struct Leave {
+      HttpServer* server;
+      ~Leave() {
+        if (server) server->leaveLargeBody();
+      }
+    } leaveLarge{large ? this : nullptr};
     http::request_parser<http::string_body> parser(std::move(head));
     parser.body_limit(limit);
     lowest(stream).expires_after(requestTime);
@@ -166,10 +244,15 @@ asio::awaitable<void> HttpServer::exchange(Stream& stream, const std::string& pe
     }
     if (ec) co_return;
     Request request = parser.release();
+    if (large) buffer.shrink_to_fit();
     bool keepAlive = request.keep_alive();
     lowest(stream).expires_never();
     std::string client = clientAddress(peer, request);
     Response res = co_await api_.handle(std::move(request), std::move(client));
+    if (large) {
+      leaveLarge.server = nullptr;
+      leaveLargeBody();
+    }
     if (!co_await reply(stream, res, keepAlive)) co_return;
   }
 }

@@ -5,6 +5,8 @@
 
 #include <boost/asio/ssl.hpp>
 
+#include <map>
+#include <mutex>
 #include <optional>
 
 namespace mps {
@@ -28,6 +30,12 @@ private:
   template <class Stream>
   asio::awaitable<bool> reply(Stream& stream, Response& res, bool keepAlive);
   std::string clientAddress(const std::string& peer, const Request& request) const;
+  // Takes a place for a connection from `peer`; false when that address or the server is full.
+  bool admit(const std::string& peer);
+  void leave(const std::string& peer);
+  // Waits for the one place for a large body; false when the wait outlasts a request's time.
+  asio::awaitable<bool> enterLargeBody();
+  void leaveLargeBody();
 
   asio::io_context& io_;
   Api& api_;
@@ -36,6 +44,10 @@ private:
   std::optional<asio::ssl::context> tls_;
   std::atomic<bool> stopping_{false};
   std::atomic<int> active_{0};
+  int maxConnections_ = 0;
+  std::mutex connectionsMutex_;
+  std::map<std::string, int> perAddress_;
+  std::atomic<bool> largeBodyBusy_{false};
 };
 
 // True for 127.0.0.0/8, ::1 and "localhost".

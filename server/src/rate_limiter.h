@@ -17,14 +17,19 @@ public:
     std::lock_guard lock(mutex_);
     return ++current(key).count <= limit_;
   }
-  // True when the key has used up its window, without counting.
-  bool exhausted(const std::string& key) {
+  // Counts one try unless the key has used up its window; false when it has.
+  bool take(const std::string& key) {
     std::lock_guard lock(mutex_);
-    return current(key).count >= limit_;
+    auto& w = current(key);
+    if (w.count >= limit_) return false;
+    ++w.count;
+    return true;
   }
-  void record(const std::string& key) {
+  // Gives back a try counted by take().
+  void refund(const std::string& key) {
     std::lock_guard lock(mutex_);
-    ++current(key).count;
+    auto& w = current(key);
+    if (w.count > 0) --w.count;
   }
 
 private:

@@ -34,6 +34,7 @@ void apply(ServerConfig& c, const std::string& name, const std::string& value) {
   else if (name == "requests-per-minute") c.requestsPerMinute = number(name, value);
   else if (name == "sign-in-tries") c.signInTries = number(name, value);
   else if (name == "held-polls") c.heldPolls = number(name, value);
+  else if (name == "connections-per-address") c.connectionsPerAddress = number(name, value);
   else throw std::runtime_error("unknown setting \"" + name + "\"");
 }
 

@@ -18,6 +18,7 @@ struct ServerConfig {
   int requestsPerMinute = 1200;      // per account
   int signInTries = 10;              // per account and per address, every 15 minutes
   int heldPolls = 16;                // per account
+  int connectionsPerAddress = 128;   // open at once; not for the trusted proxy
 
   std::string host() const;
   unsigned short port() const;

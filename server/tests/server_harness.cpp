@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
@@ -161,6 +162,12 @@ std::string Postgres::newDatabase() {
   return url_ + name;
 }
 
+std::string databaseFor(const std::string& kind) {
+  if (kind != "postgres") return "sqlite";
+  auto& pg = Postgres::shared();
+  return pg.available() ? pg.newDatabase() : std::string();
+}
+
 ServerProcess::ServerProcess(const fs::path& dataDir, const std::string& database, std::vector<std::string> extra) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe");
@@ -280,6 +287,107 @@ std::string rawExchange(int port, const std::string& bytes) {
   }
   close(fd);
   return out;
+}
+
+std::string rawRequest(const std::string& method, const std::string& target, const std::string& body,
+                       const std::string& token, const std::string& contentType) {
+  std::string out = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+  if (!token.empty()) out += "Authorization: Bearer " + token + "\r\n";
+  if (!body.empty() || method == "POST")
+    out += "Content-Type: " + contentType + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+  return out + "\r\n" + body;
+}
+
+Reply parseRaw(const std::string& raw) {
+  Reply reply;
+  if (raw.rfind("HTTP/1.1 ", 0) != 0 || raw.size() < 12) return reply;
+  reply.status = std::atoi(raw.substr(9, 3).c_str());
+  auto end = raw.find("\r\n\r\n");
+  if (end != std::string::npos) reply.body = raw.substr(end + 4);
+  return reply;
+}
+
+std::vector<Reply> concurrentRequests(int port, const std::vector<std::string>& requests, std::chrono::milliseconds deadline) {
+  struct Open {
+    int fd = -1;
+    std::size_t sent = 0;
+    std::string in;
+    bool done = false;
+  };
+  std::vector<Open> open(requests.size());
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (auto& o : open) {
+    o.fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (connect(o.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 && errno != EINPROGRESS) o.done = true;
+  }
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    std::vector<pollfd> fds;
+    std::vector<std::size_t> which;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+      if (open[i].done) continue;
+      short events = POLLIN;
+      if (open[i].sent < requests[i].size()) events |= POLLOUT;
+      fds.push_back({open[i].fd, events, 0});
+      which.push_back(i);
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+    if (fds.empty() || left <= 0) break;
+    if (poll(fds.data(), fds.size(), int(std::min<long long>(left, 1000))) < 0) break;
+    for (std::size_t k = 0; k < fds.size(); ++k) {
+      Open& o = open[which[k]];
+      const std::string& request = requests[which[k]];
+      if ((fds[k].revents & POLLOUT) && o.sent < request.size()) {
+        ssize_t n = send(o.fd, request.data() + o.sent, request.size() - o.sent, MSG_NOSIGNAL);
+        if (n > 0) o.sent += std::size_t(n);
+        else if (n < 0 && errno != EAGAIN) o.done = true;
+      }
+      if (fds[k].revents & (POLLIN | POLLHUP | POLLERR)) {
+        char buf[16384];
+        ssize_t n = recv(o.fd, buf, sizeof buf, 0);
+        if (n > 0) o.in.append(buf, std::size_t(n));
+        else if (n == 0 || errno != EAGAIN) o.done = true;
+      }
+    }
+  }
+  std::vector<Reply> replies;
+  for (auto& o : open) {
+    replies.push_back(parseRaw(o.in));
+    close(o.fd);
+  }
+  return replies;
+}
+
+HeldConnection::HeldConnection(int port, const std::string& from, const std::string& bytes) {
+  fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  inet_pton(AF_INET, from.c_str(), &source.sin_addr);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
+      connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd_);
+    fd_ = -1;
+    return;
+  }
+  if (!bytes.empty()) (void)!send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+}
+
+HeldConnection::~HeldConnection() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool HeldConnection::closedByServer() const {
+  if (fd_ < 0) return true;
+  char byte;
+  ssize_t n = recv(fd_, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 }  // namespace mpt

@@ -3,9 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,9 @@ private:
   int databases_ = 0;
 };
 
+// "sqlite", or for "postgres" a fresh database of the private cluster; empty when the cluster can't start.
+std::string databaseFor(const std::string& kind);
+
 class ServerProcess {
 public:
   // `database` is "sqlite" or a postgresql:// address; `extra` are further flags.
@@ -87,5 +92,32 @@ private:
 
 // Sends raw bytes and reads what comes back until the server closes or a second passes.
 std::string rawExchange(int port, const std::string& bytes);
+
+// One whole HTTP/1.1 request that asks the server to close the connection after answering.
+std::string rawRequest(const std::string& method, const std::string& target, const std::string& body = "",
+                       const std::string& token = "", const std::string& contentType = "application/json");
+// The status and body of a raw answer; status 0 when there is none.
+Reply parseRaw(const std::string& raw);
+
+// Sends every request on a connection of its own, all at once, and reads each answer until the
+// server closes that connection or `deadline` passes.
+std::vector<Reply> concurrentRequests(int port, const std::vector<std::string>& requests,
+                                      std::chrono::milliseconds deadline = std::chrono::seconds(120));
+
+// A connection from a chosen loopback address (127.x.y.z) that sends `bytes` and stays open
+// until destroyed; not connected (fd -1) when the server refused it.
+class HeldConnection {
+public:
+  HeldConnection(int port, const std::string& from, const std::string& bytes);
+  ~HeldConnection();
+  HeldConnection(HeldConnection&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  HeldConnection& operator=(HeldConnection&&) = delete;
+  int fd() const { return fd_; }
+  // True when the server has closed its side (read gives end of file or a reset).
+  bool closedByServer() const;
+
+private:
+  int fd_ = -1;
+};
 
 }  // namespace mpt

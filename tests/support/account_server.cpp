@@ -18,14 +18,18 @@ const QString kProgram = QStringLiteral(MP_TEST_BINARY_DIR "/server/mirelpindle-
 
 }  // namespace
 
-AccountServer::AccountServer(const QList<TestAccount>& accounts) {
+AccountServer::AccountServer(const QList<TestAccount>& accounts, const QString& database) {
   if (!QFile::exists(kProgram)) {
     _skipReason = QStringLiteral("the account server is not built (target mirelpindle-server)");
     return;
   }
+  if (database.isEmpty()) {
+    _skipReason = QStringLiteral("no database for the account server (is PostgreSQL installed?)");
+    return;
+  }
   for (const TestAccount& account : accounts) {
     QProcess adding;
-    adding.start(kProgram, {"add-account", "--email", account.email, "--name", account.name, "--data", _data.path()});
+    adding.start(kProgram, {"add-account", "--email", account.email, "--name", account.name, "--data", _data.path(), "--database", database});
     adding.write(account.password.toUtf8() + "\n");
     adding.closeWriteChannel();
     if (!adding.waitForFinished(60000) || adding.exitCode() != 0) {
@@ -33,7 +37,7 @@ AccountServer::AccountServer(const QList<TestAccount>& accounts) {
       return;
     }
   }
-  _server.start(kProgram, {"--data", _data.path(), "--listen", "127.0.0.1:0"});
+  _server.start(kProgram, {"--data", _data.path(), "--listen", "127.0.0.1:0", "--database", database});
   if (!QTest::qWaitFor([&] { return _server.canReadLine(); }, 30000)) {
     _skipReason = QStringLiteral("the account server did not start: ") + QString::fromUtf8(_server.readAllStandardError());
     return;

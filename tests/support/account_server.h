@@ -24,7 +24,9 @@ struct TestAccount {
 //   const QString token = server.signIn(ann, "Desk");
 class AccountServer {
  public:
-  explicit AccountServer(const QList<TestAccount>& accounts);
+  // `database` is "sqlite" or a postgresql:// address (the server tests' harness makes one);
+  // an empty one skips.
+  explicit AccountServer(const QList<TestAccount>& accounts, const QString& database = QStringLiteral("sqlite"));
   ~AccountServer();
   AccountServer(const AccountServer&) = delete;
   AccountServer& operator=(const AccountServer&) = delete;

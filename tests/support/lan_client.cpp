@@ -18,10 +18,17 @@ void RawSocket::close() {
   _fd = -1;
 }
 
-bool RawSocket::connect(const std::string& host, std::uint16_t port) {
+bool RawSocket::connect(const std::string& host, std::uint16_t port, const std::string& from) {
   close();
   _fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (_fd < 0) return false;
+  if (!from.empty()) {
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, from.c_str(), &source.sin_addr) != 1 ||
+        ::bind(_fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0)
+      return false;
+  }
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_port = htons(port);
@@ -81,9 +88,10 @@ RawReply parseReply(const std::string& raw) {
   return reply;
 }
 
-RawReply exchange(std::uint16_t port, const std::string& request, const std::string& host, int timeoutMs) {
+RawReply exchange(std::uint16_t port, const std::string& request, const std::string& host, int timeoutMs,
+                  const std::string& from) {
   RawSocket socket;
-  if (!socket.connect(host, port) || !socket.sendAll(request)) return {};
+  if (!socket.connect(host, port, from) || !socket.sendAll(request)) return {};
   return parseReply(socket.readUntilClosed(timeoutMs));
 }
 

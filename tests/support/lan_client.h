@@ -22,8 +22,8 @@ class RawSocket {
   RawSocket(RawSocket&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
   RawSocket& operator=(RawSocket&&) = delete;
 
-  // Connects to an IPv4 address; false on failure.
-  bool connect(const std::string& host, std::uint16_t port);
+  // Connects to an IPv4 address, from the local address `from` when given; false on failure.
+  bool connect(const std::string& host, std::uint16_t port, const std::string& from = {});
   bool sendAll(const std::string& data);
   // Everything until the peer closes or `timeoutMs` pass without a byte; `closed`
   // tells which (a reset counts as closed).
@@ -46,9 +46,10 @@ struct RawReply {
 std::string httpRequest(const std::string& method, const std::string& path, const std::string& body = {},
                         const std::vector<std::string>& headers = {}, bool withLength = true);
 RawReply parseReply(const std::string& raw);
-// Sends `request` to host:port and reads the reply until the server closes.
+// Sends `request` to host:port (from the local address `from` when given) and reads the reply
+// until the server closes.
 RawReply exchange(std::uint16_t port, const std::string& request, const std::string& host = "127.0.0.1",
-                  int timeoutMs = 15000);
+                  int timeoutMs = 15000, const std::string& from = {});
 
 // Runs `f` on a thread of its own while this thread keeps processing Qt events.
 template <class F>

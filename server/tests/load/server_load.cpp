@@ -49,7 +49,8 @@ int main() {
   TempDir dir;
   for (int a = 0; a < accounts; ++a) addAccount(dir.path(), "sqlite", "u" + std::to_string(a) + "@load.test", "U", "load password");
   ServerProcess server(dir.path(), "sqlite",
-                       {"--sign-in-tries", "100000", "--requests-per-minute", "1000000", "--held-polls", "64"});
+                       {"--sign-in-tries", "100000", "--requests-per-minute", "1000000", "--held-polls", "64",
+                        "--connections-per-address", "100000"});
   Client client(server.port());
 
   struct Device {

@@ -37,10 +37,15 @@ PhoneItemPtr itemWithKey(const PhoneHub& hub, const QString& key) {
   return nullptr;
 }
 
-TEST(PhoneFeedOnOurServer, NotificationsRemovalsAndCommandsTravelBetweenPhoneAndComputer) {
+// Over SQLite and over a private PostgreSQL.
+class PhoneFeedOnOurServer : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PhoneFeedOnOurServer, NotificationsRemovalsAndCommandsTravelBetweenPhoneAndComputer) {
+  const std::string database = mpt::databaseFor(GetParam());
+  if (database.empty()) GTEST_SKIP() << "PostgreSQL: " << mpt::Postgres::shared().reason();
   mpt::TempDir data;
-  ASSERT_EQ(mpt::addAccount(data.path(), "sqlite", "ann@example.org", "Ann", kPassword), 0);
-  mpt::ServerProcess server(data.path(), "sqlite");
+  ASSERT_EQ(mpt::addAccount(data.path(), database, "ann@example.org", "Ann", kPassword), 0);
+  mpt::ServerProcess server(data.path(), database);
   const mpt::Client web(server.port());
   const std::string deskToken = web.signIn("ann@example.org", kPassword, "Desk");
   const std::string phoneToken = web.signIn("ann@example.org", kPassword, "Pixel");
@@ -118,5 +123,8 @@ TEST(PhoneFeedOnOurServer, NotificationsRemovalsAndCommandsTravelBetweenPhoneAnd
   server.terminate();
   EXPECT_TRUE(QTest::qWaitFor([&] { return cloud.error() == PhoneCloud::kUnreachable; }, kPatience));
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, PhoneFeedOnOurServer, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

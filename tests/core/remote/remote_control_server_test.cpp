@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+#include "server_harness.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,7 +29,8 @@ namespace {
 const test::TestAccount ann{"ann@example.org", "Ann", "correct horse battery"};
 const test::TestAccount bob{"bob@example.org", "Bob", "staple gun tornado"};
 
-class RemoteOnTheAccountServer : public ::testing::Test {
+// Over SQLite and over a private PostgreSQL.
+class RemoteOnTheAccountServer : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     if (!server.skipReason().isEmpty()) GTEST_SKIP() << server.skipReason().toStdString();
@@ -85,7 +88,7 @@ class RemoteOnTheAccountServer : public ::testing::Test {
     return test::await(from.send(target, "message", std::nullopt, text));
   }
 
-  test::AccountServer server{{ann, bob}};
+  test::AccountServer server{{ann, bob}, QString::fromStdString(mpt::databaseFor(GetParam()))};
   test::StateFixture f;
   AppState& state = test::loadUnseeded(f);
   test::FakePowerTimer timer;
@@ -99,7 +102,7 @@ class RemoteOnTheAccountServer : public ::testing::Test {
   std::unique_ptr<RemoteControl> sender;
 };
 
-TEST_F(RemoteOnTheAccountServer, AMessageRunsOnceAndIsReportedAlsoAcrossRestarts) {
+TEST_P(RemoteOnTheAccountServer, AMessageRunsOnceAndIsReportedAlsoAcrossRestarts) {
   auto remote = startDesk();
   const QString deskId = *remote->myId;
   const std::optional<RemoteDevice> seen = deskSeenFromLaptop(deskId);
@@ -138,7 +141,7 @@ TEST_F(RemoteOnTheAccountServer, AMessageRunsOnceAndIsReportedAlsoAcrossRestarts
   EXPECT_EQ(handled[2].text, "While you were away");
 }
 
-TEST_F(RemoteOnTheAccountServer, ADeviceOfAnotherAccountCannotReachIt) {
+TEST_P(RemoteOnTheAccountServer, ADeviceOfAnotherAccountCannotReachIt) {
   auto remote = startDesk();
   FakeAccountLink stranger(server.base(), server.signIn(bob, "Bob's PC"));
   test::TempStore strangerStore;
@@ -152,7 +155,7 @@ TEST_F(RemoteOnTheAccountServer, ADeviceOfAnotherAccountCannotReachIt) {
   EXPECT_EQ(handled[0].text, "Hello");
 }
 
-TEST_F(RemoteOnTheAccountServer, SwitchedOffHereACommandIsRefused) {
+TEST_P(RemoteOnTheAccountServer, SwitchedOffHereACommandIsRefused) {
   auto remote = startDesk();
   state.updateSettings([](Settings& s) { s.remoteAllow = false; });
   EXPECT_EQ(sendMessage(*sender, *remote->myId, "Are you there?"), std::nullopt);
@@ -173,7 +176,7 @@ TEST_F(RemoteOnTheAccountServer, SwitchedOffHereACommandIsRefused) {
   EXPECT_FALSE(seen->allow);
 }
 
-TEST_F(RemoteOnTheAccountServer, WithoutAPowerTimerTheDeskOffersAndAnswersMessagesAndCancelOnly) {
+TEST_P(RemoteOnTheAccountServer, WithoutAPowerTimerTheDeskOffersAndAnswersMessagesAndCancelOnly) {
   // As start-up serves it before the power timer exists.
   RemoteControl remote(desk, state, http, *deskStore.store);
   serveOnDesktop(remote, state, nullptr);
@@ -205,7 +208,7 @@ TEST_F(RemoteOnTheAccountServer, WithoutAPowerTimerTheDeskOffersAndAnswersMessag
   EXPECT_EQ(test::entriesOf(state, "other").first()->title, "Message from Laptop");
 }
 
-TEST_F(RemoteOnTheAccountServer, ANewNameReachesTheOtherDevices) {
+TEST_P(RemoteOnTheAccountServer, ANewNameReachesTheOtherDevices) {
   // Two announcements under way at once may reach the server in either order.
   auto remote = startDesk(false);
   const QString deskId = *remote->myId;
@@ -218,5 +221,8 @@ TEST_F(RemoteOnTheAccountServer, ANewNameReachesTheOtherDevices) {
       },
       10000));
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, RemoteOnTheAccountServer, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
+#include <unordered_map>
+#include <utility>
+
 namespace mp {
 
 namespace {
@@ -34,31 +37,83 @@ void appendArgument(std::vector<QByteArray>& pieces, const QByteArray& value) {
   pieces.back() += quoted + '"';
 }
 
-void readFetch(const ImapResponse& r, std::vector<ImapMessage>& out) {
-  if (r.name != "FETCH" || !r.number || r.values.empty() || !r.values[0].isList()) return;
-  ImapMessage* m = nullptr;
-  for (auto& known : out)
-    if (known.sequence == *r.number) m = &known;  // a later FETCH of the same message adds to it
-  if (!m) {
-    out.push_back(ImapMessage{.sequence = *r.number});
-    m = &out.back();
-  }
-  const auto& items = r.values[0].items;
-  for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-    const QByteArray key = items[i].str().toUpper();
-    const ImapValue& value = items[i + 1];
-    if (key == "UID") {
-      m->uid = value.number();
-    } else if (key == "FLAGS" && value.isList()) {
-      m->flags.clear();
-      for (const auto& flag : value.items) m->flags.append(flag.str());
-    } else if (key == "ENVELOPE" && value.isList()) {
-      m->envelope = value;
-    } else if (key.startsWith("BODY[]")) {
-      m->body = value.str();
+// Bytes handed to the parser at a time, so one burst from the server never holds the thread long.
+constexpr qint64 kSlice = 64 * 1024;
+
+// The numbers a FETCH asked for: "7", "60:100" or "3,9:12".
+class AskedSet {
+ public:
+  explicit AskedSet(const QByteArray& set) {
+    for (const QByteArray& part : set.split(',')) {
+      const qsizetype colon = part.indexOf(':');
+      bool okFirst = false, okLast = false;
+      std::uint64_t first = part.left(colon < 0 ? part.size() : colon).toULongLong(&okFirst);
+      std::uint64_t last = colon < 0 ? first : part.mid(colon + 1).toULongLong(&okLast);
+      if (!okFirst || (colon >= 0 && !okLast)) continue;
+      if (first > last) std::swap(first, last);
+      _ranges.emplace_back(first, last);
+      _size += last - first + 1;
     }
   }
-}
+  bool contains(std::uint64_t n) const {
+    for (const auto& [first, last] : _ranges)
+      if (n >= first && n <= last) return true;
+    return false;
+  }
+  std::uint64_t size() const { return _size; }
+
+ private:
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> _ranges;
+  std::uint64_t _size = 0;
+};
+
+// Gathers the FETCH replies of the messages asked for, at most one per number asked;
+// anything else a server sends is dropped.
+class FetchCollector {
+ public:
+  FetchCollector(const QByteArray& set, bool byUid) : _asked(set), _byUid(byUid) {}
+
+  void take(ImapResponse& r) {
+    if (r.name != "FETCH" || !r.number || r.values.empty() || !r.values[0].isList()) return;
+    auto& items = r.values[0].items;
+    auto known = _bySequence.find(*r.number);
+    if (known == _bySequence.end()) {
+      const std::optional<std::uint64_t> id = _byUid ? uidOf(items) : r.number;
+      if (!id || !_asked.contains(*id) || out.size() >= _asked.size()) return;
+      known = _bySequence.emplace(*r.number, out.size()).first;
+      out.push_back(ImapMessage{.sequence = *r.number});
+    }
+    ImapMessage& m = out[known->second];  // a later FETCH of the same message adds to it
+    for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+      const QByteArray key = items[i].str().toUpper();
+      ImapValue& value = items[i + 1];
+      if (key == "UID") {
+        m.uid = value.number();
+      } else if (key == "FLAGS" && value.isList()) {
+        m.flags.clear();
+        for (const auto& flag : value.items) m.flags.append(flag.str());
+      } else if (key == "ENVELOPE" && value.isList()) {
+        m.envelope = std::move(value);
+      } else if (key.startsWith("BODY[]")) {
+        m.body = value.kind == ImapValue::Kind::atom || value.kind == ImapValue::Kind::string ? std::move(value.text)
+                                                                                               : QByteArray();
+      }
+    }
+  }
+
+  std::vector<ImapMessage> out;
+
+ private:
+  static std::optional<std::uint64_t> uidOf(const std::vector<ImapValue>& items) {
+    for (std::size_t i = 0; i + 1 < items.size(); i += 2)
+      if (items[i].str().toUpper() == "UID") return items[i + 1].number();
+    return std::nullopt;
+  }
+
+  AskedSet _asked;
+  bool _byUid;
+  std::unordered_map<std::uint64_t, std::size_t> _bySequence;
+};
 
 }  // namespace
 
@@ -96,20 +151,14 @@ QCoro::Task<> ImapClient::connectTls(QString host, int port) {
   tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
   if (!_options.authorities.isEmpty()) tls.addCaCertificates(_options.authorities);
   _socket->setSslConfiguration(tls);
+  // The socket takes no more from the network than a few slices ahead of the parser.
+  _socket->setReadBufferSize(kSlice * 4);
   QSslSocket* socket = _socket.get();
   QObject::connect(socket, &QSslSocket::encrypted, socket, [this] {
     _encrypted = true;
     _wake();
   });
-  QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
-    try {
-      _parser.feed(socket->readAll());
-    } catch (const ImapError&) {
-      _fail(std::current_exception());
-      return;
-    }
-    _wake();
-  });
+  QObject::connect(socket, &QSslSocket::readyRead, socket, [this] { _pump(); });
   QObject::connect(socket, &QSslSocket::errorOccurred, socket, [this, socket](QAbstractSocket::SocketError error) {
     if (error == QAbstractSocket::RemoteHostClosedError && _encrypted) {
       _closed = true;
@@ -142,11 +191,35 @@ QCoro::Task<> ImapClient::connectTls(QString host, int port) {
     throw ImapError("The mail server refused the connection: " + textOf(greeting.text));
 }
 
+void ImapClient::_pump() {
+  _pumpQueued = false;
+  if (!_socket || _failure) return;
+  const QByteArray bytes = _socket->read(kSlice);
+  _received += bytes.size();
+  try {
+    if (_received > _options.replyCap) throw ImapError("The mail server sent far more than was asked for.");
+    _parser.feed(bytes);
+  } catch (const ImapError&) {
+    _fail(std::current_exception());
+    return;
+  }
+  // The rest waits for the next turn of the event loop, so the interface stays responsive.
+  if (_socket->bytesAvailable() > 0 && !_pumpQueued) {
+    _pumpQueued = true;
+    QMetaObject::invokeMethod(_socket.get(), [this] { _pump(); }, Qt::QueuedConnection);
+  }
+  _wake();
+}
+
 QCoro::Task<ImapResponse> ImapClient::_next() {
   for (;;) {
     // Responses already read come first, even when the connection failed after them.
     if (_parser.hasResponse()) co_return _parser.take();
     if (_failure) std::rethrow_exception(_failure);
+    if (_closed && _socket && _socket->bytesAvailable() > 0) {
+      _pump();
+      continue;
+    }
     if (_closed) throw ImapError("The mail server closed the connection.", true);
     _waiter = Completion();
     co_await *_waiter;
@@ -166,10 +239,11 @@ QCoro::Task<ImapResponse> ImapClient::_command(const char* name, std::vector<QBy
   const QByteArray tag = pieces.front().left(pieces.front().indexOf(' '));
   pieces.back() += "\r\n";
   _arm(_options.commandTimeout, "waiting for an answer");
+  _received = 0;
   _socket->write(pieces.front());
   std::size_t sent = 1;
   for (;;) {
-    const ImapResponse r = co_await _next();
+    ImapResponse r = co_await _next();
     if (r.type == ImapResponse::Type::continuation) {
       if (sent >= pieces.size()) continue;  // not ours to answer
       _socket->write(pieces[sent++]);
@@ -207,10 +281,10 @@ QCoro::Task<std::uint64_t> ImapClient::selectInbox() {
 }
 
 QCoro::Task<std::vector<ImapMessage>> ImapClient::fetch(QByteArray set, QByteArray items, bool byUid) {
-  std::vector<ImapMessage> out;
+  FetchCollector collector(set, byUid);
   co_await _simple("FETCH", (byUid ? "UID FETCH " : "FETCH ") + set + ' ' + items,
-                    [&out](const ImapResponse& r) { readFetch(r, out); });
-  co_return out;
+                    [&collector](ImapResponse& r) { collector.take(r); });
+  co_return std::move(collector.out);
 }
 
 QCoro::Task<> ImapClient::store(QByteArray uidSet, bool add, QByteArray flag) {

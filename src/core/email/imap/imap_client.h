@@ -41,6 +41,8 @@ class ImapClient {
     Duration commandTimeout = seconds(40);
     QList<QSslCertificate> authorities;  // trusted beside the system's
     qsizetype cap = ImapParser::kDefaultCap;
+    // All the bytes one command's replies may take: one message at the largest, with its framing.
+    qint64 replyCap = ImapParser::kDefaultCap + 8 * 1024 * 1024;
   };
 
   explicit ImapClient(Options options);
@@ -52,7 +54,8 @@ class ImapClient {
   QCoro::Task<> login(QString user, QString password);
   // Selects "INBOX"; returns its number of messages.
   QCoro::Task<std::uint64_t> selectInbox();
-  // FETCH (or UID FETCH) of `set` with the items `items`, in the server's order.
+  // FETCH (or UID FETCH) of `set` with the items `items`, in the server's order: only the
+  // messages asked for, each once, however much else the server sends.
   QCoro::Task<std::vector<ImapMessage>> fetch(QByteArray set, QByteArray items, bool byUid);
   // UID STORE adding (+FLAGS.SILENT) or removing (-FLAGS.SILENT) `flag`.
   QCoro::Task<> store(QByteArray uidSet, bool add, QByteArray flag);
@@ -62,7 +65,7 @@ class ImapClient {
   static std::vector<QByteArray> loginPieces(const QByteArray& tag, const QString& user, const QString& password);
 
  private:
-  using Untagged = std::function<void(const ImapResponse&)>;
+  using Untagged = std::function<void(ImapResponse&)>;
 
   QCoro::Task<ImapResponse> _next();
   QCoro::Task<ImapResponse> _command(const char* name, std::vector<QByteArray> pieces, Untagged onUntagged);
@@ -70,6 +73,8 @@ class ImapClient {
   QByteArray _nextTag();
   void _arm(Duration limit, const char* what);
   void _wake();
+  // Hands what the socket holds to the parser, a slice per turn of the event loop.
+  void _pump();
   void _fail(std::exception_ptr failure);
 
   Options _options;
@@ -78,6 +83,8 @@ class ImapClient {
   int _tags = 0;
   bool _encrypted = false;
   bool _closed = false;
+  bool _pumpQueued = false;
+  qint64 _received = 0;  // bytes since the current command was sent
   std::exception_ptr _failure;
   Timer _deadline;
   std::optional<Completion> _waiter;

@@ -2,6 +2,8 @@
 
 #include "core/email/imap/imap_error.h"
 
+#include <utility>
+
 namespace mp {
 
 std::optional<std::uint64_t> ImapValue::number() const {
@@ -172,6 +174,13 @@ void ImapParser::feed(const QByteArray& bytes) {
   _buffer.append(bytes);
   while (_frameOne()) {
   }
+  // Framed responses leave the buffer once per piece, not once per response.
+  if (_start > 0) {
+    _buffer.remove(0, _start);
+    _scan -= _start;
+    _segment -= _start;
+    _start = 0;
+  }
 }
 
 ImapResponse ImapParser::take() {
@@ -205,7 +214,7 @@ bool ImapParser::_frameOne() {
     _scan = lf + 1;
     if (literal > _cap) throw ImapError("The mail server sent a message that is too large.");
     if (literal > 0) {
-      if (_scan + literal > 2 * _cap) throw ImapError("The mail server sent a message that is too large.");
+      if (_scan - _start + literal > 2 * _cap) throw ImapError("The mail server sent a message that is too large.");
       _literalLeft = literal;
       continue;
     }
@@ -213,9 +222,10 @@ bool ImapParser::_frameOne() {
       _segment = _scan;
       continue;
     }
-    const QByteArray framed = _buffer.left(_scan);
-    _buffer.remove(0, _scan);
-    _scan = _segment = 0;
+    const QByteArray framed = _start == 0 && _scan == _buffer.size() ? std::exchange(_buffer, QByteArray())
+                                                                      : _buffer.mid(_start, _scan - _start);
+    if (_buffer.isEmpty()) _scan = 0;
+    _start = _segment = _scan;
     _ready.push_back(parseImapResponse(framed));
     return true;
   }

@@ -27,6 +27,7 @@ class ImapParser {
 
   qsizetype _cap;
   QByteArray _buffer;
+  qsizetype _start = 0;        // where the response being framed begins
   qsizetype _scan = 0;         // where the search for the line end goes on
   qsizetype _segment = 0;      // start of the current line segment (after the last literal)
   qsizetype _literalLeft = 0;  // bytes of a literal still to come

@@ -15,8 +15,10 @@
 #include <QHostAddress>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -61,6 +63,8 @@ struct LanServer::Core {
   Dispatch dispatch;
   // I/O thread only while it runs; the owner of every open connection.
   std::unordered_map<Session*, std::shared_ptr<Session>> sessions;
+  std::map<asio::ip::address, std::size_t> perAddress;  // open connections by sender
+  std::size_t local = 0;                                          // sessions from local senders
   bool accepting = false;
   udp::endpoint sender;
   std::array<char, 2048> datagram{};
@@ -72,14 +76,21 @@ struct LanServer::Core {
 
 class LanServer::Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(Core& core, tcp::socket socket, bool local) : _core(core), _stream(std::move(socket)), _local(local) {}
+  Session(Core& core, tcp::socket socket, asio::ip::address peer, bool local)
+      : _core(core), _stream(std::move(socket)), _peer(std::move(peer)), _local(local) {}
+
+  const asio::ip::address& peer() const { return _peer; }
+  bool local() const { return _local; }
 
   void start() {
+    // Any other sender is answered at once, without reading what it sends.
+    if (!_local) return write(errorReply(403, "local network only"));
+    _deadline = std::chrono::steady_clock::now() + _core.config.idle * kRequestSpans;
     _parser.emplace();
     // Limits are applied once the header is known, in the order the checks run.
     // (Beast 1.74 compares a declared length with an unset limit as over it.)
     _parser->body_limit(std::numeric_limits<std::uint64_t>::max());
-    _stream.expires_after(_core.config.idle);
+    expireIdle();
     http::async_read_header(_stream, _buffer, *_parser,
                             [self = shared_from_this()](error_code ec, std::size_t) { self->onHeader(ec); });
   }
@@ -111,7 +122,6 @@ class LanServer::Session : public std::enable_shared_from_this<Session> {
  private:
   void onHeader(error_code ec) {
     if (ec) return close();
-    if (!_local) return write(errorReply(403, "local network only"));
     const auto& request = _parser->get();
     const std::string_view target(request.target().data(), request.target().size());
     _path = std::string(target.substr(0, target.find('?')));
@@ -122,10 +132,11 @@ class LanServer::Session : public std::enable_shared_from_this<Session> {
     readBody();
   }
 
-  // Reads the body a piece at a time; the idle limit starts again with each piece.
+  // Reads the body a piece at a time; the idle limit starts again with each piece, up to the
+  // request's own deadline.
   void readBody() {
     if (_parser->is_done()) return onBody();
-    _stream.expires_after(_core.config.idle);
+    expireIdle();
     http::async_read_some(_stream, _buffer, *_parser, [self = shared_from_this()](error_code ec, std::size_t) {
       if (ec == http::error::body_limit) return self->write(errorReply(413, "too big"));
       if (ec) return self->close();
@@ -144,6 +155,8 @@ class LanServer::Session : public std::enable_shared_from_this<Session> {
     const auto auth = request[http::field::authorization];
     handOver(LanRequest{"POST", _path, std::string(auth.data(), auth.size()), std::move(body)});
   }
+
+  void expireIdle() { _stream.expires_at(std::min(std::chrono::steady_clock::now() + _core.config.idle, _deadline)); }
 
   void handOver(LanRequest request) {
     _parser.reset();  // the body lives on in the request only
@@ -175,6 +188,8 @@ class LanServer::Session : public std::enable_shared_from_this<Session> {
   std::string _path;
   std::array<char, 4096> _sink{};
   std::size_t _drained = 0;
+  asio::ip::address _peer;
+  std::chrono::steady_clock::time_point _deadline;
   bool _local;
   bool _replied = false;
   bool _closed = false;
@@ -183,11 +198,14 @@ class LanServer::Session : public std::enable_shared_from_this<Session> {
 void LanServer::Core::remove(Session* session) {
   // Every caller runs inside a handler that holds the session, so erasing never destroys it here.
   if (sessions.erase(session) == 0) return;
+  if (session->local()) --local;
+  auto count = perAddress.find(session->peer());
+  if (count != perAddress.end() && --count->second == 0) perAddress.erase(count);
   accept();
 }
 
 void LanServer::Core::accept() {
-  if (accepting || !acceptor.is_open() || sessions.size() >= kMaxConnections) return;
+  if (accepting || !acceptor.is_open() || local >= kMaxConnections) return;
   accepting = true;
   acceptor.async_accept([this](error_code ec, tcp::socket socket) {
     accepting = false;
@@ -202,8 +220,19 @@ void LanServer::Core::accept() {
     }
     error_code peerError;
     const auto remote = socket.remote_endpoint(peerError);
-    const bool local = !peerError && isLocalAddress(toQt(remote.address()));
-    auto session = std::make_shared<Session>(*this, std::move(socket), local);
+    const auto address = remote.address();
+    const bool isLocal = !peerError && isLocalAddress(toQt(address));
+    std::size_t& fromThere = perAddress[address];
+    const bool full = isLocal ? fromThere >= kMaxPerAddress : sessions.size() - local >= kMaxForeign;
+    if (full) {
+      if (fromThere == 0) perAddress.erase(address);
+      error_code ignored;
+      socket.close(ignored);
+      return accept();
+    }
+    ++fromThere;
+    if (isLocal) ++local;
+    auto session = std::make_shared<Session>(*this, std::move(socket), address, isLocal);
     sessions.emplace(session.get(), session);
     session->start();
     accept();

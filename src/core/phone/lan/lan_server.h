@@ -33,8 +33,16 @@ class LanServer {
 
   // Largest body accepted, declared or read.
   static constexpr std::uint64_t kBodyLimit = 4194304;
-  // Connections served at once; more wait in the listen backlog.
+  // Connections from local addresses served at once; more wait in the listen backlog.
   static constexpr std::size_t kMaxConnections = 32;
+  // Connections of one address at once; more are closed as they arrive, so one host
+  // can't take every slot.
+  static constexpr std::size_t kMaxPerAddress = 8;
+  // Connections from other addresses at once, each only told "local network only";
+  // more are closed as they arrive. They never take a local sender's slot.
+  static constexpr std::size_t kMaxForeign = 8;
+  // A whole request, header and body, has this many idle spans to arrive, however it trickles.
+  static constexpr int kRequestSpans = 3;
 
   // Binds both sockets and starts the thread. Throws std::runtime_error with the
   // system's text when the TCP port cannot be bound; a discovery socket that

@@ -9,7 +9,13 @@
 #include "support/scripted_imap_server.h"
 #include "support/task_probe.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <future>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +126,42 @@ TEST_F(ImapFaultsTest, LoginQuotesOrSendsLiterals) {
   EXPECT_EQ(refused.text, "LOGIN failed: [AUTHENTICATIONFAILED] no");
 }
 
+TEST_F(ImapFaultsTest, OneCommandsRepliesAreCapped) {
+  const QByteArray junk = "* OK " + QByteArray(1000, 'x') + "\r\n";
+  ScriptedImapServer server(ScriptedImapServer::kGreeting, [&](const QByteArray& tag, const QByteArray& command) {
+    if (command.startsWith("FETCH")) return Answer{junk.repeated(2000) + tag + " OK done\r\n"};
+    return ScriptedImapServer::standard(tag, command);
+  });
+  ImapClient::Options options = trusting();
+  options.replyCap = 1024 * 1024;
+  EXPECT_EQ(run(server, 4, Duration(0), options).text, "The mail server sent far more than was asked for.");
+  EXPECT_EQ(run(server, 3, Duration(0), options).text, "ok") << "the cap is per command";
+}
+
+QCoro::Task<std::vector<ImapMessage>> fetchUid(ImapClient::Options options, int port, QByteArray uid) {
+  ImapClient client(std::move(options));
+  co_await client.connectTls("127.0.0.1", port);
+  co_await client.login("user", "pw");
+  co_await client.selectInbox();
+  auto out = co_await client.fetch(uid, "(BODY.PEEK[])", true);
+  co_await client.logout();
+  co_return out;
+}
+
+TEST_F(ImapFaultsTest, AUidFetchTakesOnlyTheMessageAskedFor) {
+  ScriptedImapServer server(ScriptedImapServer::kGreeting, [](const QByteArray& tag, const QByteArray& command) {
+    if (command.startsWith("UID FETCH"))
+      return Answer{"* 1 FETCH (UID 3 BODY[] {5}\r\nwrong)\r\n* 2 FETCH (FLAGS (\\Seen))\r\n"
+                    "* 2 FETCH (UID 7 BODY[] {5}\r\nright)\r\n* 2 FETCH (UID 7 BODY[] {5}\r\nagain)\r\n" +
+                    tag + " OK done\r\n"};
+    return ScriptedImapServer::standard(tag, command);
+  });
+  const auto fetched = await(fetchUid(trusting(), server.port(), "7"));
+  ASSERT_EQ(fetched.size(), 1u);
+  EXPECT_EQ(fetched[0].uid, 7u);
+  EXPECT_EQ(fetched[0].body, QByteArray("again")) << "a later reply for the same message adds to it";
+}
+
 class ScriptedServiceTest : public ImapFaultsTest {
  protected:
   EmailAccount at(const ScriptedImapServer& server) {
@@ -163,6 +205,51 @@ TEST_F(ScriptedServiceTest, AnEmptyInboxIsNotFetched) {
   EXPECT_EQ(service->account("s")->lastError, std::nullopt);
   EXPECT_EQ(service->account("s")->lastCheck, ft.now());
   EXPECT_FALSE(server.received().contains("FETCH"));
+}
+
+// A server that answers the check with 200,000 replies (7 MB), nearly all for messages never
+// asked for: the interface keeps turning and only the newest 41 are listed.
+TEST_F(ScriptedServiceTest, AFloodOfFetchRepliesListsOnlyWhatWasAskedFor) {
+  QByteArray flood;
+  for (int n = 1; n <= 200000; ++n)
+    flood += "* " + QByteArray::number(n) + " FETCH (UID " + QByteArray::number(n) + " FLAGS ())\r\n";
+  // The server runs on a thread of its own, so its work of encrypting the flood is not counted.
+  std::promise<int> port;
+  QThread serverThread;
+  std::unique_ptr<ScriptedImapServer> server;
+  QObject::connect(&serverThread, &QThread::started, [&] {
+    server = std::make_unique<ScriptedImapServer>(ScriptedImapServer::kGreeting, [&](const QByteArray& tag, const QByteArray& command) {
+      if (command.startsWith("FETCH")) return Answer{flood + tag + " OK done\r\n"};
+      return ScriptedImapServer::standard(tag, command, 100);
+    });
+    port.set_value(server->port());
+  });
+  QObject::connect(&serverThread, &QThread::finished, [&] { server.reset(); });
+  serverThread.start();
+  reopen(trusting());
+  EmailAccount a = account("s", "127.0.0.1");
+  a.port = port.get_future().get();
+  await(service->upsert(a, QStringLiteral("pw")));
+  QElapsedTimer sinceTick;
+  qint64 longestPause = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    longestPause = std::max(longestPause, sinceTick.restart());
+  });
+  tick.start(5);
+  sinceTick.start();
+  await(service->checkAll());
+  tick.stop();
+  EXPECT_EQ(service->account("s")->lastError, std::nullopt);
+  ASSERT_EQ(service->messages().size(), 41);
+  std::vector<std::int64_t> uids;
+  for (const auto& m : service->messages()) uids.push_back(m->uid);
+  std::sort(uids.begin(), uids.end());
+  EXPECT_EQ(uids.front(), 60);
+  EXPECT_EQ(uids.back(), 100);
+  std::cout << "longest pause of the event loop during the check: " << longestPause << " ms\n";
+  serverThread.quit();
+  serverThread.wait();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <future>
 
@@ -61,6 +62,9 @@ struct SenderSaw {
   bool discoveryAnswered = true;
 };
 
+// Connections the sender holds open, sending nothing, while a phone on this computer asks.
+constexpr int kIdleSockets = 200;
+
 struct Network {
   const char* receiver;
   const char* sender;
@@ -80,6 +84,7 @@ TEST_P(PhoneLanNamespace, SenderIsServedOnlyFromALocalAddress) {
   std::promise<pid_t> senderReady;
   std::promise<void> linkMoved;
   std::promise<std::pair<std::uint16_t, std::uint16_t>> ports;
+  std::promise<void> idleOpen, localAsked;
   auto sender = std::async(std::launch::async, [&]() -> SenderSaw {
     SenderSaw saw;
     OwnNetwork own;
@@ -92,6 +97,12 @@ TEST_P(PhoneLanNamespace, SenderIsServedOnlyFromALocalAddress) {
     const auto [tcpPort, udpPort] = ports.get_future().get();
     if (tcpPort == 0) return {"receiver did not start"};
     saw.hello = test::exchange(tcpPort, test::httpRequest("GET", "/mp/hello"), net.receiver);
+    {
+      std::vector<test::RawSocket> idle(kIdleSockets);
+      for (auto& socket : idle) socket.connect(net.receiver, tcpPort);
+      idleOpen.set_value();
+      localAsked.get_future().wait();
+    }
 
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in to{};
@@ -116,6 +127,14 @@ TEST_P(PhoneLanNamespace, SenderIsServedOnlyFromALocalAddress) {
   PhoneLan lan(hub, PhoneLanOptions{.tcpPort = 0, .udpPort = 0});
   if (linked) lan.start();
   ports.set_value({lan.boundTcpPort(), lan.boundUdpPort()});
+  auto idleReady = idleOpen.get_future();
+  const test::RawReply local = test::offThread([&] {
+    if (!linked || idleReady.wait_for(std::chrono::seconds(30)) != std::future_status::ready) return test::RawReply{};
+    auto reply = test::exchange(lan.boundTcpPort(), test::httpRequest("GET", "/mp/hello"), "127.0.0.1", 5000);
+    localAsked.set_value();
+    return reply;
+  });
+  if (!linked) localAsked.set_value();
   const SenderSaw saw = test::offThread([&] { return sender.get(); });
   if (!linked) GTEST_SKIP() << "could not make a veth pair between two namespaces (is `ip` installed?)";
   if (!saw.setup.empty()) GTEST_SKIP() << saw.setup;
@@ -128,6 +147,7 @@ TEST_P(PhoneLanNamespace, SenderIsServedOnlyFromALocalAddress) {
     EXPECT_EQ(saw.hello.json(), (Json{{"error", "local network only"}}));
     EXPECT_FALSE(saw.discoveryAnswered);
   }
+  EXPECT_EQ(local.status, 200) << "a phone here is answered beside " << kIdleSockets << " idle connections from the sender";
 }
 
 INSTANTIATE_TEST_SUITE_P(Senders, PhoneLanNamespace,

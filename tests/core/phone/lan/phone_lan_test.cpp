@@ -11,6 +11,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <chrono>
+#include <iostream>
 #include <thread>
 
 namespace mp {
@@ -52,6 +54,9 @@ class PhoneLanTest : public ::testing::Test {
 };
 
 Json error(const char* message) { return Json{{"error", message}}; }
+
+// The n-th of several loopback senders, each its own host to the receiver.
+std::string sender(std::size_t n) { return "127.0.1." + std::to_string(n + 1); }
 
 TEST_F(PhoneLanTest, RightCodePairsThePhoneOnceAndClosesTheCode) {
   QSignalSpy changed(&lan, &PhoneLan::changed);
@@ -285,20 +290,54 @@ TEST_F(PhoneLanIdleTest, IdleConnectionsAreClosedWithoutAnswer) {
   }
 }
 
+// A request that trickles in, a byte within every idle span, still ends at its own deadline.
+TEST_F(PhoneLanIdleTest, ATricklingRequestIsClosedAtItsDeadline) {
+  const auto outcome = offThread([this] {
+    RawSocket socket;
+    socket.connect("127.0.0.1", port);
+    socket.sendAll(httpRequest("POST", "/mp/notify", "", {"Content-Length: 100"}, false));
+    bool closed = false;
+    for (int i = 0; i < 40 && !closed; ++i) {
+      closed = !socket.sendAll("x");
+      if (!closed) socket.readUntilClosed(100, &closed);
+    }
+    return closed;
+  });
+  EXPECT_TRUE(outcome) << "closed while still trickling";
+}
+
 TEST_F(PhoneLanTest, ConnectionsBeyondTheLimitWaitForAFreeOne) {
   std::vector<RawSocket> open(LanServer::kMaxConnections);
-  for (auto& socket : open) {
-    ASSERT_TRUE(socket.connect("127.0.0.1", port));
-    socket.sendAll("GET /mp/hel");  // a request that never ends
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    ASSERT_TRUE(open[i].connect("127.0.0.1", port, sender(i / LanServer::kMaxPerAddress)));
+    open[i].sendAll("GET /mp/hel");  // a request that never ends
   }
   RawSocket waiting;
-  ASSERT_TRUE(waiting.connect("127.0.0.1", port));
+  ASSERT_TRUE(waiting.connect("127.0.0.1", port, "127.0.2.1"));
   waiting.sendAll(httpRequest("GET", "/mp/hello"));
   const std::string early = offThread([&] { return waiting.readUntilClosed(300); });
   EXPECT_EQ(early, "");
   open.front().close();
   const RawReply reply = test::parseReply(offThread([&] { return waiting.readUntilClosed(10000); }));
   EXPECT_EQ(reply.status, 200);
+}
+
+// One host opening far more connections than the slots, each sending a request that never
+// ends: a phone elsewhere is still answered at once.
+TEST_F(PhoneLanTest, OneHostCannotTakeEverySlot) {
+  std::vector<RawSocket> attack(2 * LanServer::kMaxConnections);
+  for (auto& socket : attack) {
+    if (socket.connect("127.0.0.1", port, "127.0.3.1")) socket.sendAll("GET /mp/hel");
+  }
+  RawSocket phone;
+  ASSERT_TRUE(phone.connect("127.0.0.1", port, "127.0.3.2"));
+  phone.sendAll(httpRequest("GET", "/mp/hello"));
+  const auto started = std::chrono::steady_clock::now();
+  const RawReply reply = test::parseReply(offThread([&] { return phone.readUntilClosed(5000); }));
+  EXPECT_EQ(reply.status, 200);
+  std::cout << "a phone answered beside " << attack.size() << " held connections in "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
+            << " ms\n";
 }
 
 TEST_F(PhoneLanTest, StartingWhileRunningDoesNothingAndBusyPortSaysSo) {
@@ -332,8 +371,11 @@ TEST_F(PhoneLanTest, StopWithRequestsInFlight) {
     const std::uint16_t now = lan.boundTcpPort();
     hub.hold();
     std::vector<std::future<RawReply>> clients;
-    for (int i = 0; i < 20; ++i)
-      clients.push_back(std::async(std::launch::async, [now, request] { return exchange(now, request); }));
+    // From a few hosts, so that all of them get a place at once.
+    for (std::size_t i = 0; i < 20; ++i)
+      clients.push_back(std::async(std::launch::async, [now, request, i] {
+        return exchange(now, request, "127.0.0.1", 15000, sender(i % 3));
+      }));
     // Stop at a different point each round: some requests held by the hub, some not yet there.
     (void)QTest::qWaitFor([&] { return hub.waiting >= round % 21; }, 2000);
     lan.stop();

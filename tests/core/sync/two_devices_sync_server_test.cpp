@@ -11,6 +11,8 @@
 #include "support/sync_device.h"
 #include "support/task_probe.h"
 
+#include "server_harness.h"
+
 #include <gtest/gtest.h>
 
 using namespace mp;
@@ -33,7 +35,8 @@ ReminderPtr findReminder(const AppState& state, const QString& id) {
   return nullptr;
 }
 
-class TwoDevicesTest : public ::testing::Test {
+// Over SQLite and over a private PostgreSQL.
+class TwoDevicesTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     if (!server.skipReason().isEmpty()) GTEST_SKIP() << server.skipReason().toStdString();
@@ -68,12 +71,12 @@ class TwoDevicesTest : public ::testing::Test {
   }
 
   FakeTime ft;
-  AccountServer server{{TestAccount{kEmail, QStringLiteral("Ann"), kPassword}}};
+  AccountServer server{{TestAccount{kEmail, QStringLiteral("Ann"), kPassword}}, QString::fromStdString(mpt::databaseFor(GetParam()))};
   std::unique_ptr<SyncDevice> a;
   std::unique_ptr<SyncDevice> b;
 };
 
-TEST_F(TwoDevicesTest, RecordsSettingsHistoryAndAnsweredAlertsCross) {
+TEST_P(TwoDevicesTest, RecordsSettingsHistoryAndAnsweredAlertsCross) {
   AppState& sa = *a->state;
   AppState& sb = *b->state;
 
@@ -149,5 +152,8 @@ TEST_F(TwoDevicesTest, RecordsSettingsHistoryAndAnsweredAlertsCross) {
   b->flush();
   EXPECT_EQ(b->storedSyncState()["since"], since);
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, TwoDevicesTest, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "support/sync_device.h"
 #include "support/task_probe.h"
 
+#include "server_harness.h"
+
 #include <gtest/gtest.h>
 
 using namespace mp;
@@ -21,7 +23,8 @@ namespace {
 const QString kEmail = QStringLiteral("ann@example.org");
 const QString kPassword = QStringLiteral("correct horse battery");
 
-class AccountServerSignInTest : public ::testing::Test {
+// Over SQLite and over a private PostgreSQL.
+class AccountServerSignInTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     if (!server.skipReason().isEmpty()) GTEST_SKIP() << server.skipReason().toStdString();
@@ -52,11 +55,11 @@ class AccountServerSignInTest : public ::testing::Test {
   }
 
   FakeTime ft;
-  AccountServer server{{TestAccount{kEmail, QStringLiteral("Ann Example"), kPassword}}};
+  AccountServer server{{TestAccount{kEmail, QStringLiteral("Ann Example"), kPassword}}, QString::fromStdString(mpt::databaseFor(GetParam()))};
   std::unique_ptr<SyncDevice> device;
 };
 
-TEST_F(AccountServerSignInTest, ANewUserSignsInAndThisComputerIsListed) {
+TEST_P(AccountServerSignInTest, ANewUserSignsInAndThisComputerIsListed) {
   SyncService& service = *device->service;
   const QList<SyncStatus> seen = signIn();
   ASSERT_FALSE(seen.isEmpty());
@@ -77,7 +80,7 @@ TEST_F(AccountServerSignInTest, ANewUserSignsInAndThisComputerIsListed) {
   EXPECT_TRUE(service.devices()[0]["last_seen"].is_number_integer());
 }
 
-TEST_F(AccountServerSignInTest, SigningOutRevokesTheTokenAtTheServer) {
+TEST_P(AccountServerSignInTest, SigningOutRevokesTheTokenAtTheServer) {
   signIn();
   const QString token = device->service->token().value_or(QString());
   ASSERT_FALSE(token.isEmpty());
@@ -89,7 +92,7 @@ TEST_F(AccountServerSignInTest, SigningOutRevokesTheTokenAtTheServer) {
   EXPECT_EQ(meStatus(token), 401);
 }
 
-TEST_F(AccountServerSignInTest, DeletingTheAccountRemovesItThere) {
+TEST_P(AccountServerSignInTest, DeletingTheAccountRemovesItThere) {
   signIn();
   const QString token = device->service->token().value_or(QString());
   EXPECT_EQ(await(device->service->deleteAccount()), std::nullopt);
@@ -106,7 +109,7 @@ TEST_F(AccountServerSignInTest, DeletingTheAccountRemovesItThere) {
   ASSERT_TRUE(driveWithServer(ft, [&] { return again.done(); }, seconds(5)));
 }
 
-TEST_F(AccountServerSignInTest, CancellingWhileTheFormIsUnansweredEndsSignedOutQuietly) {
+TEST_P(AccountServerSignInTest, CancellingWhileTheFormIsUnansweredEndsSignedOutQuietly) {
   TaskProbe<void> signing(device->service->signIn());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !device->browser.opened.isEmpty(); }, 60000));
   driveFor(seconds(9));
@@ -119,5 +122,8 @@ TEST_F(AccountServerSignInTest, CancellingWhileTheFormIsUnansweredEndsSignedOutQ
   EXPECT_FALSE(device->service->lastError());
   EXPECT_FALSE(device->service->token());
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, AccountServerSignInTest, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
