@@ -49,7 +49,7 @@ class StallMeter {
  public:
   StallMeter() {
     _timer.setInterval(0);
-    QObject::connect(&_timer, &QTimer::timeout, [this] { tick(); });
+    QObject::connect(&_timer, &QTimer::timeout, &_timer, [this] { tick(); });
     _since.start();
     _timer.start();
   }

@@ -113,7 +113,7 @@ QCoro::Task<bool> ScriptedPresenter::snackbar(QWidget* parent, SnackRequest requ
   if (v != QVariant(kHold)) co_return v.toBool();
   auto held = std::make_shared<HeldSnack>();
   _held = held;
-  if (parent) held->watch = QObject::connect(parent, &QObject::destroyed, [held] { held->end(false); });
+  if (parent) held->watch = QObject::connect(parent, &QObject::destroyed, parent, [held] { held->end(false); });
   co_await held->done;
   co_return held->pressed;
 }

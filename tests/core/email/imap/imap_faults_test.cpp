@@ -217,14 +217,15 @@ TEST_F(ScriptedServiceTest, AFloodOfFetchRepliesListsOnlyWhatWasAskedFor) {
   std::promise<int> port;
   QThread serverThread;
   std::unique_ptr<ScriptedImapServer> server;
-  QObject::connect(&serverThread, &QThread::started, [&] {
+  // Direct: the server is made on its own thread, where `started` is sent.
+  QObject::connect(&serverThread, &QThread::started, &serverThread, [&] {
     server = std::make_unique<ScriptedImapServer>(ScriptedImapServer::kGreeting, [&](const QByteArray& tag, const QByteArray& command) {
       if (command.startsWith("FETCH")) return Answer{flood + tag + " OK done\r\n"};
       return ScriptedImapServer::standard(tag, command, 100);
     });
     port.set_value(server->port());
-  });
-  QObject::connect(&serverThread, &QThread::finished, [&] { server.reset(); });
+  }, Qt::DirectConnection);
+  QObject::connect(&serverThread, &QThread::finished, &serverThread, [&] { server.reset(); }, Qt::DirectConnection);
   serverThread.start();
   reopen(trusting());
   EmailAccount a = account("s", "127.0.0.1");
@@ -233,7 +234,7 @@ TEST_F(ScriptedServiceTest, AFloodOfFetchRepliesListsOnlyWhatWasAskedFor) {
   QElapsedTimer sinceTick;
   qint64 longestPause = 0;
   QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&] {
+  QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
     longestPause = std::max(longestPause, sinceTick.restart());
   });
   tick.start(5);
