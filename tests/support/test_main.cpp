@@ -1,6 +1,7 @@
 // Test main: an offscreen QApplication, and HOME and the XDG folders pointed
 // at a fresh temporary folder so no test touches the real home.
 #include "core/logging/log_categories.h"
+#include "support/test_file_selection.h"
 
 #include "ui/kit/accessible_names.h"
 
@@ -11,8 +12,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 int main(int argc, char** argv) {
   QTemporaryDir home(QDir::tempPath() + QStringLiteral("/mp-test-home-XXXXXX"));
@@ -39,11 +42,19 @@ int main(int argc, char** argv) {
 
   // Console lines are the messages alone, as the program prints them.
   qSetMessagePattern(QString::fromLatin1(mp::kMessagePattern));
+  // The test file CTest names is ours alone: neither Qt nor GoogleTest sees it.
+  const std::string testFile = mp::test::takeTestFileArgument(argc, argv);
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("MirelPindle"));
   QApplication::setApplicationName(QStringLiteral("Mirel Pindle"));
   // As the program does at start: icon-only controls are named by their tooltips.
   mp::installAccessibleNames(app);
   testing::InitGoogleMock(&argc, argv);
+  if (!testFile.empty()) {
+    if (const std::string error = mp::test::selectTestsOfFile(testFile); !error.empty()) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  }
   return RUN_ALL_TESTS();
 }
