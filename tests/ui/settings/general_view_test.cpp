@@ -124,7 +124,10 @@ TEST_F(GeneralViewTest, AFailingStartUpStepPrintsOneLineAndTheSettingStays) {
   testing::internal::CaptureStderr();
   view->findChild<SettingsSwitch*>(QStringLiteral("launchAtStartup"))->tile()->toggle()->click();
   nextTurn();
-  const QString printed = QString::fromStdString(testing::internal::GetCapturedStderr()).trimmed();
+  // The offscreen platform's own notice about size hints is not ours.
+  QStringList lines = QString::fromStdString(testing::internal::GetCapturedStderr()).trimmed().split(QLatin1Char('\n'));
+  lines.removeIf([](const QString& line) { return line.contains(QLatin1String("propagateSizeHints")); });
+  const QString printed = lines.join(QLatin1Char('\n'));
   EXPECT_EQ(printed.count(QLatin1Char('\n')), 0) << printed.toStdString();
   EXPECT_TRUE(printed.contains(QLatin1String("applyStartup failed"))) << printed.toStdString();
   EXPECT_FALSE(settings().launchAtStartup);
