@@ -117,14 +117,16 @@ bool SwipeRow::eventFilter(QObject* watched, QEvent* event) {
 void SwipeRow::paintEvent(QPaintEvent*) {
   if (_offset == 0) return;
   const SwipeAction& action = _offset > 0 ? _towardsEnd : _towardsStart;
+  // Only the strip the row uncovers, with the icon near its outer edge.
+  const int shift = isRightToLeft() ? -_offset : _offset;
+  const QRect strip = shift > 0 ? QRect(0, 0, shift, height()) : QRect(width() + shift, 0, -shift, height());
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;
   shape.addRoundedRect(QRectF(rect()), 12, 12);
+  p.setClipRect(strip);
   p.fillPath(shape, qcolor(withOpacity(action.color, 0.18)));
-  // The icon sits on the side the row uncovers.
-  const bool atLeft = (_offset > 0) != isRightToLeft();
-  const int x = atLeft ? 20 : width() - 20 - kIcon;
+  const int x = shift > 0 ? 20 : width() - 20 - kIcon;
   materialIcon(action.icon, qcolor(action.color), kIcon).paint(&p, QRect(x, (height() - kIcon) / 2, kIcon, kIcon));
 }
 

@@ -198,6 +198,7 @@ RemindersPage::RemindersPage(PageContext context, QWidget* parent) : ReactiveVie
   auto* root = new QHBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(0);
+  root->setSizeConstraint(QLayout::SetNoConstraint);
 
   _sidebar = new QScrollArea(this);
   _sidebar->setObjectName(QStringLiteral("remindersSidebar"));
@@ -283,11 +284,11 @@ void RemindersPage::buildHeader(QVBoxLayout* column) {
   _headerRow->setSpacing(8);
   _title = new ElidedLabel(QString(), main);
   _title->setObjectName(QStringLiteral("remindersTitle"));
-  _headerRow->addWidget(_title, 1);
+  _headerRow->addWidget(_title);
   _count = new Pill(t, QStringLiteral("0"), std::nullopt, false, 12.5, main);
   _count->setObjectName(QStringLiteral("remindersCount"));
   _headerRow->addWidget(_count, 0, Qt::AlignVCenter);
-  _headerRow->addStretch(0);
+  _headerRow->addStretch(1);
 
   _search = new QLineEdit(main);
   _search->setObjectName(QStringLiteral("remindersSearch"));
@@ -300,6 +301,8 @@ void RemindersPage::buildHeader(QVBoxLayout* column) {
 
   _searchToggle = iconButton(t, "remindersSearchToggle", "search", QStringLiteral("Search"), main);
   _searchToggle->setCheckable(true);
+  _searchToggle->setStyleSheet(
+      QStringLiteral("QToolButton:checked { background: %1; }").arg(cssColor(withOpacity(t.colors.primary, 0.15))));
   connect(_searchToggle, &QToolButton::clicked, this, [this] { toggleSearch(); });
   _headerRow->addWidget(_searchToggle);
 
@@ -380,7 +383,8 @@ void RemindersPage::drawLayout() {
     _search->setVisible(true);
     _searchLine->setVisible(false);
   }
-  _title->setFont(themeFont(*_context.view.theme, _layout.narrow ? 24 : 26, 800));
+  const QFont titleFont = themeFont(*_context.view.theme, _layout.narrow ? 24 : 26, 800);
+  if (_title->font() != titleFont) _title->setFont(titleFont);
 }
 
 void RemindersPage::refresh() {

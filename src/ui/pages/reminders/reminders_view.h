@@ -40,6 +40,8 @@ class RemindersPage : public ReactiveView {
   const RemindersViewSettings& viewSettings() const { return _settings; }
   RemindersLayout currentLayout() const { return _layout; }
   LazyRows* rows() const { return _rows; }
+  // The page lays itself out anew by width: it asks for no width of its own.
+  QSize minimumSizeHint() const override { return {0, 0}; }
 
   void setFilter(const QString& filter);
   void setSearch(const QString& text);
