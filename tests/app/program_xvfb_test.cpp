@@ -5,6 +5,7 @@
 #include "core/json/json.h"
 #include "core/records/reminder.h"
 #include "core/settings/settings.h"
+#include "support/qstring_printer.h"
 #include "support/xvfb_session.h"
 
 #include <QDir>
@@ -569,14 +570,14 @@ TEST_F(ProgramOnX, HotkeysOffLeaveEveryKeyFree) {
 }  // namespace
 
 // The Reminders page at the main window's first size, from the window's top left:
-// the rail's item, the sidebar's "All" and "Work" rows, the quick-add field,
+// the rail's item, the sidebar's "Inbox" and "Work" rows, the quick-add field,
 // the first row's middle and the snack bar's "Undo".
 constexpr QPoint kRemindersItem(38, 178);
-constexpr QPoint kAllRow(180, 150);
-constexpr QPoint kWorkListRow(180, 330);
-constexpr QPoint kQuickAddField(500, 120);
-constexpr QPoint kRowMiddle(560, 190);
-constexpr QPoint kUndoButton(560, 600);
+constexpr QPoint kInboxRow(180, 316);
+constexpr QPoint kWorkListRow(180, 358);
+constexpr QPoint kQuickAddField(520, 115);
+constexpr QPoint kFirstRowMiddle(560, 163);
+constexpr QPoint kUndoButton(656, 617);
 
 // The Reminders page in the built program: pick a list in its sidebar, quick-add
 // into it, swipe another row into the bin and take it back with Undo.
@@ -604,9 +605,9 @@ TEST_F(ProgramOnX, RemindersPageQuickAddsIntoAListAndUndoesASwipeIntoTheBin) {
   _x.run(QStringLiteral("xdotool"), {"key", "Return"});
   QTest::qWait(600);
   shot(QStringLiteral("program_reminders_1_added.png"));
-  // "All", then the plants' row dragged to the left.
-  click(kAllRow);
-  const QPoint from = window.topLeft() + kRowMiddle;
+  // "Inbox", then the plants' row, its only one, dragged to the left.
+  click(kInboxRow);
+  const QPoint from = window.topLeft() + kFirstRowMiddle;
   _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
   for (int dx = 20; dx <= 240; dx += 20) {
     _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(from.x() - dx), QString::number(from.y())});

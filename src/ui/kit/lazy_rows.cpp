@@ -19,23 +19,23 @@ LazyRows::LazyRows(Make make, Update update, QWidget* parent)
 void LazyRows::setKeys(QStringList keys) {
   _keys = std::move(keys);
   _heights.assign(std::size_t(_keys.size()), -1);
-  for (qsizetype i = 0; i < _keys.size(); ++i) _heights[std::size_t(i)] = _measured.value(_keys[i], -1);
-  // Rows kept by key get their new values; the rest go.
-  QHash<QString, int> index;
-  index.reserve(_made.size());
-  for (auto it = _made.begin(); it != _made.end();) {
-    const qsizetype at = it.value() ? _keys.indexOf(it.key()) : -1;
-    if (at < 0) {
-      if (it.value()) {
-        it.value()->hide();
-        it.value()->deleteLater();
-      }
-      it = _made.erase(it);
-    } else {
-      _update(it.value(), int(at));
-      ++it;
+  // One pass: known heights back, rows kept by key told their new place.
+  QHash<QString, QPointer<QWidget>> kept;
+  for (qsizetype i = 0; i < _keys.size(); ++i) {
+    const QString& key = _keys[i];
+    if (const auto h = _measured.constFind(key); h != _measured.cend()) _heights[std::size_t(i)] = h.value();
+    if (const auto made = _made.constFind(key); made != _made.cend() && made.value()) {
+      _update(made.value(), int(i));
+      kept.insert(key, made.value());
     }
   }
+  // The rest go.
+  for (auto it = _made.cbegin(); it != _made.cend(); ++it)
+    if (it.value() && !kept.contains(it.key())) {
+      it.value()->hide();
+      it.value()->deleteLater();
+    }
+  _made = std::move(kept);
   computeTops();
   place();
 }

@@ -212,6 +212,9 @@ RemindersPage::RemindersPage(PageContext context, QWidget* parent) : ReactiveVie
   _sidebarColumn->setSpacing(2);
   _sidebarColumn->addStretch(1);
   _sidebar->setWidget(sideInner);
+  // Both see-through, so the page under them is drawn first (no stale pixels on a real screen).
+  _sidebar->viewport()->setAutoFillBackground(false);
+  sideInner->setAutoFillBackground(false);
   _sidebarRows = std::make_unique<KeyedChildren>(_sidebarColumn);
   root->addWidget(_sidebar);
 
@@ -241,6 +244,8 @@ RemindersPage::RemindersPage(PageContext context, QWidget* parent) : ReactiveVie
   chipRow->setSpacing(8);
   chipRow->addStretch(1);
   _chips->setWidget(chipInner);
+  _chips->viewport()->setAutoFillBackground(false);
+  chipInner->setAutoFillBackground(false);
   _chipRow = std::make_unique<KeyedChildren>(chipRow);
   column->addWidget(_chips);
 
