@@ -1,7 +1,7 @@
 // The Reminders page over the well-used data folder of the load benchmark
 // (10,000 reminders, about 8,000 of them open): the snapshot of "All" with
 // every sidebar count, the page built to its first frame at 1280 × 800, its
-// refresh after one completion, and one search keystroke.
+// refresh (with the repaint) after one completion, and one search keystroke.
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
 #include "core/store/store.h"
@@ -97,14 +97,17 @@ void BM_RemindersRefreshAfterCompleting(benchmark::State& run) {
   bool done = false;
   for (auto _ : run) {
     run.PauseTiming();
-    // The operation's own work (history, save, re-planning) is not the page's.
-    page->hide();
+    // The operation itself (history, the save handed on, re-planning) is not
+    // the page's: it only marks the page for a refresh on the next turn.
     done = !done;
     s.state->completeReminder(first, done);
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const bool marked = page->isDirty();
     run.ResumeTiming();
-    page->show();  // refreshes at once, as it is dirty
     QCoreApplication::processEvents();
+    if (!marked || page->isDirty()) {
+      run.SkipWithError("the page did not refresh");
+      return;
+    }
   }
 }
 BENCHMARK(BM_RemindersRefreshAfterCompleting)->Unit(benchmark::kMillisecond)->UseRealTime();
