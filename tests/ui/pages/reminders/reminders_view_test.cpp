@@ -340,6 +340,27 @@ TEST(RemindersGallery, WidthsTrashAndListEditorInBothThemes) {
       test::ViewFixture::nextTurn();
       test::saveToGallery(&page, QStringLiteral("reminders_%1_%2").arg(QString::fromLatin1(s.name), tag));
     }
+    {
+      // Mid-swipe both ways: the strip the row uncovers, in its colour, with its icon.
+      RemindersPage page(PageContext{.view = v.context});
+      page.resize(1000, 400);
+      page.show();
+      test::ViewFixture::nextTurn();
+      const QList<ReminderPtr> rows = page.snapshot().rows;
+      for (int i = 0; i < 2; ++i) {
+        auto* row = qobject_cast<SwipeRow*>(page.rows()->row(QStringLiteral("row.") + rows.at(i)->id));
+        ASSERT_NE(row, nullptr);
+        QWidget* tile = row->content();
+        const QPointF at(300, 20);
+        auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButtons buttons) {
+          QMouseEvent e(type, p, tile->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
+          QApplication::sendEvent(tile, &e);
+        };
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseMove, at + QPointF(i == 0 ? 130 : -130, 0), Qt::LeftButton);
+      }
+      test::saveToGallery(&page, QStringLiteral("reminders_swiping_%1").arg(tag));
+    }
     auto draft = std::make_shared<ListEditorDraft>();
     const ReminderList work{.id = "work", .name = "Work", .color = 0xFFB383FF};
     QDialog* dialog = makeListEditor(v.theme, &work, draft, nullptr);
