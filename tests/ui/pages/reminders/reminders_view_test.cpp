@@ -9,6 +9,7 @@
 #include "support/qstring_printer.h"
 #include "support/state_items.h"
 #include "support/view_fixture.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/lazy_rows.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/quick_add_bar.h"
@@ -18,6 +19,7 @@
 #include "ui/theme/theme_style.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -281,6 +283,27 @@ TEST_F(RemindersPageTest, ListEditorSavesNewListsAndDeleteMovesItsRemindersToThe
   EXPECT_EQ(page->viewSettings().filter, "all");
   EXPECT_EQ(v.state().lists().size(), lists);
   EXPECT_EQ(seeds->listId, "inbox");
+}
+
+TEST_F(RemindersPageTest, SidebarRowsChooseTheFilterAndAListRowsRightClickEditsIt) {
+  auto page = open();
+  QWidget* work = page->findChild<QWidget*>(QStringLiteral("filter.list:work"));
+  ASSERT_NE(work, nullptr);
+  QTest::mouseClick(work, Qt::LeftButton, {}, QPoint(40, 20));
+  EXPECT_EQ(page->viewSettings().filter, "list:work");
+  EXPECT_EQ(page->findChild<ElidedLabel*>(QStringLiteral("remindersTitle"))->text(), "Work / Jobs");
+
+  v.presenter.dismiss();
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(40, 20), work->mapToGlobal(QPoint(40, 20)));
+  QApplication::sendEvent(work, &menu);
+  test::ViewFixture::nextTurn();
+  EXPECT_EQ(v.presenter.asked().last(), "dialog: listEditor");
+  // Smart filters have no editor.
+  QWidget* today = page->findChild<QWidget*>(QStringLiteral("filter.today"));
+  QContextMenuEvent again(QContextMenuEvent::Mouse, QPoint(40, 20), today->mapToGlobal(QPoint(40, 20)));
+  QApplication::sendEvent(today, &again);
+  test::ViewFixture::nextTurn();
+  EXPECT_EQ(v.presenter.asked().size(), 1);
 }
 
 TEST_F(RemindersPageTest, TappingARowOpensItsEditor) {
