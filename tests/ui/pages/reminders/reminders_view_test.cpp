@@ -56,8 +56,10 @@ class RemindersPageTest : public ::testing::Test {
   static void drag(SwipeRow* row, int dx) {
     QWidget* tile = row->content();
     const QPointF from(tile->width() / 2.0, tile->height() / 2.0);
+    // The finger's place on the screen; the tile moves under it.
+    const QPointF screen = tile->mapToGlobal(QPointF(0, 0));
     auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-      QMouseEvent e(type, at, tile->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+      QMouseEvent e(type, at, screen + at, Qt::LeftButton, buttons, Qt::NoModifier);
       QApplication::sendEvent(tile, &e);
     };
     send(QEvent::MouseButtonPress, from, Qt::LeftButton);
