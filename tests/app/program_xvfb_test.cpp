@@ -5,6 +5,7 @@
 #include "core/json/json.h"
 #include "core/records/reminder.h"
 #include "core/settings/settings.h"
+#include "support/qstring_printer.h"
 #include "support/xvfb_session.h"
 
 #include <QDir>
@@ -567,3 +568,66 @@ TEST_F(ProgramOnX, HotkeysOffLeaveEveryKeyFree) {
 }
 
 }  // namespace
+
+// The Reminders page at the main window's first size, from the window's top left:
+// the rail's item, the sidebar's "Inbox" and "Work" rows, the quick-add field,
+// the first row's middle and the snack bar's "Undo".
+constexpr QPoint kRemindersItem(38, 178);
+constexpr QPoint kInboxRow(180, 316);
+constexpr QPoint kWorkListRow(180, 358);
+constexpr QPoint kQuickAddField(520, 115);
+constexpr QPoint kFirstRowMiddle(560, 163);
+constexpr QPoint kUndoButton(656, 617);
+
+// The Reminders page in the built program: pick a list in its sidebar, quick-add
+// into it, swipe another row into the bin and take it back with Undo.
+TEST_F(ProgramOnX, RemindersPageQuickAddsIntoAListAndUndoesASwipeIntoTheBin) {
+  Settings settings;
+  settings.startInWidget = false;
+  Reminder water;
+  water.title = QStringLiteral("Water the plants");
+  prepare(settings, {water});
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000));
+  QTest::qWait(800);
+  const QRect window = geometry();
+  auto click = [&](QPoint at) {
+    const QPoint p = window.topLeft() + at;
+    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+    QTest::qWait(500);
+  };
+  // The rail's "Reminders", then "Work" among the sidebar's lists.
+  click(kRemindersItem);
+  shot(QStringLiteral("program_reminders_0_page.png"));
+  click(kWorkListRow);
+  click(kQuickAddField);
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Call Ann tomorrow 9am"});
+  _x.run(QStringLiteral("xdotool"), {"key", "Return"});
+  QTest::qWait(600);
+  shot(QStringLiteral("program_reminders_1_added.png"));
+  // "Inbox", then the plants' row, its only one, dragged to the left.
+  click(kInboxRow);
+  const QPoint from = window.topLeft() + kFirstRowMiddle;
+  _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+  for (int dx = 20; dx <= 240; dx += 20) {
+    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(from.x() - dx), QString::number(from.y())});
+    QTest::qWait(20);
+  }
+  _x.run(QStringLiteral("xdotool"), {"mouseup", "1"});
+  QTest::qWait(600);
+  shot(QStringLiteral("program_reminders_2_swiped.png"));
+  click(kUndoButton);
+  shot(QStringLiteral("program_reminders_3_undone.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json stored = document(QStringLiteral("reminders"));
+  ASSERT_TRUE(stored.is_array()) << stored.dump();
+  ASSERT_EQ(stored.size(), 2u) << stored.dump();
+  QStringList live;
+  for (const Json& j : stored) {
+    const Reminder r = Reminder::fromJson(j);
+    EXPECT_FALSE(r.deleted) << r.title.toStdString();
+    live.append(r.title + QLatin1Char('@') + r.listId);
+  }
+  live.sort();
+  EXPECT_EQ(live, (QStringList{QStringLiteral("Call Ann@work"), QStringLiteral("Water the plants@inbox")}));
+}

@@ -2,6 +2,7 @@
 
 #include "ui/kit/readable.h"
 #include "ui/pages/history/history_view.h"
+#include "ui/pages/reminders/reminders_view.h"
 #include "ui/settings/frame/settings_page.h"
 #include "ui/shell/section_placeholder.h"
 #include "ui/shell/sections.h"
@@ -23,6 +24,8 @@ QWidget* SectionPages::makePage(int section) {
   switch (section) {
     case kHistory:
       return new HistoryPage(_context);
+    case kReminders:
+      return new RemindersPage(_context);
     case kSettings:
       // The section a request named arrives with apply(), as every later one does.
       return new SettingsPage(_context, std::nullopt);

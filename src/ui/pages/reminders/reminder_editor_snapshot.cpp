@@ -6,6 +6,7 @@
 #include "core/records/reminder_list.h"
 #include "core/settings/settings.h"
 #include "ui/kit/reminder_tile_snapshot.h"
+#include "ui/theme/item_palette.h"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +19,6 @@ const QString kDefaultStyle = QStringLiteral("__default");
 // Ten years: a longer alert time is a slip of the unit, and the list holds ints.
 constexpr std::int64_t kMaxAlertMinutes = 5'256'000;
 constexpr std::array<int, 11> kOffsetPresets{0, 5, 10, 15, 30, 60, 120, 180, 1440, 2880, 10080};
-constexpr std::array<Argb, 8> kPalette{0xFF6C8CFF, 0xFF22C3E6, 0xFF3DD68C, 0xFFFFB547,
-                                       0xFFFF6B8B, 0xFFB383FF, 0xFFFF8A4C, 0xFF94A3B8};
 constexpr std::array<ItemKind, 7> kEditedKinds{ItemKind::task,     ItemKind::project,  ItemKind::routine, ItemKind::warranty,
                                                ItemKind::followup, ItemKind::bill,     ItemKind::renewal};
 
@@ -239,7 +238,7 @@ ReminderEditorSnapshot reminderEditorSnapshot(const ReminderDraft& draft, const 
   s.pinned = c.pinned;
   s.swatches << EditorChoice{.key = QStringLiteral("none"), .icon = QStringLiteral("format_color_reset"),
                              .selected = !c.color};
-  for (Argb color : kPalette)
+  for (Argb color : kItemPalette)
     s.swatches << EditorChoice{.key = QString::number(color, 16), .selected = c.color == color, .color = color};
   if (!stepsAmongKindFields(c.kind) && c.kind != ItemKind::medication) s.subtasks = stepsSnapshot(c);
   return s;

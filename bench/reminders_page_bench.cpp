@@ -1,0 +1,128 @@
+// The Reminders page over the well-used data folder of the load benchmark
+// (10,000 reminders, about 8,000 of them open): the snapshot of "All" with
+// every sidebar count, the page built to its first frame at 1280 × 800, its
+// refresh (with the repaint) after one completion, and one search keystroke.
+#include "core/settings/settings.h"
+#include "core/state/app_state.h"
+#include "core/store/store.h"
+#include "support/await.h"
+#include "support/fake_time.h"
+#include "support/fakes/scripted_presenter.h"
+#include "support/load_folder.h"
+#include "ui/kit/page_context.h"
+#include "ui/pages/reminders/reminders_snapshot.h"
+#include "ui/pages/reminders/reminders_view.h"
+#include "ui/theme/theme.h"
+#include "ui/theme/theme_style.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace mp;
+
+namespace {
+
+// Two days after the first of the folder's reminders, at 09:00.
+Time benchDay() { return Time::fromMs(1'790'000'000'000).startOfDay().addDays(2) + hours(9); }
+
+struct Setup {
+  test::FakeTime time{benchDay()};
+  QTemporaryDir dir;
+  std::shared_ptr<AppState> state;
+  Theme theme;
+  test::ScriptedPresenter presenter;
+  PageContext context;
+
+  Setup() {
+    bench::makeLoadFolder(dir.path());
+    std::shared_ptr<Store> store = test::await(Store::at(dir.path()));
+    state = test::await(AppState::loadFrom(store));
+    theme = buildTheme(state->settings(), Brightness::dark);
+    applyTheme(*qApp, theme);
+    context = {.view = {.state = state.get(), .presenter = &presenter, .theme = &theme}};
+  }
+  std::unique_ptr<RemindersPage> shown() {
+    auto page = std::make_unique<RemindersPage>(context);
+    page->resize(1280, 800);
+    page->show();
+    QCoreApplication::processEvents();
+    return page;
+  }
+};
+
+Setup& setup() {
+  static Setup s;
+  return s;
+}
+
+void BM_RemindersSnapshotWithCounts(benchmark::State& run) {
+  Setup& s = setup();
+  int rows = 0;
+  for (auto _ : run) {
+    const RemindersSnapshot snap =
+        remindersSnapshot(s.state->reminders(), s.state->lists(), {}, s.time.now(), s.theme.colors);
+    rows = snap.count;
+    benchmark::DoNotOptimize(snap.smart.size());
+  }
+  run.counters["rows"] = rows;
+}
+BENCHMARK(BM_RemindersSnapshotWithCounts)->Unit(benchmark::kMillisecond);
+
+void BM_RemindersFirstShow(benchmark::State& run) {
+  Setup& s = setup();
+  for (auto _ : run) {
+    auto page = s.shown();
+    benchmark::DoNotOptimize(page->grab());
+    run.PauseTiming();
+    page.reset();
+    QCoreApplication::processEvents();
+    run.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RemindersFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RemindersRefreshAfterCompleting(benchmark::State& run) {
+  Setup& s = setup();
+  auto page = s.shown();
+  const ReminderPtr first = page->snapshot().rows.value(0);
+  if (!first) {
+    run.SkipWithError("no open reminder");
+    return;
+  }
+  bool done = false;
+  for (auto _ : run) {
+    run.PauseTiming();
+    // The operation itself (history, the save handed on, re-planning) is not
+    // the page's: it only marks the page for a refresh on the next turn.
+    done = !done;
+    s.state->completeReminder(first, done);
+    const bool marked = page->isDirty();
+    run.ResumeTiming();
+    QCoreApplication::processEvents();
+    if (!marked || page->isDirty()) {
+      run.SkipWithError("the page did not refresh");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_RemindersRefreshAfterCompleting)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RemindersSearchKeystroke(benchmark::State& run) {
+  Setup& s = setup();
+  auto page = s.shown();
+  const QStringList texts{QStringLiteral("re"), QStringLiteral("rem")};
+  int i = 0;
+  for (auto _ : run) {
+    page->setSearch(texts[i++ % 2]);
+    QCoreApplication::processEvents();
+  }
+  page->setSearch({});
+}
+BENCHMARK(BM_RemindersSearchKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
