@@ -57,19 +57,14 @@ double ClampedText::lineStep() const {
   return _lineHeight > 0 ? fm.height() * _lineHeight : fm.lineSpacing();
 }
 
-QStringList ClampedText::lines(int width) const {
-  if (width == _cachedWidth) return _cachedLines;
+QStringList clampedLines(const QString& source, const QFont& font, int width, int maxLines) {
   QStringList out;
-  if (_text.isEmpty() || width <= 0) return out;
-  const QFontMetricsF fm(font());
-  _cachedWidth = width;
-  if (!_text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(_text) <= width) {
-    _cachedLines = {_text};
-    return _cachedLines;
-  }
-  QString text = _text;
+  if (source.isEmpty() || width <= 0 || maxLines <= 0) return out;
+  const QFontMetricsF fm(font);
+  if (!source.contains(QLatin1Char('\n')) && fm.horizontalAdvance(source) <= width) return {source};
+  QString text = source;
   text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-  QTextLayout layout(text, font());
+  QTextLayout layout(text, font);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
@@ -78,7 +73,7 @@ QStringList ClampedText::lines(int width) const {
     QTextLine line = layout.createLine();
     if (!line.isValid()) break;
     line.setLineWidth(width);
-    if (out.size() == _maxLines - 1) {
+    if (out.size() == maxLines - 1) {
       // The last allowed line takes the rest, cut with an ellipsis.
       QString rest = text.mid(line.textStart());
       rest.replace(QChar::LineSeparator, QLatin1Char(' '));
@@ -88,8 +83,15 @@ QStringList ClampedText::lines(int width) const {
     out << text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
   }
   layout.endLayout();
-  _cachedLines = out;
   return out;
+}
+
+QStringList ClampedText::lines(int width) const {
+  if (width == _cachedWidth) return _cachedLines;
+  if (_text.isEmpty() || width <= 0) return {};
+  _cachedWidth = width;
+  _cachedLines = clampedLines(_text, font(), width, _maxLines);
+  return _cachedLines;
 }
 
 int ClampedText::heightForWidth(int width) const {
