@@ -78,6 +78,9 @@ NotesPage::NotesPage(PageContext context, QWidget* parent) : ReactiveView(parent
   auto* slotLayout = new QVBoxLayout(_editorSlot);
   slotLayout->setContentsMargins(0, 0, 0, 0);
   row->addWidget(_editorSlot, 6);
+  // Shown by the first refresh where the width asks for them: hidden, they
+  // do not hold a narrow window wide.
+  for (QWidget* w : {static_cast<QWidget*>(_folders), _folderDivider, _editorDivider, _editorSlot}) w->hide();
 
   watch(_context.view.state, &AppState::changed,
         [](Collections c) { return c.testAnyFlags(Collection::notes | Collection::settings); });
@@ -340,7 +343,9 @@ bool NotesPage::event(QEvent* event) {
 }
 
 bool NotesPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == _list->viewport() && event->type() == QEvent::Resize) applyGrid();
+  // Not inside the list's own layout pass, whose scroll bar may be what resized it.
+  if (watched == _list->viewport() && event->type() == QEvent::Resize)
+    QMetaObject::invokeMethod(this, &NotesPage::applyGrid, Qt::QueuedConnection);
   return ReactiveView::eventFilter(watched, event);
 }
 
@@ -352,7 +357,8 @@ void NotesPage::resizeEvent(QResizeEvent* event) {
 
 void NotesPage::applyGrid() {
   const int columns = std::max(1, _snapshot.shape.columns);
-  const int cell = std::max(60, _list->viewport()->width() / columns);
+  // The view wraps a row that would reach its last pixel: a little room is left.
+  const int cell = std::max(60, (_list->viewport()->width() - 2) / columns);
   const QSize size(cell, _snapshot.shape.rowHeight + NotesGrid::kGap);
   if (_list->gridSize() == size) return;
   _delegate->setCellSize(size);

@@ -294,3 +294,21 @@ TEST(NotesGallery, BothThemesAtTheWidthsWhereTheLayoutChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NotesPageTest, TheGridFillsItsColumnsAndAListStartsAtTheTop) {
+  for (int i = 0; i < 12; ++i) add({.title = QStringLiteral("Note %1").arg(i)});
+  auto page = open(1360);
+  const QAbstractItemModel* model = page->list()->model();
+  // A list pane of 1149: 4 columns, the fourth beside the first.
+  EXPECT_EQ(page->snapshot().shape.columns, 4);
+  EXPECT_EQ(page->list()->visualRect(model->index(3, 0)).top(), page->list()->visualRect(model->index(0, 0)).top());
+  EXPECT_GT(page->list()->visualRect(model->index(4, 0)).top(), page->list()->visualRect(model->index(0, 0)).top());
+  page->toggleView();
+  test::ViewFixture::nextTurn();
+  EXPECT_EQ(page->list()->visualRect(model->index(0, 0)).top(), 0);
+  EXPECT_EQ(page->list()->visualRect(model->index(1, 0)).top(), 96 + NotesGrid::kGap);
+}
+
+}  // namespace
