@@ -25,8 +25,9 @@ constexpr int kButtonPad = 8;
 constexpr double kBodySize = 12.5;
 constexpr double kBodyLineHeight = 1.35;
 constexpr Argb kDanger = 0xFFFF5C6C;
-// A card shows at most 6 lines: the layout never needs more of a long body.
-constexpr int kBodyChars = 1200;
+// No glyph of the body font is narrower than this: a card's few lines never
+// need more of a long body than its width in these, per line.
+constexpr int kNarrowestGlyph = 4;
 
 QFont buttonFont(const Theme& theme) { return themeFont(theme, 12.5, 600); }
 
@@ -62,7 +63,10 @@ QVariant NotesListModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-NoteCardGeometry noteCardGeometry(const QRect& cell, const Theme& theme) {
+namespace {
+
+// The card and its rows; the bin's buttons are measured only where they show.
+NoteCardGeometry cardFrame(const QRect& cell) {
   NoteCardGeometry g;
   g.card = cell.adjusted(0, 0, -NotesGrid::kGap, -NotesGrid::kGap);
   const QRect inner = g.card.adjusted(kMargin, kMargin - 2, -kMargin, -kMargin + 4);
@@ -70,6 +74,13 @@ NoteCardGeometry noteCardGeometry(const QRect& cell, const Theme& theme) {
   g.footer = QRect(inner.left(), inner.bottom() - kFooterHeight + 1, inner.width(), kFooterHeight);
   const int top = g.header.bottom() + 1 + kHeaderGap;
   g.preview = QRect(inner.left(), top, inner.width(), std::max(0, g.footer.top() - 2 - top));
+  return g;
+}
+
+}  // namespace
+
+NoteCardGeometry noteCardGeometry(const QRect& cell, const Theme& theme) {
+  NoteCardGeometry g = cardFrame(cell);
   const QFontMetrics fm(buttonFont(theme));
   const int deleteWidth = fm.horizontalAdvance(QStringLiteral("Delete forever")) + 2 * kButtonPad;
   const int restoreWidth = fm.horizontalAdvance(QStringLiteral("Restore")) + 2 * kButtonPad;
@@ -78,7 +89,16 @@ NoteCardGeometry noteCardGeometry(const QRect& cell, const Theme& theme) {
   return g;
 }
 
-NoteCardDelegate::NoteCardDelegate(const Theme& theme, QObject* parent) : QStyledItemDelegate(parent), _theme(theme) {}
+NoteCardDelegate::NoteCardDelegate(const Theme& theme, QObject* parent)
+    : QStyledItemDelegate(parent),
+      _theme(theme),
+      _titleFont(themeFont(theme, 14.5, 700)),
+      _bodyFont(themeFont(theme, kBodySize, 400)),
+      _doneFont(_bodyFont),
+      _smallFont(themeFont(theme, 11, 400)),
+      _buttonFont(buttonFont(theme)) {
+  _doneFont.setStrikeOut(true);
+}
 
 QSize NoteCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return _cell; }
 
@@ -100,7 +120,7 @@ void NoteCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
   if (!model || index.row() >= model->rowCount()) return;
   const NoteCard& card = model->card(index.row());
   const ThemeColors& c = _theme.colors;
-  const NoteCardGeometry g = noteCardGeometry(option.rect, _theme);
+  const NoteCardGeometry g = card.trash ? noteCardGeometry(option.rect, _theme) : cardFrame(option.rect);
   p->save();
   p->setRenderHint(QPainter::Antialiasing);
 
@@ -130,7 +150,7 @@ void NoteCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
                      qcolor(c.primary));
     marks -= 4;
   }
-  const QFont titleFont = themeFont(_theme, 14.5, 700);
+  const QFont& titleFont = _titleFont;
   const QRect titleBox(g.header.left(), g.header.top(), std::max(0, marks - g.header.left() - 2), g.header.height());
   p->setFont(titleFont);
   p->setPen(qcolor(c.text));
@@ -144,27 +164,27 @@ void NoteCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     p->translate(g.preview.topLeft());
     SketchPainter(card.note->strokes).paint(*p, g.preview.size());
   } else {
-    const QFont bodyFont = themeFont(_theme, kBodySize, 400);
+    const QFont& bodyFont = _bodyFont;
     const double step = std::ceil(kBodySize * kBodyLineHeight);
     double y = g.preview.top();
     if (!card.body.isEmpty()) {
       p->setFont(bodyFont);
       p->setPen(qcolor(c.muted));
       const int room = std::max(1, static_cast<int>(g.preview.height() / step));
-      for (const QString& line :
-           clampedLines(card.body.left(kBodyChars), bodyFont, g.preview.width(), std::min(card.bodyLines, room))) {
+      const int lines = std::min(card.bodyLines, room);
+      const QString shown = card.body.left((g.preview.width() / kNarrowestGlyph + 1) * lines);
+      for (const QString& line : clampedLines(shown, bodyFont, g.preview.width(), lines)) {
         p->drawText(QRectF(g.preview.left(), y, g.preview.width(), step), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += step;
       }
     }
-    QFont itemFont = bodyFont;
     for (const ChecklistItem& item : card.items) {
       if (y >= g.preview.bottom()) break;
       const double rowHeight = std::max<double>(kMark + 4, step);
       drawMaterialIcon(*p, QRectF(g.preview.left(), y + (rowHeight - kMark) / 2, kMark, kMark),
                        item.done ? QStringLiteral("check_box") : QStringLiteral("check_box_outline_blank"),
                        qcolor(item.done ? c.primary : c.muted));
-      itemFont.setStrikeOut(item.done);
+      const QFont& itemFont = item.done ? _doneFont : _bodyFont;
       p->setFont(itemFont);
       p->setPen(qcolor(item.done ? c.muted : c.text));
       const int left = g.preview.left() + kMark + 6;
@@ -177,18 +197,16 @@ void NoteCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
   p->restore();
 
   // Footer: the age, then the folder or the bin's buttons.
-  const QFont smallFont = themeFont(_theme, 11, 400);
-  const QFontMetrics sm(smallFont);
-  p->setFont(smallFont);
+  const QFontMetrics sm(_smallFont);
+  p->setFont(_smallFont);
   p->setPen(qcolor(c.muted));
   const QString age = fmtRelative(card.updatedAt);
   const int ageWidth = sm.horizontalAdvance(age);
   p->drawText(QRect(g.footer.left(), g.footer.top(), ageWidth + 1, g.footer.height()), Qt::AlignLeft | Qt::AlignVCenter,
               age);
   if (card.trash) {
-    const QFont font = buttonFont(_theme);
-    drawTextButton(*p, g.restore, QStringLiteral("Restore"), c.primary, font);
-    drawTextButton(*p, g.deleteForever, QStringLiteral("Delete forever"), kDanger, font);
+    drawTextButton(*p, g.restore, QStringLiteral("Restore"), c.primary, _buttonFont);
+    drawTextButton(*p, g.deleteForever, QStringLiteral("Delete forever"), kDanger, _buttonFont);
   } else if (!card.folder.isEmpty()) {
     const int left = g.footer.left() + ageWidth + 12;
     const QRect box(left, g.footer.top(), std::max(0, g.footer.right() - left), g.footer.height());

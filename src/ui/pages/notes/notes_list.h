@@ -4,6 +4,7 @@
 #include "ui/theme/theme.h"
 
 #include <QAbstractListModel>
+#include <QFont>
 #include <QStyledItemDelegate>
 
 namespace mp {
@@ -64,6 +65,8 @@ class NoteCardDelegate : public QStyledItemDelegate {
  private:
   Theme _theme;
   QSize _cell{230, 200};
+  // Made once: a font per paint would be looked up again for every card.
+  QFont _titleFont, _bodyFont, _doneFont, _smallFont, _buttonFont;
 };
 
 }  // namespace mp

@@ -9,6 +9,8 @@ namespace mp {
 namespace {
 constexpr double kCanvas = 1000;
 constexpr double kWidthFactor = 1.6;
+// In pixels of the area drawn into.
+constexpr double kFinestStep = 0.5;
 }  // namespace
 
 QList<SketchStrokePath> strokePaths(const QList<Stroke>& strokes, QSizeF size) {
@@ -26,7 +28,17 @@ QList<SketchStrokePath> strokePaths(const QList<Stroke>& strokes, QSizeF size) {
     if (p.size() == 2 || p.size() == 3) {
       drawn.path.lineTo(p[0] * fx + 0.1, p[1] * fy);
     } else {
-      for (qsizetype i = 2; i + 1 < p.size(); i += 2) drawn.path.lineTo(p[i] * fx, p[i + 1] * fy);
+      // Steps shorter than a fraction of a pixel change no pixel and cost the
+      // stroker as much as long ones; the last point is always reached.
+      QPointF at(p[0] * fx, p[1] * fy);
+      const qsizetype end = p.size() - p.size() % 2;
+      for (qsizetype i = 2; i < end; i += 2) {
+        const QPointF next(p[i] * fx, p[i + 1] * fy);
+        const QPointF step = next - at;
+        if (i + 2 < end && step.x() * step.x() + step.y() * step.y() < kFinestStep * kFinestStep) continue;
+        drawn.path.lineTo(next);
+        at = next;
+      }
     }
     out.append(std::move(drawn));
   }
