@@ -126,6 +126,17 @@ void BM_NotesRefreshAfterUpsert(benchmark::State& run) {
 }
 BENCHMARK(BM_NotesRefreshAfterUpsert)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The page's own share of that: the refresh and the frame, without the state's work.
+void BM_NotesRefreshAndFrame(benchmark::State& run) {
+  setup();
+  auto page = shownPage();
+  for (auto _ : run) {
+    page->markDirty();
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_NotesRefreshAndFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_SketchIntoCard(benchmark::State& run) {
   const QList<Stroke> strokes{wave(20000, 0)};
   QImage card(236, 118, QImage::Format_ARGB32_Premultiplied);

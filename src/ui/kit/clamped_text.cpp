@@ -57,11 +57,17 @@ double ClampedText::lineStep() const {
   return _lineHeight > 0 ? fm.height() * _lineHeight : fm.lineSpacing();
 }
 
+namespace {
+constexpr qsizetype kShortText = 120;
+}  // namespace
+
 QStringList clampedLines(const QString& source, const QFont& font, int width, int maxLines) {
   QStringList out;
   if (source.isEmpty() || width <= 0 || maxLines <= 0) return out;
   const QFontMetricsF fm(font);
-  if (!source.contains(QLatin1Char('\n')) && fm.horizontalAdvance(source) <= width) return {source};
+  // One line that fits needs no layout; a long text would be measured twice.
+  if (source.size() <= kShortText && !source.contains(QLatin1Char('\n')) && fm.horizontalAdvance(source) <= width)
+    return {source};
   QString text = source;
   text.replace(QLatin1Char('\n'), QChar::LineSeparator);
   QTextLayout layout(text, font);
@@ -75,7 +81,8 @@ QStringList clampedLines(const QString& source, const QFont& font, int width, in
     line.setLineWidth(width);
     if (out.size() == maxLines - 1) {
       // The last allowed line takes the rest, cut with an ellipsis.
-      QString rest = text.mid(line.textStart());
+      // No glyph is narrower than a pixel: more than `width` characters never show.
+      QString rest = text.mid(line.textStart(), width + 1);
       rest.replace(QChar::LineSeparator, QLatin1Char(' '));
       out << fm.elidedText(rest, Qt::ElideRight, width);
       break;

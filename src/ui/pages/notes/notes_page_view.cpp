@@ -80,7 +80,9 @@ NotesPage::NotesPage(PageContext context, QWidget* parent) : ReactiveView(parent
   row->addWidget(_editorSlot, 6);
   // Shown by the first refresh where the width asks for them: hidden, they
   // do not hold a narrow window wide.
-  for (QWidget* w : {static_cast<QWidget*>(_folders), _folderDivider, _editorDivider, _editorSlot}) w->hide();
+  const QList<QWidget*> shownLater{_folders, _folderDivider, _editorDivider, _editorSlot, _folderMenu,
+                                   _more,    _read,          _viewToggle,    _sort,       _new};
+  for (QWidget* w : shownLater) w->hide();
 
   watch(_context.view.state, &AppState::changed,
         [](Collections c) { return c.testAnyFlags(Collection::notes | Collection::settings); });
