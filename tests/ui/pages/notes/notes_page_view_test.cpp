@@ -286,6 +286,8 @@ TEST(NotesGallery, BothThemesAtTheWidthsWhereTheLayoutChanges) {
     shot(900, QStringLiteral("900"), [](NotesPage&) {});
     shot(599, QStringLiteral("599"), [](NotesPage&) {});
     shot(1360, QStringLiteral("trash"), [](NotesPage& p) { p.showTrash(); });
+    // A card with its checklist: two body lines, then four of five items.
+    shot(700, QStringLiteral("trips"), [](NotesPage& p) { p.chooseFolder(QStringLiteral("Trips")); });
     shot(1100, QStringLiteral("list"), [&](NotesPage&) {
       v.state().updateSettings([](Settings& s) { s.notesGrid = false; });
     });
