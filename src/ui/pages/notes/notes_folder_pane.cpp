@@ -82,6 +82,9 @@ NotesFolderPane::NotesFolderPane(const Theme& theme, Actions actions, QWidget* p
   column->addWidget(_trash);
   column->addStretch(1);
   setWidget(body);
+  // The page's own background shows through, as everywhere else.
+  viewport()->setAutoFillBackground(false);
+  body->setAutoFillBackground(false);
 }
 
 void NotesFolderPane::setFolders(const NotesPageSnapshot& snapshot) {
