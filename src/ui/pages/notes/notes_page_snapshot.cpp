@@ -26,6 +26,9 @@ bool matches(const Note& n, const QString& search) {
                      [&](const ChecklistItem& item) { return item.text.contains(search, Qt::CaseInsensitive); });
 }
 
+// A folder's name as a menu shows it: "&" would underline the next letter.
+QString asWritten(const QString& name) { return QString(name).replace(QLatin1Char('&'), QLatin1String("&&")); }
+
 MenuEntry entry(const QString& key, const QString& label, bool separatorBefore = false) {
   return MenuEntry{.key = key, .label = label, .separatorBefore = separatorBefore};
 }
@@ -203,7 +206,7 @@ NotesPageSnapshot notesPageSnapshot(const QList<NotePtr>& notes, const Settings&
 
 QList<MenuEntry> notesFolderMenu(const QList<NotesFolder>& folders) {
   QList<MenuEntry> entries;
-  for (const NotesFolder& f : folders) entries.append(entry(f.name, f.name));
+  for (const NotesFolder& f : folders) entries.append(entry(f.name, asWritten(f.name)));
   entries.append(entry(kArchiveChoice, QStringLiteral("Archive"), true));
   entries.append(entry(kTrashChoice, QStringLiteral("Trash")));
   return entries;
@@ -214,7 +217,8 @@ QList<MenuEntry> notesReadMenu(const NotesView& view) {
                            entry(QStringLiteral("pinned"), QStringLiteral("Read pinned notes")),
                            entry(QStringLiteral("changed"), QStringLiteral("Read notes changed since last time"))};
   if (view.folder != kAllNotesFolder)
-    entries.append(entry(QStringLiteral("folder:") + view.folder, QStringLiteral("Read \"%1\"").arg(view.folder)));
+    entries.append(
+        entry(QStringLiteral("folder:") + view.folder, QStringLiteral("Read \"%1\"").arg(asWritten(view.folder))));
   entries.append(entry(QStringLiteral("stop"), QStringLiteral("Stop reading")));
   return entries;
 }

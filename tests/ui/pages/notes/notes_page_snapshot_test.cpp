@@ -281,6 +281,14 @@ TEST(NotesMenus, TheMoreMenuTicksTheSortAndNamesTheOtherView) {
   EXPECT_EQ(folders.size(), 4);
   EXPECT_EQ(folders[2].key, kArchiveChoice);
   EXPECT_TRUE(folders[2].separatorBefore);
+  // A name arrives by sync as written: no letter of it becomes a shortcut.
+  const QList<MenuEntry> rnd = notesFolderMenu({NotesFolder{.name = "R&D"}});
+  EXPECT_EQ(rnd[0].key, "R&D");
+  EXPECT_EQ(rnd[0].label, "R&&D");
+  NotesView view;
+  view.chooseFolder(QStringLiteral("R&D"));
+  EXPECT_EQ(notesReadMenu(view)[3].label, "Read \"R&&D\"");
+  EXPECT_EQ(notesReadMenu(view)[3].key, "folder:R&D");
 }
 
 }  // namespace
