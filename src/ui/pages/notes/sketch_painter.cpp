@@ -10,7 +10,7 @@ namespace {
 constexpr double kCanvas = 1000;
 constexpr double kWidthFactor = 1.6;
 // In pixels of the area drawn into.
-constexpr double kFinestStep = 0.5;
+constexpr double kFinestStep = 1.0;
 }  // namespace
 
 QList<SketchStrokePath> strokePaths(const QList<Stroke>& strokes, QSizeF size) {
@@ -28,8 +28,8 @@ QList<SketchStrokePath> strokePaths(const QList<Stroke>& strokes, QSizeF size) {
     if (p.size() == 2 || p.size() == 3) {
       drawn.path.lineTo(p[0] * fx + 0.1, p[1] * fy);
     } else {
-      // Steps shorter than a fraction of a pixel change no pixel and cost the
-      // stroker as much as long ones; the last point is always reached.
+      // Steps shorter than a pixel bend the line by far less than a pixel and
+      // cost the stroker as much as long ones; the last point is always reached.
       QPointF at(p[0] * fx, p[1] * fy);
       const qsizetype end = p.size() - p.size() % 2;
       for (qsizetype i = 2; i < end; i += 2) {

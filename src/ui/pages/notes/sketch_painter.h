@@ -24,6 +24,8 @@ struct SketchStrokePath {
 // mean of the two factors, kept within 0.3 to 2, times 1.6. A stroke without
 // a whole point is left out; one point becomes a 0.1-pixel line, which the
 // round pen ends show as a dot; a number left over at the end is ignored.
+// Points less than a pixel from the last one drawn are passed over (never
+// the stroke's last point): a long sketch in a small card stays quick.
 QList<SketchStrokePath> strokePaths(const QList<Stroke>& strokes, QSizeF size);
 
 // Draws a note's strokes over whatever the area already shows, in order.
