@@ -3,6 +3,7 @@
 // hotkeys, the alert window, and ending on SIGTERM with everything written.
 // Screenshots go to the build folder.
 #include "core/json/json.h"
+#include "core/records/note.h"
 #include "core/records/reminder.h"
 #include "core/settings/settings.h"
 #include "support/qstring_printer.h"
@@ -630,4 +631,58 @@ TEST_F(ProgramOnX, RemindersPageQuickAddsIntoAListAndUndoesASwipeIntoTheBin) {
   }
   live.sort();
   EXPECT_EQ(live, (QStringList{QStringLiteral("Call Ann@work"), QStringLiteral("Water the plants@inbox")}));
+}
+
+// The main window at its first size, from its top left: the rail's Notes, and
+// the Notes page's folder pane (the window is wider than 900), its Trash.
+constexpr QPoint kNotesRail(37, 292);
+constexpr QPoint kNotesTrash(180, 178);
+// The bin's cards, in its grid: Restore of the second, Delete forever of the first.
+constexpr QPoint kNotesSecondRestore(457, 508);
+constexpr QPoint kNotesFirstDelete(542, 308);
+// The question's "Delete forever", and the header's grid/list toggle.
+constexpr QPoint kNotesConfirmDelete(555, 332);
+constexpr QPoint kNotesViewToggle(843, 64);
+
+TEST_F(ProgramOnX, TheNotesBinRestoresOneDeletesAnotherForGoodAndTheListViewIsKept) {
+  Settings settings;
+  settings.startInWidget = false;
+  prepare(settings, {});
+  Note kept{.title = "Shopping ideas", .body = "Bread, cheese"};
+  Note a{.title = "Alpha plans", .body = "Back from the bin", .deleted = true};
+  Note b{.title = "Beta draft", .body = "Gone for good", .deleted = true};
+  a.updatedAt = a.createdAt - std::chrono::minutes(5);  // B first in the bin, A second
+  put(QStringLiteral("notes"), Json::array({kept.toJson(), a.toJson(), b.toJson()}));
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000));
+  QTest::qWait(800);
+  const QRect window = geometry();
+  auto click = [&](QPoint at) {
+    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    QTest::qWait(700);
+  };
+  click(window.topLeft() + kNotesRail);
+  shot(QStringLiteral("program_notes_0.png"));
+  click(window.topLeft() + kNotesTrash);
+  shot(QStringLiteral("program_notes_1_trash.png"));
+  click(window.topLeft() + kNotesSecondRestore);
+  shot(QStringLiteral("program_notes_2_restored.png"));
+  click(window.topLeft() + kNotesFirstDelete);
+  shot(QStringLiteral("program_notes_3_asked.png"));
+  click(window.topLeft() + kNotesConfirmDelete);
+  click(window.topLeft() + kNotesViewToggle);
+  shot(QStringLiteral("program_notes_4_list.png"));
+  EXPECT_EQ(stop(), 0);
+
+  const Json notes = document(QStringLiteral("notes"));
+  ASSERT_TRUE(notes.is_array()) << notes.dump();
+  QStringList left;
+  for (const Json& n : notes) {
+    const Note note = Note::fromJson(n);
+    left << note.title + (note.deleted ? QStringLiteral(" (bin)") : QString());
+  }
+  EXPECT_EQ(left, (QStringList{"Shopping ideas", "Alpha plans"}));
+  const Json stored = document(QStringLiteral("settings"));
+  ASSERT_TRUE(stored.is_object()) << stored.dump();
+  EXPECT_FALSE(Settings::fromJson(stored).notesGrid);
 }

@@ -57,19 +57,20 @@ double ClampedText::lineStep() const {
   return _lineHeight > 0 ? fm.height() * _lineHeight : fm.lineSpacing();
 }
 
-QStringList ClampedText::lines(int width) const {
-  if (width == _cachedWidth) return _cachedLines;
+namespace {
+constexpr qsizetype kShortText = 120;
+}  // namespace
+
+QStringList clampedLines(const QString& source, const QFont& font, int width, int maxLines) {
   QStringList out;
-  if (_text.isEmpty() || width <= 0) return out;
-  const QFontMetricsF fm(font());
-  _cachedWidth = width;
-  if (!_text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(_text) <= width) {
-    _cachedLines = {_text};
-    return _cachedLines;
-  }
-  QString text = _text;
+  if (source.isEmpty() || width <= 0 || maxLines <= 0) return out;
+  const QFontMetricsF fm(font);
+  // One line that fits needs no layout; a long text would be measured twice.
+  if (source.size() <= kShortText && !source.contains(QLatin1Char('\n')) && fm.horizontalAdvance(source) <= width)
+    return {source};
+  QString text = source;
   text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-  QTextLayout layout(text, font());
+  QTextLayout layout(text, font);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
@@ -78,9 +79,10 @@ QStringList ClampedText::lines(int width) const {
     QTextLine line = layout.createLine();
     if (!line.isValid()) break;
     line.setLineWidth(width);
-    if (out.size() == _maxLines - 1) {
+    if (out.size() == maxLines - 1) {
       // The last allowed line takes the rest, cut with an ellipsis.
-      QString rest = text.mid(line.textStart());
+      // No glyph is narrower than a pixel: more than `width` characters never show.
+      QString rest = text.mid(line.textStart(), width + 1);
       rest.replace(QChar::LineSeparator, QLatin1Char(' '));
       out << fm.elidedText(rest, Qt::ElideRight, width);
       break;
@@ -88,8 +90,15 @@ QStringList ClampedText::lines(int width) const {
     out << text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
   }
   layout.endLayout();
-  _cachedLines = out;
   return out;
+}
+
+QStringList ClampedText::lines(int width) const {
+  if (width == _cachedWidth) return _cachedLines;
+  if (_text.isEmpty() || width <= 0) return {};
+  _cachedWidth = width;
+  _cachedLines = clampedLines(_text, font(), width, _maxLines);
+  return _cachedLines;
 }
 
 int ClampedText::heightForWidth(int width) const {

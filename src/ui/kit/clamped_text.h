@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QStringList>
 #include <QWidget>
 
 namespace mp {
+
+// `text` wrapped to `width` on at most `maxLines` lines (line feeds break
+// lines), the last cut with an ellipsis.
+QStringList clampedLines(const QString& text, const QFont& font, int width, int maxLines);
 
 // Plain text wrapped onto at most `maxLines` lines, the last cut with an
 // ellipsis; optionally struck through. Height follows the width.

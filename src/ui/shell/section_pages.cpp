@@ -2,6 +2,7 @@
 
 #include "ui/kit/readable.h"
 #include "ui/pages/history/history_view.h"
+#include "ui/pages/notes/notes_page_view.h"
 #include "ui/pages/reminders/reminders_view.h"
 #include "ui/settings/frame/settings_page.h"
 #include "ui/shell/section_placeholder.h"
@@ -22,6 +23,9 @@ SectionPages::SectionPages(PageContext context, const ShellFields& fields, QWidg
 
 QWidget* SectionPages::makePage(int section) {
   switch (section) {
+    case kNotes:
+      // The note to open arrives with apply(), as the property "openNote".
+      return new NotesPage(_context);
     case kHistory:
       return new HistoryPage(_context);
     case kReminders:
