@@ -3,6 +3,7 @@
 // hotkeys, the alert window, and ending on SIGTERM with everything written.
 // Screenshots go to the build folder.
 #include "core/json/json.h"
+#include "core/records/history_entry.h"
 #include "core/records/reminder.h"
 #include "core/settings/settings.h"
 #include "support/xvfb_session.h"
@@ -202,6 +203,15 @@ class ProgramOnX : public ::testing::Test {
     const bool held = QTest::qWaitFor([&] { return chordHeld(keysym); }, XvfbSession::kDeadlineMs);
     EXPECT_TRUE(held) << "Ctrl+Alt+" << char(keysym) << " was never grabbed";
     return held;
+  }
+  // The main window, once shown, made `size` (wide enough for the side bar, say); null when it never showed.
+  QRect resizedWindow(QSize size) {
+    if (!QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000)) return {};
+    _x.run(QStringLiteral("xdotool"), {"windowsize", ourWindow(), QString::number(size.width()),
+                                       QString::number(size.height())});
+    if (!QTest::qWaitFor([&] { return geometry().size() == size; }, XvfbSession::kDeadlineMs)) return {};
+    QTest::qWait(800);
+    return geometry();
   }
   // The tray icon: the small window the tray host embedded at the screen's bottom.
   QPoint trayIcon() {
@@ -564,6 +574,98 @@ TEST_F(ProgramOnX, HotkeysOffLeaveEveryKeyFree) {
   }
   xcb_disconnect(other);
   EXPECT_EQ(stop(), 0);
+}
+
+// The main window made 1240 × 780, with the side bar: its items and what the
+// History and Settings sections show first, from the window's top left.
+constexpr QSize kSideBarWindow(1240, 780);
+constexpr QPoint kSideHistory(83, 542);
+constexpr QPoint kSideSettings(87, 640);
+constexpr QPoint kHistorySearch(560, 108);
+constexpr QPoint kHistoryMenu(1142, 64);
+constexpr QPoint kClockSwitch(1166, 397);
+constexpr QPoint kLightSegment(1067, 297);
+
+TEST_F(ProgramOnX, HistorySearchedExportedToDownloadsThenClearedIsEmptyAfterSigterm) {
+  Settings settings;
+  settings.startInWidget = false;
+  prepare(settings, {});
+  Json entries = Json::array();
+  for (const char* title : {"Buy milk", "Walk the dog", "Call the dentist"})
+    entries.push_back(HistoryEntry{.kind = QStringLiteral("done"), .title = QString::fromUtf8(title)}.toJson());
+  put(QStringLiteral("history"), entries);
+  const QString downloads = _home.path() + QStringLiteral("/Downloads");
+  ASSERT_TRUE(QDir().mkpath(downloads));
+  start();
+  const QRect window = resizedWindow(kSideBarWindow);
+  ASSERT_FALSE(window.isNull());
+  auto click = [&](QPoint at) {
+    at += window.topLeft();
+    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  };
+  click(kSideHistory);
+  QTest::qWait(600);
+  click(kHistorySearch);
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "milk"});
+  QTest::qWait(400);
+  shot(QStringLiteral("program_history_search.png"));
+
+  // The menu's first entry exports; the file holds every entry, not only the matches.
+  click(kHistoryMenu);
+  QTest::qWait(600);
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "80", "Down", "Return"});
+  QStringList files;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        files = QDir(downloads).entryList({QStringLiteral("mirel-pindle-history-*.csv")}, QDir::Files);
+        return !files.isEmpty();
+      },
+      XvfbSession::kDeadlineMs))
+      << "no export in " << downloads.toStdString() << "; " << errors().toStdString();
+  QFile csv(downloads + QLatin1Char('/') + files.first());
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QByteArray text = csv.readAll();
+  for (const char* title : {"Buy milk", "Walk the dog", "Call the dentist"}) EXPECT_TRUE(text.contains(title)) << title;
+  QTest::qWait(400);
+  shot(QStringLiteral("program_history_exported.png"));
+
+  // "Clear history…" ends the menu; the confirmation's default button is "Clear".
+  click(kHistoryMenu);
+  QTest::qWait(600);
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "80", "Up", "Return"});
+  QTest::qWait(800);
+  shot(QStringLiteral("program_history_clear.png"));
+  _x.run(QStringLiteral("xdotool"), {"key", "Return"});
+  QTest::qWait(600);
+  EXPECT_EQ(stop(), 0);
+  const Json history = document(QStringLiteral("history"));
+  EXPECT_TRUE(history.is_array() && history.empty()) << history.dump();
+}
+
+TEST_F(ProgramOnX, TheClockAndLightThemeChosenInSettingsAreOnDiskAfterSigterm) {
+  Settings settings;
+  settings.startInWidget = false;
+  prepare(settings, {});
+  start();
+  const QRect window = resizedWindow(kSideBarWindow);
+  ASSERT_FALSE(window.isNull());
+  auto click = [&](QPoint at) {
+    at += window.topLeft();
+    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  };
+  click(kSideSettings);
+  QTest::qWait(800);
+  shot(QStringLiteral("program_settings_general.png"));
+  click(kClockSwitch);
+  QTest::qWait(400);
+  click(kLightSegment);
+  QTest::qWait(800);
+  shot(QStringLiteral("program_settings_light.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json stored = document(QStringLiteral("settings"));
+  ASSERT_TRUE(stored.is_object()) << stored.dump();
+  EXPECT_EQ(stored.value("use24h", false), true) << stored.dump();
+  EXPECT_EQ(stored.value("themeMode", ""), "light") << stored.dump();
 }
 
 }  // namespace
