@@ -204,6 +204,12 @@ class ProgramOnX : public ::testing::Test {
     EXPECT_TRUE(held) << "Ctrl+Alt+" << char(keysym) << " was never grabbed";
     return held;
   }
+  // A click at `at` from the top left of `window`, then a moment for what it opens to settle.
+  void clickIn(const QRect& window, QPoint at, int settleMs = 700) {
+    at += window.topLeft();
+    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    QTest::qWait(settleMs);
+  }
   // The main window, once shown, made `size` (wide enough for the side bar, say); null when it never showed.
   QRect resizedWindow(QSize size) {
     if (!QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000)) return {};
@@ -599,12 +605,8 @@ TEST_F(ProgramOnX, HistorySearchedExportedToDownloadsThenClearedIsEmptyAfterSigt
   start();
   const QRect window = resizedWindow(kSideBarWindow);
   ASSERT_FALSE(window.isNull());
-  auto click = [&](QPoint at) {
-    at += window.topLeft();
-    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-  };
+  auto click = [&](QPoint at, int settleMs = 700) { clickIn(window, at, settleMs); };
   click(kSideHistory);
-  QTest::qWait(600);
   click(kHistorySearch);
   _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "milk"});
   QTest::qWait(400);
@@ -612,7 +614,6 @@ TEST_F(ProgramOnX, HistorySearchedExportedToDownloadsThenClearedIsEmptyAfterSigt
 
   // The menu's first entry exports; the file holds every entry, not only the matches.
   click(kHistoryMenu);
-  QTest::qWait(600);
   _x.run(QStringLiteral("xdotool"), {"key", "--delay", "80", "Down", "Return"});
   QStringList files;
   ASSERT_TRUE(QTest::qWaitFor(
@@ -631,7 +632,6 @@ TEST_F(ProgramOnX, HistorySearchedExportedToDownloadsThenClearedIsEmptyAfterSigt
 
   // "Clear history…" ends the menu; the confirmation's default button is "Clear".
   click(kHistoryMenu);
-  QTest::qWait(600);
   _x.run(QStringLiteral("xdotool"), {"key", "--delay", "80", "Up", "Return"});
   QTest::qWait(800);
   shot(QStringLiteral("program_history_clear.png"));
@@ -649,23 +649,63 @@ TEST_F(ProgramOnX, TheClockAndLightThemeChosenInSettingsAreOnDiskAfterSigterm) {
   start();
   const QRect window = resizedWindow(kSideBarWindow);
   ASSERT_FALSE(window.isNull());
-  auto click = [&](QPoint at) {
-    at += window.topLeft();
-    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-  };
+  auto click = [&](QPoint at, int settleMs = 700) { clickIn(window, at, settleMs); };
   click(kSideSettings);
-  QTest::qWait(800);
   shot(QStringLiteral("program_settings_general.png"));
   click(kClockSwitch);
-  QTest::qWait(400);
   click(kLightSegment);
-  QTest::qWait(800);
   shot(QStringLiteral("program_settings_light.png"));
   EXPECT_EQ(stop(), 0);
   const Json stored = document(QStringLiteral("settings"));
   ASSERT_TRUE(stored.is_object()) << stored.dump();
   EXPECT_EQ(stored.value("use24h", false), true) << stored.dump();
   EXPECT_EQ(stored.value("themeMode", ""), "light") << stored.dump();
+}
+
+// The settings' "Alert profiles" row, its "New profile" button under the five
+// built-in cards, the editor's name field, "Loud" chip and Save (the dialog
+// centred over the window), the sixth card's Delete and the snack bar's Undo.
+constexpr QPoint kSettingsProfiles(336, 350);
+constexpr QPoint kNewProfile(572, 488);
+constexpr QPoint kEditorName(605, 133);
+constexpr QPoint kEditorLoud(694, 198);
+constexpr QPoint kEditorSave(813, 632);
+constexpr QPoint kSixthCardDelete(1186, 502);
+constexpr QPoint kSnackUndo(815, 741);
+
+TEST_F(ProgramOnX, ANewLoudProfileDeletedThenUndoneIsOnDiskAfterSigterm) {
+  Settings settings;
+  settings.startInWidget = false;
+  prepare(settings, {});
+  start();
+  const QRect window = resizedWindow(kSideBarWindow);
+  ASSERT_FALSE(window.isNull());
+  auto click = [&](QPoint at, int settleMs = 700) { clickIn(window, at, settleMs); };
+  click(kSideSettings);
+  click(kSettingsProfiles);
+  click(kNewProfile, 1000);
+  click(kEditorName, 300);
+  _x.run(QStringLiteral("xdotool"), {"key", "ctrl+a"});
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Night"});
+  click(kEditorLoud, 400);
+  shot(QStringLiteral("program_profile_editor.png"));
+  click(kEditorSave, 1000);
+  click(kSixthCardDelete);
+  shot(QStringLiteral("program_profile_deleted.png"));
+  click(kSnackUndo);
+  shot(QStringLiteral("program_profile_undone.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json profiles = document(QStringLiteral("profiles"));
+  ASSERT_TRUE(profiles.is_array()) << profiles.dump();
+  int nights = 0;
+  for (const Json& p : profiles)
+    if (p.value("name", "") == "Night") {
+      ++nights;
+      EXPECT_EQ(p.value("sound", ""), "alarm") << p.dump();
+      EXPECT_EQ(p.value("intensity", ""), "loud") << p.dump();
+      EXPECT_EQ(p.value("persistent", false), true) << p.dump();
+    }
+  EXPECT_EQ(nights, 1) << profiles.dump();
 }
 
 }  // namespace
