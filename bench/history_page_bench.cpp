@@ -3,17 +3,11 @@
 // after a new entry is logged, one "Show more" step, and the CSV export of the
 // whole history. Each counts the page's refresh and the frame it draws.
 #include "core/state/app_state.h"
-#include "core/store/store.h"
 #include "core/time/clock.h"
-#include "support/await.h"
 #include "support/fakes/fake_openers.h"
-#include "support/fakes/scripted_presenter.h"
-#include "support/load_folder.h"
-#include "ui/kit/page_context.h"
+#include "support/loaded_page.h"
 #include "ui/pages/history/history_export.h"
 #include "ui/pages/history/history_view.h"
-#include "ui/theme/theme.h"
-#include "ui/theme/theme_style.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,27 +21,10 @@ using namespace mp;
 
 namespace {
 
-struct Setup {
-  QTemporaryDir dir;
-  std::shared_ptr<AppState> state;
-  Theme theme;
-  test::ScriptedPresenter presenter;
-  test::FakeOpeners openers;
-  PageContext context;
-
-  Setup() {
-    bench::makeLoadFolder(dir.path());
-    std::shared_ptr<Store> store = test::await(Store::at(dir.path()));
-    state = test::await(AppState::loadFrom(store));
-    theme = buildTheme(state->settings(), Brightness::dark);
-    applyTheme(*qApp, theme);
-    context.view = {.state = state.get(), .presenter = &presenter, .theme = &theme};
-    context.openers = &openers;
-  }
-};
-
-Setup& setup() {
-  static Setup s;
+bench::LoadedPage& setup() {
+  static bench::LoadedPage s;
+  static test::FakeOpeners openers;
+  s.context.openers = &openers;
   return s;
 }
 

@@ -6,26 +6,19 @@
 // profile editor opened to its first drawn frame.
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
-#include "core/store/store.h"
-#include "support/await.h"
-#include "support/fakes/scripted_presenter.h"
-#include "support/load_folder.h"
-#include "ui/kit/page_context.h"
+#include "support/loaded_page.h"
 #include "ui/kit/switch_tile.h"
-#include "ui/settings/blocks/settings_switch.h"
-#include "ui/settings/frame/settings_page.h"
 #include "ui/pages/reminders/reminder_editor_parts.h"
 #include "ui/settings/blocks/settings_slider.h"
+#include "ui/settings/blocks/settings_switch.h"
+#include "ui/settings/frame/settings_page.h"
 #include "ui/settings/profiles/profile_editor.h"
 #include "ui/settings/profiles/profiles_snapshot.h"
 #include "ui/shell/frame_probe.h"
-#include "ui/theme/theme.h"
-#include "ui/theme/theme_style.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QSlider>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -35,25 +28,8 @@ using namespace mp;
 
 namespace {
 
-struct Setup {
-  QTemporaryDir dir;
-  std::shared_ptr<AppState> state;
-  Theme theme;
-  test::ScriptedPresenter presenter;
-  PageContext context;
-
-  Setup() {
-    bench::makeLoadFolder(dir.path());
-    std::shared_ptr<Store> store = test::await(Store::at(dir.path()));
-    state = test::await(AppState::loadFrom(store));
-    theme = buildTheme(state->settings(), Brightness::dark);
-    applyTheme(*qApp, theme);
-    context.view = {.state = state.get(), .presenter = &presenter, .theme = &theme};
-  }
-};
-
-Setup& setup() {
-  static Setup s;
+bench::LoadedPage& setup() {
+  static bench::LoadedPage s;
   return s;
 }
 

@@ -210,8 +210,16 @@ class ProgramOnX : public ::testing::Test {
     _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     QTest::qWait(settleMs);
   }
-  // The main window, once shown, made `size` (wide enough for the side bar, say); null when it never showed.
-  QRect resizedWindow(QSize size) {
+  // Default settings but the main window shown first, no reminders.
+  void prepareMainWindowFirst() {
+    Settings settings;
+    settings.startInWidget = false;
+    prepare(settings, {});
+  }
+  // Starts the program; its main window, once shown, made `size` (wide enough
+  // for the side bar, say); null when it never showed.
+  QRect startResized(QSize size) {
+    start();
     if (!QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000)) return {};
     _x.run(QStringLiteral("xdotool"), {"windowsize", ourWindow(), QString::number(size.width()),
                                        QString::number(size.height())});
@@ -593,17 +601,14 @@ constexpr QPoint kClockSwitch(1166, 397);
 constexpr QPoint kLightSegment(1067, 297);
 
 TEST_F(ProgramOnX, HistorySearchedExportedToDownloadsThenClearedIsEmptyAfterSigterm) {
-  Settings settings;
-  settings.startInWidget = false;
-  prepare(settings, {});
+  prepareMainWindowFirst();
   Json entries = Json::array();
   for (const char* title : {"Buy milk", "Walk the dog", "Call the dentist"})
     entries.push_back(HistoryEntry{.kind = QStringLiteral("done"), .title = QString::fromUtf8(title)}.toJson());
   put(QStringLiteral("history"), entries);
   const QString downloads = _home.path() + QStringLiteral("/Downloads");
   ASSERT_TRUE(QDir().mkpath(downloads));
-  start();
-  const QRect window = resizedWindow(kSideBarWindow);
+  const QRect window = startResized(kSideBarWindow);
   ASSERT_FALSE(window.isNull());
   auto click = [&](QPoint at, int settleMs = 700) { clickIn(window, at, settleMs); };
   click(kSideHistory);
@@ -643,11 +648,8 @@ TEST_F(ProgramOnX, HistorySearchedExportedToDownloadsThenClearedIsEmptyAfterSigt
 }
 
 TEST_F(ProgramOnX, TheClockAndLightThemeChosenInSettingsAreOnDiskAfterSigterm) {
-  Settings settings;
-  settings.startInWidget = false;
-  prepare(settings, {});
-  start();
-  const QRect window = resizedWindow(kSideBarWindow);
+  prepareMainWindowFirst();
+  const QRect window = startResized(kSideBarWindow);
   ASSERT_FALSE(window.isNull());
   auto click = [&](QPoint at, int settleMs = 700) { clickIn(window, at, settleMs); };
   click(kSideSettings);
@@ -674,11 +676,8 @@ constexpr QPoint kSixthCardDelete(1186, 502);
 constexpr QPoint kSnackUndo(815, 741);
 
 TEST_F(ProgramOnX, ANewLoudProfileDeletedThenUndoneIsOnDiskAfterSigterm) {
-  Settings settings;
-  settings.startInWidget = false;
-  prepare(settings, {});
-  start();
-  const QRect window = resizedWindow(kSideBarWindow);
+  prepareMainWindowFirst();
+  const QRect window = startResized(kSideBarWindow);
   ASSERT_FALSE(window.isNull());
   auto click = [&](QPoint at, int settleMs = 700) { clickIn(window, at, settleMs); };
   click(kSideSettings);
