@@ -1,23 +1,24 @@
 // The settings page over the well-used data folder of the load benchmark: a
 // new page to its first drawn frame (general section beside the side
 // navigation at 1360 × 852), and one switch of the general section turned:
-// the write (save queued, notify, re-plan alerts) and the refresh in place.
+// the write (save queued, notify, re-plan alerts) and the refresh in place;
+// the same for a snooze chip and a volume step of the alerts section, and the
+// profile editor opened to its first drawn frame.
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
-#include "core/store/store.h"
-#include "support/await.h"
-#include "support/fakes/scripted_presenter.h"
-#include "support/load_folder.h"
-#include "ui/kit/page_context.h"
+#include "support/loaded_page.h"
 #include "ui/kit/switch_tile.h"
+#include "ui/pages/reminders/reminder_editor_parts.h"
+#include "ui/settings/blocks/settings_slider.h"
 #include "ui/settings/blocks/settings_switch.h"
 #include "ui/settings/frame/settings_page.h"
+#include "ui/settings/profiles/profile_editor.h"
+#include "ui/settings/profiles/profiles_snapshot.h"
 #include "ui/shell/frame_probe.h"
-#include "ui/theme/theme.h"
-#include "ui/theme/theme_style.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
+#include <QPushButton>
+#include <QSlider>
 
 #include <benchmark/benchmark.h>
 
@@ -27,32 +28,15 @@ using namespace mp;
 
 namespace {
 
-struct Setup {
-  QTemporaryDir dir;
-  std::shared_ptr<AppState> state;
-  Theme theme;
-  test::ScriptedPresenter presenter;
-  PageContext context;
-
-  Setup() {
-    bench::makeLoadFolder(dir.path());
-    std::shared_ptr<Store> store = test::await(Store::at(dir.path()));
-    state = test::await(AppState::loadFrom(store));
-    theme = buildTheme(state->settings(), Brightness::dark);
-    applyTheme(*qApp, theme);
-    context.view = {.state = state.get(), .presenter = &presenter, .theme = &theme};
-  }
-};
-
-Setup& setup() {
-  static Setup s;
+bench::LoadedPage& setup() {
+  static bench::LoadedPage s;
   return s;
 }
 
-std::unique_ptr<SettingsPage> firstFrame() {
-  auto page = std::make_unique<SettingsPage>(setup().context, std::nullopt);
+std::unique_ptr<SettingsPage> firstFrame(const std::optional<QString>& section = std::nullopt) {
+  auto page = std::make_unique<SettingsPage>(setup().context, section);
   page->resize(1360, 852);
-  page->follow(std::nullopt, true);
+  page->follow(section, true);
   auto* probe = new FrameProbe(page.get());
   bool drawn = false;
   QObject::connect(probe, &FrameProbe::painted, page.get(), [&] { drawn = true; });
@@ -84,5 +68,39 @@ void BM_SettingsOneSwitch(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_SettingsOneSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AlertsSnoozeChip(benchmark::State& run) {
+  auto page = firstFrame(QStringLiteral("alerts"));
+  QPushButton* chip = page->findChild<ChoiceChips*>(QStringLiteral("snoozePresets"))->chip(QStringLiteral("45"));
+  for (auto _ : run) {
+    chip->click();
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_AlertsSnoozeChip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AlertsVolumeStep(benchmark::State& run) {
+  auto page = firstFrame(QStringLiteral("alerts"));
+  QSlider* slider = page->findChild<SettingsSlider*>(QStringLiteral("masterVolume"))->slider();
+  slider->setSliderDown(true);
+  int step = 0;
+  for (auto _ : run) {
+    slider->setValue(500 + (++step % 400));
+    QCoreApplication::processEvents();
+  }
+  slider->setSliderDown(false);
+}
+BENCHMARK(BM_AlertsVolumeStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProfileEditorOpen(benchmark::State& run) {
+  const AlertProfile violent = setup().state->profile(QStringLiteral("p_violent"));
+  for (auto _ : run) {
+    ProfileEditor editor(setup().context.view, editorCopy(violent));
+    editor.resize(520, 760);
+    editor.show();
+    editor.repaint();
+  }
+}
+BENCHMARK(BM_ProfileEditorOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -3,6 +3,7 @@
 // hotkeys, the alert window, and ending on SIGTERM with everything written.
 // Screenshots go to the build folder.
 #include "core/json/json.h"
+#include "core/records/history_entry.h"
 #include "core/records/note.h"
 #include "core/records/reminder.h"
 #include "core/settings/settings.h"
@@ -204,6 +205,29 @@ class ProgramOnX : public ::testing::Test {
     const bool held = QTest::qWaitFor([&] { return chordHeld(keysym); }, XvfbSession::kDeadlineMs);
     EXPECT_TRUE(held) << "Ctrl+Alt+" << char(keysym) << " was never grabbed";
     return held;
+  }
+  // A click at `at` from the top left of `window`, then a moment for what it opens to settle.
+  void clickIn(const QRect& window, QPoint at, int settleMs = 700) {
+    at += window.topLeft();
+    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    QTest::qWait(settleMs);
+  }
+  // Default settings but the main window shown first, no reminders.
+  void prepareMainWindowFirst() {
+    Settings settings;
+    settings.startInWidget = false;
+    prepare(settings, {});
+  }
+  // Starts the program; its main window, once shown, made `size` (wide enough
+  // for the side bar, say); null when it never showed.
+  QRect startResized(QSize size) {
+    start();
+    if (!QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000)) return {};
+    _x.run(QStringLiteral("xdotool"), {"windowsize", ourWindow(), QString::number(size.width()),
+                                       QString::number(size.height())});
+    if (!QTest::qWaitFor([&] { return geometry().size() == size; }, XvfbSession::kDeadlineMs)) return {};
+    QTest::qWait(800);
+    return geometry();
   }
   // The tray icon: the small window the tray host embedded at the screen's bottom.
   QPoint trayIcon() {
@@ -568,7 +592,123 @@ TEST_F(ProgramOnX, HotkeysOffLeaveEveryKeyFree) {
   EXPECT_EQ(stop(), 0);
 }
 
-}  // namespace
+// The main window made 1240 × 780, with the side bar: its items and what the
+// History and Settings sections show first, from the window's top left.
+constexpr QSize kSideBarWindow(1240, 780);
+constexpr QPoint kSideHistory(83, 542);
+constexpr QPoint kSideSettings(87, 640);
+constexpr QPoint kHistorySearch(560, 108);
+constexpr QPoint kHistoryMenu(1142, 64);
+constexpr QPoint kClockSwitch(1166, 397);
+constexpr QPoint kLightSegment(1067, 297);
+
+TEST_F(ProgramOnX, HistorySearchedExportedToDownloadsThenClearedIsEmptyAfterSigterm) {
+  prepareMainWindowFirst();
+  Json entries = Json::array();
+  for (const char* title : {"Buy milk", "Walk the dog", "Call the dentist"})
+    entries.push_back(HistoryEntry{.kind = QStringLiteral("done"), .title = QString::fromUtf8(title)}.toJson());
+  put(QStringLiteral("history"), entries);
+  const QString downloads = _home.path() + QStringLiteral("/Downloads");
+  ASSERT_TRUE(QDir().mkpath(downloads));
+  const QRect window = startResized(kSideBarWindow);
+  ASSERT_FALSE(window.isNull());
+  auto click = [&](QPoint at, int settleMs = 700) { clickIn(window, at, settleMs); };
+  click(kSideHistory);
+  click(kHistorySearch);
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "milk"});
+  QTest::qWait(400);
+  shot(QStringLiteral("program_history_search.png"));
+
+  // The menu's first entry exports; the file holds every entry, not only the matches.
+  click(kHistoryMenu);
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "80", "Down", "Return"});
+  QStringList files;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        files = QDir(downloads).entryList({QStringLiteral("mirel-pindle-history-*.csv")}, QDir::Files);
+        return !files.isEmpty();
+      },
+      XvfbSession::kDeadlineMs))
+      << "no export in " << downloads.toStdString() << "; " << errors().toStdString();
+  QFile csv(downloads + QLatin1Char('/') + files.first());
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QByteArray text = csv.readAll();
+  for (const char* title : {"Buy milk", "Walk the dog", "Call the dentist"}) EXPECT_TRUE(text.contains(title)) << title;
+  QTest::qWait(400);
+  shot(QStringLiteral("program_history_exported.png"));
+
+  // "Clear history…" ends the menu; the confirmation's default button is "Clear".
+  click(kHistoryMenu);
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "80", "Up", "Return"});
+  QTest::qWait(800);
+  shot(QStringLiteral("program_history_clear.png"));
+  _x.run(QStringLiteral("xdotool"), {"key", "Return"});
+  QTest::qWait(600);
+  EXPECT_EQ(stop(), 0);
+  const Json history = document(QStringLiteral("history"));
+  EXPECT_TRUE(history.is_array() && history.empty()) << history.dump();
+}
+
+TEST_F(ProgramOnX, TheClockAndLightThemeChosenInSettingsAreOnDiskAfterSigterm) {
+  prepareMainWindowFirst();
+  const QRect window = startResized(kSideBarWindow);
+  ASSERT_FALSE(window.isNull());
+  auto click = [&](QPoint at, int settleMs = 700) { clickIn(window, at, settleMs); };
+  click(kSideSettings);
+  shot(QStringLiteral("program_settings_general.png"));
+  click(kClockSwitch);
+  click(kLightSegment);
+  shot(QStringLiteral("program_settings_light.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json stored = document(QStringLiteral("settings"));
+  ASSERT_TRUE(stored.is_object()) << stored.dump();
+  EXPECT_EQ(stored.value("use24h", false), true) << stored.dump();
+  EXPECT_EQ(stored.value("themeMode", ""), "light") << stored.dump();
+}
+
+// The settings' "Alert profiles" row, its "New profile" button under the five
+// built-in cards, the editor's name field, "Loud" chip and Save (the dialog
+// centred over the window), the sixth card's Delete and the snack bar's Undo.
+constexpr QPoint kSettingsProfiles(336, 350);
+constexpr QPoint kNewProfile(572, 488);
+constexpr QPoint kEditorName(605, 133);
+constexpr QPoint kEditorLoud(694, 198);
+constexpr QPoint kEditorSave(813, 632);
+constexpr QPoint kSixthCardDelete(1186, 502);
+constexpr QPoint kSnackUndo(815, 741);
+
+TEST_F(ProgramOnX, ANewLoudProfileDeletedThenUndoneIsOnDiskAfterSigterm) {
+  prepareMainWindowFirst();
+  const QRect window = startResized(kSideBarWindow);
+  ASSERT_FALSE(window.isNull());
+  auto click = [&](QPoint at, int settleMs = 700) { clickIn(window, at, settleMs); };
+  click(kSideSettings);
+  click(kSettingsProfiles);
+  click(kNewProfile, 1000);
+  click(kEditorName, 300);
+  _x.run(QStringLiteral("xdotool"), {"key", "ctrl+a"});
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Night"});
+  click(kEditorLoud, 400);
+  shot(QStringLiteral("program_profile_editor.png"));
+  click(kEditorSave, 1000);
+  click(kSixthCardDelete);
+  shot(QStringLiteral("program_profile_deleted.png"));
+  click(kSnackUndo);
+  shot(QStringLiteral("program_profile_undone.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json profiles = document(QStringLiteral("profiles"));
+  ASSERT_TRUE(profiles.is_array()) << profiles.dump();
+  int nights = 0;
+  for (const Json& p : profiles)
+    if (p.value("name", "") == "Night") {
+      ++nights;
+      EXPECT_EQ(p.value("sound", ""), "alarm") << p.dump();
+      EXPECT_EQ(p.value("intensity", ""), "loud") << p.dump();
+      EXPECT_EQ(p.value("persistent", false), true) << p.dump();
+    }
+  EXPECT_EQ(nights, 1) << profiles.dump();
+}
+
 
 // The Reminders page at the main window's first size, from the window's top left:
 // the rail's item, the sidebar's "Inbox" and "Work" rows, the quick-add field,
@@ -686,3 +826,5 @@ TEST_F(ProgramOnX, TheNotesBinRestoresOneDeletesAnotherForGoodAndTheListViewIsKe
   ASSERT_TRUE(stored.is_object()) << stored.dump();
   EXPECT_FALSE(Settings::fromJson(stored).notesGrid);
 }
+
+}  // namespace

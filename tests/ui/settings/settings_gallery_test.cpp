@@ -1,6 +1,7 @@
 // Renders the settings page in both themes into PNGs under the build folder,
 // for a person to look at: the wide page, the narrow index, a section on a
 // phone-sized window, and the account card signed in, out and signing in.
+#include "core/records/alert_profile.h"
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
 #include "support/fake_time.h"
@@ -11,6 +12,7 @@
 #include "ui/kit/qt_presenter.h"
 #include "ui/settings/account/account_view.h"
 #include "ui/settings/frame/settings_page.h"
+#include "ui/settings/profiles/profile_editor.h"
 #include "ui/kit/page_context.h"
 #include "ui/theme/theme_style.h"
 
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +94,39 @@ TEST(SettingsGallery, TheAccountCard) {
               : std::nullopt);
       auto p = page(context, shot.size, QStringLiteral("account"));
       save(p.get(), QStringLiteral("settings_account_") + QString::fromLatin1(shot.name) + QLatin1Char('_') + tag);
+    }
+  }
+}
+
+TEST(SettingsGallery, AlertsProfilesAndTheProfileEditor) {
+  for (const Brightness b : {Brightness::light, Brightness::dark}) {
+    test::ViewFixture v;
+    v.theme = buildTheme(Settings{}, b);
+    applyTheme(*qApp, v.theme);
+    QtPresenter presenter(v.theme);
+    v.context.presenter = &presenter;
+    v.state().updateSettings([](Settings& s) { s.quietHoursEnabled = true; });
+    v.state().upsertProfile(std::make_shared<AlertProfile>(
+        AlertProfile{.name = QStringLiteral("Door"), .sound = QStringLiteral("custom:/home/me/door.wav")}));
+    const QString tag = tagOf(b);
+    for (const int width : {1360, 420}) {
+      const QString size = QString::number(width) + QLatin1Char('_');
+      save(page(v.context, {width, 852}, QStringLiteral("alerts")).get(), QStringLiteral("settings_alerts_") + size + tag);
+      save(page(v.context, {width, 852}, QStringLiteral("profiles")).get(),
+           QStringLiteral("settings_profiles_") + size + tag);
+    }
+    for (const char* id : {"p_violent", "Door"}) {
+      AlertProfile shown = v.state().profile(QString::fromLatin1(id));
+      for (const AlertProfilePtr& p : v.state().profiles())
+        if (p->name == QLatin1String(id)) shown = *p;
+      auto dialog = std::make_unique<QWidget>();
+      dialog->setAutoFillBackground(true);
+      auto* column = new QVBoxLayout(dialog.get());
+      column->addWidget(new ProfileEditor(v.context, shown, dialog.get()));
+      dialog->resize(520, dialog->sizeHint().height());
+      dialog->show();
+      test::ViewFixture::nextTurn();
+      save(dialog.get(), QStringLiteral("settings_profile_editor_") + QString::fromLatin1(id) + QLatin1Char('_') + tag);
     }
   }
 }

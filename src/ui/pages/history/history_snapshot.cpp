@@ -9,6 +9,9 @@
 #include <QHash>
 #include <QLocale>
 
+#include <cstdio>
+#include <limits>
+
 namespace mp {
 
 namespace {
@@ -57,6 +60,36 @@ void appendField(QByteArray& out, const QString& value) {
   out.append(text.toUtf8());
   out.append('"');
 }
+
+// "yyyy-MM-dd HH:mm" in local time, for a run of moments. The zone's offset is
+// looked up once per quarter hour the moments fall in (offsets change only at
+// such boundaries): each lookup checks the zone file on disk, and one per entry
+// took most of the time of a 30,000-entry export.
+class LocalMinuteText {
+ public:
+  void appendTo(QByteArray& out, Time at) {
+    const qint64 ms = at.ms();
+    const qint64 quarter = ms >= 0 ? ms / kQuarterMs : (ms - kQuarterMs + 1) / kQuarterMs;
+    if (quarter != _quarter) {
+      _quarter = quarter;
+      _offsetMs = static_cast<qint64>(at.local().offsetFromUtc()) * 1000;
+    }
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms + _offsetMs, Qt::UTC);
+    const QDate d = local.date();
+    const QTime t = local.time();
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                                t.minute());
+    out.append('"');
+    out.append(text, n);
+    out.append('"');
+  }
+
+ private:
+  static constexpr qint64 kQuarterMs = 15 * 60 * 1000;
+  qint64 _quarter = std::numeric_limits<qint64>::min();
+  qint64 _offsetMs = 0;
+};
 
 }  // namespace
 
@@ -197,8 +230,9 @@ HistorySnapshot historySnapshot(const QList<HistoryEntryPtr>& history, const His
 QByteArray historyCsv(const QList<HistoryEntryPtr>& history) {
   QByteArray out("When,What,Title,Details,Device\n");
   out.reserve(64 + history.size() * 96);
+  LocalMinuteText when;
   for (const HistoryEntryPtr& e : history) {
-    appendField(out, e->at.local().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    when.appendTo(out, e->at);
     out.append(',');
     appendField(out, HistoryKinds::verb(e->kind));
     out.append(',');

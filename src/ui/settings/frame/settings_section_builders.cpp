@@ -1,9 +1,11 @@
 #include "ui/settings/frame/settings_section_builders.h"
 
 #include "ui/settings/account/account_view.h"
+#include "ui/settings/alerts/alerts_view.h"
 #include "ui/settings/frame/settings_later_section.h"
 #include "ui/settings/frame/settings_sections.h"
 #include "ui/settings/general/general_view.h"
+#include "ui/settings/profiles/profiles_view.h"
 
 #include <utility>
 
@@ -13,11 +15,15 @@ namespace {
 
 QWidget* account(const SettingsSectionContext& c) { return new AccountView(c.page.view); }
 QWidget* general(const SettingsSectionContext& c) { return new GeneralView(c.page.view, c.write); }
+QWidget* alerts(const SettingsSectionContext& c) { return new AlertsView(c.page.view, c.write); }
+QWidget* profiles(const SettingsSectionContext& c) { return new ProfilesView(c.page.view); }
 
 // One row per section whose body exists; the others show a placeholder.
 constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
     {"account", account},
     {"general", general},
+    {"alerts", alerts},
+    {"profiles", profiles},
 };
 
 }  // namespace
