@@ -85,7 +85,7 @@ TEST_F(WidgetRowsTest, TickAndUndoWithinSixSecondsGiveBackAWeeklyReminderAsItWas
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->message(), QStringLiteral("Done: Gym"));
   EXPECT_EQ(bar->icon(), QStringLiteral("check_circle"));
-  EXPECT_NE(stored(gym->id)->due, gym->due) << "a weekly reminder rolls on to its next week";
+  EXPECT_NE(stored(gym->id)->toJson()["due"], before["due"]) << "a weekly reminder rolls on to its next week";
 
   fx.f.time.advance(seconds(5));
   pressUndo(*view);
