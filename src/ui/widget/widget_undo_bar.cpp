@@ -48,6 +48,7 @@ void WidgetUndoBar::offer(const QString& message, std::function<void()> undo) {
   _icon->setPixmap(materialIcon(_iconName, qcolor(_theme.colors.snackText), 18).pixmap(18, 18));
   _text->setText(message);
   show();
+  raise();
   _timer.start(kShownFor, [this] { withdraw(); });
 }
 

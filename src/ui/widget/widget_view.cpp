@@ -102,9 +102,11 @@ WidgetView::WidgetView(const ViewContext& ctx, QWidget* parent)
   _clickThrough->setAlignment(Qt::AlignCenter);
   _clickThrough->setFont(themeFont(t, 11, 500));
   _clickThrough->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(t.colors.muted)));
-  _undoBar = new WidgetUndoBar(t);
-  column->addWidget(_undoBar);
   column->addWidget(_clickThrough);
+  // Over the agenda's bottom, outside the layout: offering and withdrawing it
+  // moves no row.
+  _undoBar = new WidgetUndoBar(t, this);
+  placeUndoBar();
 
   _actions = new WidgetActions(ctx, this,
                                {.setEditing =
@@ -204,6 +206,16 @@ void WidgetView::refresh() {
   _scroll->setVisible(!_snapshot.allClear);
   _allClear->setVisible(_snapshot.allClear);
   _clickThrough->setVisible(_snapshot.clickThrough);
+  placeUndoBar();
+}
+
+void WidgetView::placeUndoBar() {
+  const QMargins m = layout()->contentsMargins();
+  const int h = _undoBar->sizeHint().height();
+  int bottom = height() - m.bottom();
+  if (_clickThrough->isVisibleTo(this)) bottom -= _clickThrough->sizeHint().height() + layout()->spacing();
+  _undoBar->setGeometry(m.left(), bottom - h, width() - m.left() - m.right(), h);
+  _undoBar->raise();
 }
 
 void WidgetView::applySections() {
@@ -244,6 +256,7 @@ void WidgetView::buildNearViewport() {
 
 void WidgetView::resizeEvent(QResizeEvent* event) {
   ReactiveView::resizeEvent(event);
+  placeUndoBar();
   if (!isDirty()) buildNearViewport();
 }
 

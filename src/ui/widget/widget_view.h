@@ -64,6 +64,7 @@ class WidgetView final : public ReactiveView {
   void enterApp(const QString& request);
   void refreshAlerts();
   void refreshAddPanel();
+  void placeUndoBar();
   // Hands each section its rows, within the row budget.
   void applySections();
   // Raises the budget while rows not built yet lie within reach of the viewport.
