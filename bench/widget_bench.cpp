@@ -1,8 +1,9 @@
 // The desktop widget over the well-used data folder of the load benchmark
 // (10,000 reminders, a day of them every minute, 2,000 events, 5,000 notes),
 // the clock on a day of its reminders: the snapshot for "today" and "week",
-// the card built to its first frame at 320 × 460, and its refresh after one
-// reminder was completed.
+// the card built to its first frame at 320 × 460, its refresh after one
+// reminder was completed, and a tick made on the card: the operation, the
+// undo bar and the refresh that follows.
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
 #include "core/store/store.h"
@@ -13,10 +14,13 @@
 #include "ui/kit/view_context.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/theme_style.h"
+#include "ui/widget/widget_actions.h"
 #include "ui/widget/widget_snapshot.h"
+#include "ui/widget/widget_undo_bar.h"
 #include "ui/widget/widget_view.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -87,12 +91,18 @@ void BM_WidgetFirstBuild(benchmark::State& run) {
 }
 BENCHMARK(BM_WidgetFirstBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_WidgetRefreshAfterCompleting(benchmark::State& run) {
-  Setup& s = setup();
+// The card at 320 × 460 after its first frame.
+std::unique_ptr<WidgetView> shownCard(Setup& s) {
   auto view = std::make_unique<WidgetView>(s.context);
   view->resize(320, 460);
   view->show();
   QCoreApplication::processEvents();
+  return view;
+}
+
+void BM_WidgetRefreshAfterCompleting(benchmark::State& run) {
+  Setup& s = setup();
+  auto view = shownCard(s);
   ReminderPtr first;
   if (const WidgetSection* today = view->snapshot().section(QStringLiteral("day-0")))
     for (const WidgetRow& row : today->rows)
@@ -116,5 +126,42 @@ void BM_WidgetRefreshAfterCompleting(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_WidgetRefreshAfterCompleting)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WidgetTickWithUndoBar(benchmark::State& run) {
+  Setup& s = setup();
+  auto view = shownCard(s);
+  QString id;
+  if (const WidgetSection* today = view->snapshot().section(QStringLiteral("day-0")))
+    for (const WidgetRow& row : today->rows)
+      if (row.reminder && !row.reminder->done) {
+        id = row.reminder->id;
+        break;
+      }
+  if (id.isEmpty()) {
+    run.SkipWithError("no open reminder today");
+    return;
+  }
+  // Where the time goes: the state's operation with the undo offer, then the card's refresh.
+  double operation = 0;
+  double refresh = 0;
+  QElapsedTimer clock;
+  for (auto _ : run) {
+    clock.start();
+    view->actions()->tick(id);
+    operation += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    clock.start();
+    QCoreApplication::processEvents();
+    refresh += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    run.PauseTiming();
+    if (!view->undoBar()->isVisible()) run.SkipWithError("no undo bar");
+    view->undoBar()->undo();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    run.ResumeTiming();
+  }
+  const double n = static_cast<double>(run.iterations());
+  run.counters["operation_ms"] = operation / n;
+  run.counters["refresh_ms"] = refresh / n;
+}
+BENCHMARK(BM_WidgetTickWithUndoBar)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

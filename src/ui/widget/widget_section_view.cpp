@@ -1,5 +1,8 @@
 #include "ui/widget/widget_section_view.h"
 
+#include "ui/widget/mini_note.h"
+#include "ui/widget/widget_actions.h"
+
 #include "core/state/app_state.h"
 #include "ui/kit/event_tile.h"
 #include "ui/kit/move_all_button.h"
@@ -10,6 +13,7 @@
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -40,8 +44,8 @@ QString labelSignature(const WidgetSection& s) {
 
 }  // namespace
 
-WidgetSectionView::WidgetSectionView(const ViewContext& ctx, WidgetRowActions actions, QWidget* parent)
-    : QWidget(parent), _ctx(ctx), _actions(std::move(actions)), _keyed(nullptr) {
+WidgetSectionView::WidgetSectionView(const ViewContext& ctx, WidgetActions* actions, QWidget* parent)
+    : QWidget(parent), _ctx(ctx), _actions(actions), _keyed(nullptr) {
   const Theme& t = *ctx.theme;
   _column = new QVBoxLayout(this);
   _column->setContentsMargins(0, 0, 0, 0);
@@ -66,23 +70,24 @@ WidgetSectionView::WidgetSectionView(const ViewContext& ctx, WidgetRowActions ac
   _more->setProperty("kind", QStringLiteral("text"));
   _more->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 10px; text-align: left; }"));
   connect(_more, &QPushButton::clicked, this, [this] {
-    if (!_section.moreRequest.isEmpty() && _actions.enterApp) _actions.enterApp(_section.moreRequest);
+    if (!_section.moreRequest.isEmpty() && _actions) _actions->enterApp(_section.moreRequest);
   });
   _column->addWidget(_more, 0, Qt::AlignLeft);
 }
 
 QWidget* WidgetSectionView::makeLabel(const WidgetSection& s) {
   const Theme& t = *_ctx.theme;
+  const OfferUndo undoHook = _actions ? _actions->offerUndo() : OfferUndo();
   QWidget* trailing = nullptr;
   if (s.moveAll) {
-    trailing = moveAllButton(_ctx, this, s.movable);
+    trailing = moveAllButton(_ctx, this, s.movable, QStringLiteral("All to tomorrow"), undoHook);
   } else if (s.restToTomorrow || s.count) {
     trailing = new QWidget;
     auto* row = new QHBoxLayout(trailing);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     if (s.restToTomorrow) {
-      QPushButton* rest = moveAllButton(_ctx, this, s.movable, QStringLiteral("Rest to tomorrow"));
+      QPushButton* rest = moveAllButton(_ctx, this, s.movable, QStringLiteral("Rest to tomorrow"), undoHook);
       rest->setObjectName(QStringLiteral("restToTomorrow"));
       rest->setIcon(materialIcon(QStringLiteral("next_plan"), qcolor(t.colors.primary), 15));
       rest->setToolTip(QStringLiteral("Move what's left today to tomorrow"));
@@ -95,27 +100,41 @@ QWidget* WidgetSectionView::makeLabel(const WidgetSection& s) {
 
 QWidget* WidgetSectionView::keepRow(const WidgetRow& row, double fontScale) {
   const ViewContext& ctx = _ctx;
-  auto enterApp = _actions.enterApp;
-  auto open = [enterApp](const QString& request) {
-    return [enterApp, request] {
-      if (enterApp) enterApp(request);
+  // Every action reaches its item by id when it runs, and nothing once the card is gone.
+  QPointer<WidgetActions> actions = _actions;
+  auto open = [actions](const QString& request) {
+    return [actions, request] {
+      if (actions) actions->enterApp(request);
     };
+  };
+  auto tick = [actions](const QString& id) {
+    return [actions, id] {
+      if (actions) actions->tick(id);
+    };
+  };
+  // The row's right-click comes here (eventFilter).
+  auto watched = [this](auto* w) {
+    w->installEventFilter(this);
+    return w;
   };
   switch (row.kind) {
     case WidgetRowKind::reminder:
     case WidgetRowKind::project: {
       auto* tile = _keyed.keep<ReminderTile>(row.key, [&] {
-        return new ReminderTile(ctx, row.reminder,
-                                {.onTap = open(QStringLiteral("reminder:") + row.reminder->id),
-                                 .compact = true,
-                                 .textScale = fontScale});
+        const QString id = row.reminder->id;
+        return watched(new ReminderTile(ctx, row.reminder,
+                                        {.onTap = open(QStringLiteral("reminder:") + id),
+                                         .quickMenu = false,
+                                         .onToggle = tick(id),
+                                         .compact = true,
+                                         .textScale = fontScale}));
       });
       tile->setReminder(row.reminder);
       return tile;
     }
     case WidgetRowKind::event: {
       auto* tile = _keyed.keep<EventTile>(row.key, [&] {
-        return new EventTile(ctx, *row.occurrence, true, open(QStringLiteral("calendar")), fontScale);
+        return watched(new EventTile(ctx, *row.occurrence, true, open(QStringLiteral("calendar")), fontScale));
       });
       tile->setOccurrence(*row.occurrence);
       return tile;
@@ -123,23 +142,51 @@ QWidget* WidgetSectionView::keepRow(const WidgetRow& row, double fontScale) {
     case WidgetRowKind::upcoming: {
       auto* tile = _keyed.keep<UpcomingTile>(row.key, [&] {
         const UpcomingItem& item = *row.upcoming;
-        std::function<void()> toggle;
-        if (item.reminder) {
-          // Ticks the stored reminder, not the copy the list was made from.
-          toggle = [state = ctx.state, id = item.reminder->id] {
-            if (ReminderPtr r = reads::reminderById(*state, id)) state->completeReminder(r, !r->done);
-          };
-        }
         const QString request =
             item.reminder ? QStringLiteral("reminder:") + item.reminder->id : QStringLiteral("calendar");
-        return new UpcomingTile(ctx, item, open(request), toggle, fontScale);
+        return watched(new UpcomingTile(ctx, item, open(request),
+                                        item.reminder ? tick(item.reminder->id) : std::function<void()>(), fontScale));
       });
       tile->setItem(*row.upcoming);
       return tile;
     }
-    case WidgetRowKind::note: break;
+    case WidgetRowKind::note: {
+      auto* card = _keyed.keep<MiniNote>(row.key, [&] {
+        const QString id = row.note->id;
+        auto tickLine = [actions, id](const QString& itemId) {
+          if (actions) actions->tickChecklistItem(id, itemId);
+        };
+        return watched(new MiniNote(ctx, row.note, {.open = open(QStringLiteral("note:") + id), .tick = tickLine},
+                                    fontScale));
+      });
+      card->setNote(row.note);
+      return card;
+    }
   }
   return nullptr;
+}
+
+bool WidgetSectionView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ContextMenu || !_actions) return false;
+  const QString key = watched->objectName();
+  const auto found = std::find_if(_section.rows.begin(), _section.rows.end(),
+                                  [&](const WidgetRow& r) { return r.key == key; });
+  if (found == _section.rows.end()) return false;
+  const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
+  const WidgetRow& row = *found;
+  switch (row.kind) {
+    case WidgetRowKind::reminder:
+    case WidgetRowKind::project: _actions->edit(row.reminder->id); break;
+    case WidgetRowKind::event: _actions->editEvent(*row.occurrence, at); break;
+    case WidgetRowKind::upcoming:
+      if (row.upcoming->reminder)
+        _actions->edit(row.upcoming->reminder->id);
+      else if (row.upcoming->occurrence)
+        _actions->editEvent(*row.upcoming->occurrence, at);
+      break;
+    case WidgetRowKind::note: _actions->editNote(row.note->id); break;
+  }
+  return true;
 }
 
 qsizetype WidgetSectionView::setSection(const WidgetSection& section, double fontScale, qsizetype budget) {

@@ -7,29 +7,24 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace mp {
 
-// What a row asks of the card around it.
-struct WidgetRowActions {
-  // Opens the main window with a request ("reminder:<id>", "calendar", "todos").
-  std::function<void(const QString& request)> enterApp;
-};
+class WidgetActions;
 
 // One section of the widget's agenda: its label, its rows kept by key (a
 // minute tick or a change elsewhere leaves their widgets in place), "Nothing
 // planned" and a "+N more" button. A long day builds only the rows it is
-// allowed; the others wait under a blank as tall as they would be.
+// allowed; the others wait under a blank as tall as they would be. A row's
+// right-click is its own: it opens the row's in-place editor or menu.
 class WidgetSectionView final : public QWidget {
   Q_OBJECT
 
  public:
-  WidgetSectionView(const ViewContext& ctx, WidgetRowActions actions, QWidget* parent = nullptr);
+  WidgetSectionView(const ViewContext& ctx, WidgetActions* actions, QWidget* parent = nullptr);
 
   // Builds at most `budget` rows and returns how many it built.
   qsizetype setSection(const WidgetSection& section, double fontScale, qsizetype budget);
@@ -39,12 +34,15 @@ class WidgetSectionView final : public QWidget {
   // The row widget of a key, or null.
   QWidget* row(const QString& key) const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QWidget* makeLabel(const WidgetSection& s);
   QWidget* keepRow(const WidgetRow& row, double fontScale);
 
   ViewContext _ctx;
-  WidgetRowActions _actions;
+  QPointer<WidgetActions> _actions;
   WidgetSection _section;
   QVBoxLayout* _column;
   QVBoxLayout* _rows;

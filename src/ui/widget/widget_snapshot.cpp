@@ -21,7 +21,8 @@ bool drawnHere(WidgetSectionKind kind) {
     case WidgetSectionKind::overdue:
     case WidgetSectionKind::day:
     case WidgetSectionKind::todo:
-    case WidgetSectionKind::upcoming: return true;
+    case WidgetSectionKind::upcoming:
+    case WidgetSectionKind::notes: return true;
     default: return false;
   }
 }

@@ -5,6 +5,7 @@
 #include "core/records/event_occurrence.h"
 #include "core/records/record_ptrs.h"
 #include "core/time/time.h"
+#include "ui/add_menu/add_kind.h"
 #include "ui/theme/argb.h"
 
 #include <QList>
@@ -26,6 +27,8 @@ struct WidgetViewState {
   // The item shown as an in-place editor: a reminder's id, "ev:" + an event's
   // id or "note:" + a note's id.
   std::optional<QString> editingId;
+  // The kind of the open add panel (todo or note); none while it is closed.
+  std::optional<AddKind> addKind;
 };
 
 // What the card reads beyond the state.

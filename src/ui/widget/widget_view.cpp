@@ -10,8 +10,12 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/section_label.h"
 #include "ui/theme/theme_style.h"
+#include "ui/widget/add_panel.h"
+#include "ui/widget/widget_actions.h"
 #include "ui/widget/widget_section_view.h"
+#include "ui/widget/widget_undo_bar.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -66,6 +70,12 @@ WidgetView::WidgetView(const ViewContext& ctx, QWidget* parent)
   _alertColumn->addWidget(_moreAlerts, 0, Qt::AlignLeft);
   column->addWidget(alerts);
 
+  auto* addSlot = new QWidget;
+  _addSlot = new QVBoxLayout(addSlot);
+  _addSlot->setContentsMargins(0, 0, 0, 0);
+  addSlot->hide();
+  column->addWidget(addSlot);
+
   _scroll = new QScrollArea;
   _scroll->setObjectName(QStringLiteral("widgetAgenda"));
   _scroll->setFrameShape(QFrame::NoFrame);
@@ -93,6 +103,18 @@ WidgetView::WidgetView(const ViewContext& ctx, QWidget* parent)
   _clickThrough->setFont(themeFont(t, 11, 500));
   _clickThrough->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(t.colors.muted)));
   column->addWidget(_clickThrough);
+  // Over the agenda's bottom, outside the layout: offering and withdrawing it
+  // moves no row.
+  _undoBar = new WidgetUndoBar(t, this);
+  placeUndoBar();
+
+  _actions = new WidgetActions(ctx, this,
+                               {.setEditing =
+                                    [this](std::optional<QString> id) {
+                                      _view.editingId = std::move(id);
+                                      markDirty();
+                                    },
+                                .offerUndo = _undoBar->hook()});
 
   watch(ctx.state, &AppState::changed, concernsTheCard);
   watch(ctx.state, &AppState::minuteTicked);
@@ -105,8 +127,46 @@ WidgetSectionView* WidgetView::sectionView(const QString& key) const {
   return _scroll->widget()->findChild<WidgetSectionView*>(key, Qt::FindDirectChildrenOnly);
 }
 
-void WidgetView::enterApp(const QString& request) {
-  if (_ctx.services.desktop) _ctx.services.desktop->enterApp(request);
+void WidgetView::enterApp(const QString& request) { _actions->enterApp(request); }
+
+void WidgetView::toggleAdd(AddKind kind) {
+  _view.addKind = _view.addKind == kind ? std::nullopt : std::optional<AddKind>(kind);
+  refreshAddPanel();
+}
+
+void WidgetView::closeAdd() {
+  _view.addKind.reset();
+  refreshAddPanel();
+}
+
+void WidgetView::refreshAddPanel() {
+  const std::optional<AddKind> kind = _view.addKind;
+  if (_addPanel && (!kind || _addPanel->kind() != *kind)) {
+    // Later: the panel's own key or button may be what led here.
+    _addPanel->hide();
+    _addPanel->deleteLater();
+    _addPanel = nullptr;
+  }
+  _addSlot->parentWidget()->setVisible(kind.has_value());
+  if (!kind || _addPanel) return;
+  const QString more = addPanelSnapshot(*kind).moreRequest;
+  _addPanel = new AddPanel(_ctx, *kind,
+                           {.close = [this] { closeAdd(); },
+                            .more =
+                                [this, more] {
+                                  closeAdd();
+                                  enterApp(more);
+                                }});
+  _addSlot->addWidget(_addPanel);
+}
+
+bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
+  // The alert card's right-click opens the menu that answers it.
+  if (event->type() == QEvent::ContextMenu && watched == _alertCard && !_alertKey.isEmpty()) {
+    _actions->alertMenu(_alertKey, static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
+  }
+  return ReactiveView::eventFilter(watched, event);
 }
 
 void WidgetView::refreshAlerts() {
@@ -120,6 +180,7 @@ void WidgetView::refreshAlerts() {
   } else {
     delete _alertCard;
     _alertCard = new AlertCard(_ctx, a.first, false);
+    _alertCard->installEventFilter(this);
     _alertKey = a.first->alert.key;
     _alertColumn->insertWidget(1, _alertCard);
   }
@@ -139,21 +200,29 @@ void WidgetView::refresh() {
   _day->setText(QLocale().toString(today, QStringLiteral("dddd · d MMMM")));
 
   refreshAlerts();
+  refreshAddPanel();
 
   applySections();
   _scroll->setVisible(!_snapshot.allClear);
   _allClear->setVisible(_snapshot.allClear);
   _clickThrough->setVisible(_snapshot.clickThrough);
+  placeUndoBar();
+}
+
+void WidgetView::placeUndoBar() {
+  const QMargins m = layout()->contentsMargins();
+  const int h = _undoBar->sizeHint().height();
+  int bottom = height() - m.bottom();
+  if (_clickThrough->isVisibleTo(this)) bottom -= _clickThrough->sizeHint().height() + layout()->spacing();
+  _undoBar->setGeometry(m.left(), bottom - h, width() - m.left() - m.right(), h);
+  _undoBar->raise();
 }
 
 void WidgetView::applySections() {
-  const WidgetRowActions actions{.enterApp = [self = QPointer<WidgetView>(this)](const QString& request) {
-    if (self) self->enterApp(request);
-  }};
   qsizetype budget = _rowBudget;
   _sections.begin();
   for (const WidgetSection& s : _snapshot.sections) {
-    auto* view = _sections.keep<WidgetSectionView>(s.key, [&] { return new WidgetSectionView(_ctx, actions); });
+    auto* view = _sections.keep<WidgetSectionView>(s.key, [&] { return new WidgetSectionView(_ctx, _actions); });
     // A place kept for a section drawn elsewhere shows nothing and builds nothing.
     if (!s.drawn) {
       view->hide();
@@ -187,6 +256,7 @@ void WidgetView::buildNearViewport() {
 
 void WidgetView::resizeEvent(QResizeEvent* event) {
   ReactiveView::resizeEvent(event);
+  placeUndoBar();
   if (!isDirty()) buildNearViewport();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/keyed_children.h"
+#include "ui/widget/add_panel.h"
 #include "ui/kit/reactive_view.h"
 #include "ui/kit/view_context.h"
 #include "ui/widget/widget_snapshot.h"
@@ -18,13 +19,16 @@ class AlertCard;
 class DismissAllAlerts;
 class ElidedLabel;
 class EmptyHint;
+class WidgetActions;
 class WidgetSectionView;
+class WidgetUndoBar;
 
 // The whole content of widget mode: a compact card with the day at a glance
 // and the first active alert. It rebuilds from the state on every change that
 // can alter it and on the minute tick, keeping its rows' widgets and the
 // agenda's scroll position; sections other parts of the program draw keep
-// their place and show nothing until they do.
+// their place and show nothing until they do. Changes made here are offered
+// for undo in a bar at the bottom for a few seconds.
 class WidgetView final : public ReactiveView {
   Q_OBJECT
 
@@ -36,11 +40,20 @@ class WidgetView final : public ReactiveView {
   // The view of a section by key ("overdue", "day-0" …), or null.
   WidgetSectionView* sectionView(const QString& key) const;
   QScrollArea* agenda() const { return _scroll; }
+  WidgetActions* actions() const { return _actions; }
+  WidgetUndoBar* undoBar() const { return _undoBar; }
+  // The open add panel, or null.
+  AddPanel* addPanel() const { return _addPanel; }
+  // The header's add button: opens the panel of `kind`, or closes it when that
+  // panel is open. The button belongs to the panel's tap group (AddPanel::kTapGroup).
+  void toggleAdd(AddKind kind);
+  void closeAdd();
 
  protected:
   void refresh() override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Rows are built this many at a time, as the agenda scrolls near the ones not built yet.
@@ -50,6 +63,8 @@ class WidgetView final : public ReactiveView {
 
   void enterApp(const QString& request);
   void refreshAlerts();
+  void refreshAddPanel();
+  void placeUndoBar();
   // Hands each section its rows, within the row budget.
   void applySections();
   // Raises the budget while rows not built yet lie within reach of the viewport.
@@ -70,6 +85,10 @@ class WidgetView final : public ReactiveView {
   bool _measuring = false;
   EmptyHint* _allClear;
   QLabel* _clickThrough;
+  QVBoxLayout* _addSlot;
+  QPointer<AddPanel> _addPanel;
+  WidgetUndoBar* _undoBar;
+  WidgetActions* _actions;
 };
 
 }  // namespace mp

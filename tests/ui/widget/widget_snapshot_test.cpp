@@ -255,7 +255,13 @@ TEST_F(WidgetSnapshotTest, SectionsDrawnElsewhereKeepTheirPlaceButNotAgainstAllC
   test::seed(state, Collection::notes, [&](StateData& d) { d.notes.append(note); }, test::quietly);
   WidgetSnapshot s = snap();
   EXPECT_EQ(titles(s), (QStringList{"Projects", "Routines", "Notes"}));
-  for (const WidgetSection& section : s.sections) EXPECT_FALSE(section.drawn) << section.key.toStdString();
+  for (const WidgetSection& section : s.sections)
+    EXPECT_EQ(section.drawn, section.kind == WidgetSectionKind::notes) << section.key.toStdString();
+  EXPECT_FALSE(s.allClear) << "the card draws its notes itself";
+
+  state.updateSettings([](Settings& st) { st.widgetShowPinnedNotes = false; });
+  s = snap();
+  EXPECT_EQ(titles(s), (QStringList{"Projects", "Routines"}));
   EXPECT_TRUE(s.allClear);
 
   state.updateSettings([](Settings& st) {
