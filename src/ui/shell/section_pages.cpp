@@ -2,6 +2,7 @@
 
 #include "ui/kit/readable.h"
 #include "ui/pages/history/history_view.h"
+#include "ui/pages/today/today_view.h"
 #include "ui/settings/frame/settings_page.h"
 #include "ui/shell/section_placeholder.h"
 #include "ui/shell/sections.h"
@@ -21,6 +22,8 @@ SectionPages::SectionPages(PageContext context, const ShellFields& fields, QWidg
 
 QWidget* SectionPages::makePage(int section) {
   switch (section) {
+    case kToday:
+      return new TodayPage(_context);
     case kHistory:
       return new HistoryPage(_context);
     case kSettings:
