@@ -98,13 +98,12 @@ void BM_TodayRefreshAfterTicking(benchmark::State& run) {
   bool done = false;
   for (auto _ : run) {
     run.PauseTiming();
-    // The operation's own work (history, saving, re-planning) is not the page's.
-    page->hide();
+    // The operation itself (history, re-planning; its save waits on the fake
+    // clock) is not the page's: it only marks the page, whose refresh waits
+    // for the event loop.
     done = !done;
     s.state->completeReminder(call, done);
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     run.ResumeTiming();
-    page->show();  // refreshes at once, as it is dirty
     QCoreApplication::processEvents();
   }
 }

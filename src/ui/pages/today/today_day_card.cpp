@@ -128,8 +128,9 @@ void TodayDayCard::setFacts(const DayCardFacts& facts, bool wide) {
   for (std::size_t i = 0; i < _metrics.size(); ++i) {
     const Metric& m = _metrics[i];
     m.number->setText(QString::number(numbers[i]));
-    m.number->setStyleSheet(
-        QStringLiteral("color:%1;").arg(cssColor(numbers[i] > 0 ? m.color : _theme.colors.muted)));
+    const QString style = QStringLiteral("color:%1;").arg(cssColor(numbers[i] > 0 ? m.color : _theme.colors.muted));
+    // A new style sheet re-polishes the label: only when the colour changes.
+    if (m.number->styleSheet() != style) m.number->setStyleSheet(style);
   }
 }
 

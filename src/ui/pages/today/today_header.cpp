@@ -16,6 +16,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace mp {
 
 namespace {
@@ -45,9 +48,18 @@ void FitLabel::setColor(const QColor& color) {
 
 double FitLabel::fittedSize() const {
   const double full = _font.pointSizeF();
-  const double natural = QFontMetricsF(_font).horizontalAdvance(_text);
+  const double least = full * 0.6;
+  QFont f = _font;
+  auto advance = [&](double size) {
+    f.setPointSizeF(size);
+    return QFontMetricsF(f).horizontalAdvance(_text);
+  };
+  const double natural = advance(full);
   if (natural <= width() || natural <= 0) return full;
-  return std::max(full * 0.6, full * width() / natural);
+  // Glyph widths do not scale exactly with the size: step down until it fits.
+  double size = std::max(least, full * width() / natural);
+  while (size > least && advance(size) > width()) size = std::max(least, size - 0.25);
+  return size;
 }
 
 QSize FitLabel::sizeHint() const {

@@ -54,15 +54,20 @@ TodaySectionView::TodaySectionView(const ViewContext& ctx, TodayActions actions,
 
 void TodaySectionView::setSection(const TodaySection& section) {
   _section = section;
-  setVisible(!section.slot);
+  // A place kept for another section stays in the column with nothing in it,
+  // so refreshes never show and hide it (which would lay out the whole page).
+  if (_card->isHidden() != section.slot) _card->setVisible(!section.slot);
   if (section.slot) return;
   // Alert cards stand on their own, 8 pixels apart; other rows sit in one card.
   const bool framed = section.key != QLatin1String("alerts");
-  _card->setProperty("card", framed);
-  _card->style()->unpolish(_card);
-  _card->style()->polish(_card);
-  _rows->setContentsMargins(framed ? QMargins(14, 4, 12, 4) : QMargins());
-  _rows->setSpacing(framed ? 0 : 8);
+  if (_card->property("card").toBool() != framed || !_styled) {
+    _styled = true;
+    _card->setProperty("card", framed);
+    _card->style()->unpolish(_card);
+    _card->style()->polish(_card);
+    _rows->setContentsMargins(framed ? QMargins(14, 4, 12, 4) : QMargins());
+    _rows->setSpacing(framed ? 0 : 8);
+  }
   applyLabel();
   applyRows();
 }

@@ -60,6 +60,7 @@ class TodaySectionView final : public QWidget {
   qsizetype _budget = kFirstRows;
   qsizetype _built = 0;
   bool _open = true;
+  bool _styled = false;
   QVBoxLayout* _column;
   QPointer<QWidget> _label;
   std::size_t _labelSignature = 0;

@@ -35,7 +35,8 @@ TodaySection slot(QString key, TodayColumn column) {
 }
 
 TodayRow reminderRow(const ReminderPtr& r, const QString& prefix = {}) {
-  return {.kind = TodayRowKind::reminder, .key = prefix + r->id, .reminder = r};
+  // Most rows have no prefix: their key shares the id's text.
+  return {.kind = TodayRowKind::reminder, .key = prefix.isEmpty() ? r->id : prefix + r->id, .reminder = r};
 }
 
 QString eventKey(const EventOccurrence& o) { return QStringLiteral("ev:") + o.key(); }

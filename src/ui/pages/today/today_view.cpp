@@ -17,6 +17,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace mp {
 
 namespace {
@@ -49,8 +51,8 @@ TodayPage::TodayPage(PageContext context, QWidget* parent)
   centre->setContentsMargins(0, 0, 0, 0);
   _body = new QWidget;
   _body->setObjectName(QStringLiteral("todayBody"));
-  _body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  centre->addWidget(_body, 0, Qt::AlignHCenter);
+  _centre = centre;
+  centre->addWidget(_body);
   _bodyLayout = new QVBoxLayout(_body);
   _bodyLayout->setSpacing(16);
   _bodyLayout->addWidget(new SetupBanner);
@@ -76,7 +78,7 @@ TodayPage::TodayPage(PageContext context, QWidget* parent)
     w->setObjectName(name);
     auto* layout = new QVBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    layout->setSpacing(0);
     layout->addStretch(1);
     return w;
   };
@@ -127,7 +129,12 @@ void TodayPage::applyWidth() {
   const int w = width();
   const bool compact = w < 600;
   const bool wide = w >= 1000;
-  _body->setMaximumWidth(wide ? 1360 : 880);
+  // The reading width, centred by equal margins.
+  const int readable = wide ? 1360 : 880;
+  const QScrollBar* bar = _scroll->verticalScrollBar();
+  const int room = w - (bar->isVisible() ? bar->width() : 0);
+  const int side = std::max(0, (room - readable) / 2);
+  _centre->setContentsMargins(side, 0, side, 0);
   _bodyLayout->setContentsMargins(compact ? QMargins(16, 16, 16, 96) : QMargins(24, 24, 24, 40));
   _header->setCompact(compact);
   if (_widthApplied && compact == _compact && wide == _wide) return;
@@ -175,6 +182,8 @@ void TodayPage::applyChips() {
     line->setSpacing(8);
     for (ShortcutChip* c : chips) line->addWidget(c);
     line->addStretch(1);
+    // The chips keep their size; the row scrolls instead.
+    row->setMinimumWidth(line->sizeHint().width());
     auto* strip = new QScrollArea;
     strip->setFrameShape(QFrame::NoFrame);
     strip->setWidgetResizable(true);

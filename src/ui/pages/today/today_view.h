@@ -6,6 +6,7 @@
 #include "ui/pages/today/today_snapshot.h"
 
 class QBoxLayout;
+class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -58,6 +59,7 @@ class TodayPage final : public ReactiveView {
   PageContext _context;
   TodaySnapshot _snapshot;
   QScrollArea* _scroll;
+  QHBoxLayout* _centre;
   QWidget* _body;
   QVBoxLayout* _bodyLayout;
   TodayHeader* _header;
