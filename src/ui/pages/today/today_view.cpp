@@ -55,10 +55,16 @@ TodayPage::TodayPage(PageContext context, QWidget* parent)
   centre->addWidget(_body);
   _bodyLayout = new QVBoxLayout(_body);
   _bodyLayout->setSpacing(16);
-  _bodyLayout->addWidget(new SetupBanner);
-  _bodyLayout->addWidget(new WebWelcome);
+  // The two blocks above the header have no size here: no spacing around them.
+  auto* top = new QWidget;
+  auto* topColumn = new QVBoxLayout(top);
+  topColumn->setContentsMargins(0, 0, 0, 0);
+  topColumn->setSpacing(0);
+  topColumn->addWidget(new SetupBanner);
+  topColumn->addWidget(new WebWelcome);
   _header = new TodayHeader(ctx);
-  _bodyLayout->addWidget(_header);
+  topColumn->addWidget(_header);
+  _bodyLayout->addWidget(top);
   _dayCard = new TodayDayCard(*ctx.theme);
   _dayCard->setObjectName(QStringLiteral("dayCard"));
   _bodyLayout->addWidget(_dayCard);

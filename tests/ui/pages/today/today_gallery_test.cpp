@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollArea>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,12 @@ TEST_F(TodayGallery, TheDayAtItsWidthsInBothThemes) {
       ring->setCurrentTime(ring->duration());
       const QString path = kFolder + QStringLiteral("/today_%1_%2x%3.png").arg(tag).arg(size.width()).arg(size.height());
       ASSERT_TRUE(page.grab().save(path)) << path.toStdString();
+      if (size.width() != 900) continue;
+      // The whole page in one column, down to its last section.
+      page.resize(900, page.scroll()->widget()->sizeHint().height());
+      for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+      const QString whole = kFolder + QStringLiteral("/today_%1_900_whole.png").arg(tag);
+      ASSERT_TRUE(page.grab().save(whole)) << whole.toStdString();
     }
     internals(state).active().clear();
   }
