@@ -105,6 +105,8 @@ void TodaySectionView::applyLabel() {
     _label = box;
     // The tile's title sits inside its card, before the rows.
     _rows->insertWidget(0, _label);
+    // No caption above the tile: the gap a caption would leave.
+    _column->setContentsMargins(0, 14, 0, 0);
     if (_keyed.count() == 0) _keyed = KeyedChildren(_rows, 1);
     setOpen(_open);
     return;
@@ -220,9 +222,9 @@ QWidget* TodaySectionView::keepRow(const TodayRow& row) {
 void TodaySectionView::applyRows() {
   const TodaySection& s = _section;
   const bool shown = _open || s.key != QLatin1String("nextDays");
-  const qsizetype built = shown ? std::min(_budget, s.rows.size()) : 0;
+  const qsizetype built = shown ? std::min(_budget, s.rowCount()) : 0;
   _keyed.begin();
-  for (qsizetype i = 0; i < built; ++i) keepRow(s.rows[i]);
+  for (qsizetype i = 0; i < built; ++i) keepRow(s.rowAt(i));
   if (s.emptyHint) {
     _keyed.keep<EmptyHint>(QStringLiteral("emptyHint"), [&] {
       return new EmptyHint(*_ctx.theme, QStringLiteral("wb_sunny"), QStringLiteral("Nothing scheduled today"),
@@ -231,7 +233,7 @@ void TodaySectionView::applyRows() {
   }
   _keyed.end();
   _built = built;
-  const qsizetype waiting = shown ? s.rows.size() - built : 0;
+  const qsizetype waiting = shown ? s.rowCount() - built : 0;
   if (waiting > 0) {
     // As tall as the rows built so far suggest, so what lies below sits where it will.
     const int perRow = built > 0 ? _card->sizeHint().height() / static_cast<int>(built) : 0;

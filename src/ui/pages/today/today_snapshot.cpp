@@ -187,8 +187,7 @@ TodaySnapshot todaySnapshot(const AppState& state, Time now) {
     s.color = kOverdueRed;
     s.action = TodayLabelAction::moveAll;
     s.movable = overdue;
-    s.rows.reserve(overdue.size());
-    for (const ReminderPtr& r : overdue) s.rows.append(reminderRow(r));
+    s.reminders = overdue;
     sections.push_back(std::move(s));
   }
 

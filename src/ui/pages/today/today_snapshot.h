@@ -58,10 +58,21 @@ struct TodaySection {
   // Overdue: every overdue reminder, for the move-all button.
   QList<ReminderPtr> movable;
   QList<TodayRow> rows;
+  // Rows given as their reminders (the overdue list, thousands long in a
+  // long-used folder): each becomes a row only when the view builds it.
+  QList<ReminderPtr> reminders;
   // Today with nothing on it: the empty hint takes the rows' place.
   bool emptyHint = false;
   // A place kept for a section drawn elsewhere: shows nothing yet.
   bool slot = false;
+
+  qsizetype rowCount() const { return rows.size() + reminders.size(); }
+  // The rows, then the reminders as rows keyed by id.
+  TodayRow rowAt(qsizetype i) const {
+    if (i < rows.size()) return rows[i];
+    const ReminderPtr& r = reminders[i - rows.size()];
+    return {.kind = TodayRowKind::reminder, .key = r->id, .reminder = r};
+  }
 };
 
 // The day card's numbers.

@@ -43,7 +43,7 @@ class TodaySnapshotTest : public testing::Test {
   static QStringList titles(const TodaySnapshot& s, const QString& key) {
     QStringList out;
     if (const TodaySection* section = s.section(key))
-      for (const TodayRow& r : section->rows) out << rowTitle(r);
+      for (qsizetype i = 0; i < section->rowCount(); ++i) out << rowTitle(section->rowAt(i));
     return out;
   }
 
