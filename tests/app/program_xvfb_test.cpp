@@ -827,4 +827,39 @@ TEST_F(ProgramOnX, TheNotesBinRestoresOneDeletesAnotherForGoodAndTheListViewIsKe
   EXPECT_FALSE(Settings::fromJson(stored).notesGrid);
 }
 
+
+TEST_F(ProgramOnX, QuickAddOnTodayThenTickingItsCircleIsOnDiskAfterSigterm) {
+  Settings settings;
+  settings.startInWidget = false;
+  prepare(settings, {});
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000));
+  QTest::qWait(800);
+  const QRect window = geometry();
+  auto click = [&](QPoint at) {
+    const QPoint p = window.topLeft() + at;
+    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+  };
+  // The Today page's quick-add field, under the day card and the shortcut chips.
+  click({421, 330});
+  QTest::qWait(400);
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Call Ann today 3pm"});
+  _x.run(QStringLiteral("xdotool"), {"key", "Return"});
+  QTest::qWait(800);
+  shot(QStringLiteral("program_today_1_added.png"));
+  // Its circle: the first row of the "Today" card.
+  click({125, 428});
+  QTest::qWait(800);
+  shot(QStringLiteral("program_today_2_ticked.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json reminders = document(QStringLiteral("reminders"));
+  ASSERT_TRUE(reminders.is_array()) << reminders.dump();
+  ASSERT_EQ(reminders.size(), 1u) << reminders.dump();
+  const Reminder saved = Reminder::fromJson(reminders[0]);
+  EXPECT_EQ(saved.title, "Call Ann");
+  ASSERT_TRUE(saved.due.has_value());
+  EXPECT_EQ(saved.due->timeOfDay(), QTime(15, 0));
+  EXPECT_TRUE(saved.done);
+}
+
 }  // namespace

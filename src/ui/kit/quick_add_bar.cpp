@@ -70,7 +70,12 @@ QuickAddBar::QuickAddBar(const ViewContext& ctx, QuickAddOptions options, QWidge
                                      : QStringLiteral("Add a reminder…  try \"Pay rent friday 9am !!\""));
   _field->setFont(themeFont(t, compact ? 13 : 14, 400));
   const int plus = compact ? 18 : 22;
-  _field->addAction(materialIcon(QStringLiteral("add"), qcolor(t.colors.primary), plus), QLineEdit::LeadingPosition);
+  _field->setAccessibleName(QStringLiteral("Add a reminder"));
+  QAction* addAction =
+      _field->addAction(materialIcon(QStringLiteral("add"), qcolor(t.colors.primary), plus), QLineEdit::LeadingPosition);
+  // The plus adds what is typed, as Enter does.
+  addAction->setToolTip(QStringLiteral("Add"));
+  connect(addAction, &QAction::triggered, this, &QuickAddBar::submit);
   _field->setStyleSheet(QStringLiteral("QLineEdit { padding: %1px 8px; }").arg(compact ? 8 : 12));
   if (_options.onMore) {
     QAction* moreAction =

@@ -4,6 +4,7 @@
 #include "ui/pages/history/history_view.h"
 #include "ui/pages/notes/notes_page_view.h"
 #include "ui/pages/reminders/reminders_view.h"
+#include "ui/pages/today/today_view.h"
 #include "ui/settings/frame/settings_page.h"
 #include "ui/shell/section_placeholder.h"
 #include "ui/shell/sections.h"
@@ -26,6 +27,8 @@ QWidget* SectionPages::makePage(int section) {
     case kNotes:
       // The note to open arrives with apply(), as the property "openNote".
       return new NotesPage(_context);
+    case kToday:
+      return new TodayPage(_context);
     case kHistory:
       return new HistoryPage(_context);
     case kReminders:

@@ -1,5 +1,6 @@
 #include "ui/widget/widget_snapshot.h"
 
+#include "core/calendar/day_agenda.h"
 #include "core/email/email_service.h"
 #include "core/format/date_time_format.h"
 #include "core/phone/phone_hub.h"
@@ -65,30 +66,12 @@ std::vector<QList<WidgetRow>> dayLists(const AppState& state, const Settings& se
   QList<EventOccurrence> occurrences;
   if (settings.widgetShowEvents) occurrences = state.occurrences(bounds.front(), bounds.back());
 
-  // Sorted as light entries, then made into rows in order.
-  struct Entry {
-    Time at;
-    bool allDay;
-    const ReminderPtr* reminder;
-    const EventOccurrence* occurrence;
-  };
   std::vector<QList<WidgetRow>> lists(days);
   for (std::size_t i = 0; i < days; ++i) {
-    const Time from = bounds[i], to = bounds[i + 1];
-    std::vector<Entry> entries;
-    for (const ReminderPtr& r : reminders[i])
-      if (!r->hasOwnSection()) entries.push_back({r->allDay ? from : *r->due, r->allDay, &r, nullptr});
-    // As the expansion takes them: starting before the day's end and ending after its start (or starting at it).
-    for (const EventOccurrence& o : occurrences)
-      if (o.start < to && (o.end > from || o.start == from))
-        entries.push_back({std::max(o.start, from), o.event.allDay, nullptr, &o});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-      if (a.allDay != b.allDay) return a.allDay;
-      return a.at < b.at;
-    });
+    const std::vector<AgendaEntry> entries = dayAgenda(reminders[i], occurrences, bounds[i], bounds[i + 1]);
     QList<WidgetRow>& rows = lists[i];
     rows.reserve(static_cast<qsizetype>(entries.size()));
-    for (const Entry& e : entries) {
+    for (const AgendaEntry& e : entries) {
       if (e.reminder)
         rows.append({.kind = WidgetRowKind::reminder, .key = (*e.reminder)->id, .reminder = *e.reminder, .sortAt = e.at,
                      .allDay = e.allDay});
@@ -98,15 +81,6 @@ std::vector<QList<WidgetRow>> dayLists(const AppState& state, const Settings& se
     }
   }
   return lists;
-}
-
-QList<ReminderPtr> overdueReminders(const AppState& state, Time today) {
-  QList<ReminderPtr> overdue;
-  for (const ReminderPtr& r : state.liveReminders())
-    if (!r->done && r->due && *r->due < today && !r->hasOwnSection()) overdue.append(r);
-  std::stable_sort(overdue.begin(), overdue.end(),
-                   [](const ReminderPtr& a, const ReminderPtr& b) { return *a->due < *b->due; });
-  return overdue;
 }
 
 bool editing(const WidgetViewState& view, const QString& id) { return view.editingId && *view.editingId == id; }
@@ -205,7 +179,7 @@ WidgetSnapshot widgetSnapshot(const AppState& state, const WidgetViewState& view
     }
   }
 
-  const QList<ReminderPtr> overdue = overdueReminders(state, today);
+  const QList<ReminderPtr> overdue = overdueReminders(state.liveReminders(), today);
   if (!overdue.isEmpty()) {
     WidgetSection s = makeSection(WidgetSectionKind::overdue, QStringLiteral("overdue"),
                                   QStringLiteral("Overdue · %1").arg(overdue.size()));
