@@ -11,6 +11,7 @@
 #include "support/fakes/scripted_presenter.h"
 #include "support/load_folder.h"
 #include "ui/kit/full_window_form.h"
+#include "ui/kit/reactive_view.h"
 #include "ui/kit/view_context.h"
 #include "ui/pages/medications/medications_page_snapshot.h"
 #include "ui/pages/medications/medications_page_view.h"
@@ -20,6 +21,7 @@
 #include "ui/theme/theme_style.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -85,34 +87,36 @@ void BM_PageSnapshot(benchmark::State& run) {
 }
 BENCHMARK(BM_PageSnapshot)->Unit(benchmark::kMillisecond);
 
-// Takes a dose while the view waits hidden (the operation's own work, with its
-// save and re-plan, is not the view's), then times the view's redraw when shown.
-void refreshAfterTaking(benchmark::State& run, QWidget* view) {
+// Takes a dose (the operation's own work, with its save and re-plan, is not
+// the view's), then times the turn on which the shown view redraws.
+void refreshAfterTaking(benchmark::State& run, ReactiveView* view) {
   Setup& s = setup();
   view->show();
   QCoreApplication::processEvents();
   for (auto _ : run) {
     run.PauseTiming();
-    view->hide();
     const ReminderPtr dose = s.firstToTake();
     if (!dose) {
       run.SkipWithError("no dose to take");
       return;
     }
     s.state->takeDose(dose);
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     run.ResumeTiming();
-    view->show();  // dirty, so it refreshes at once
+    view->refreshIfDirty();
     QCoreApplication::processEvents();
   }
 }
 
 void BM_SectionRefreshAfterTakingADose(benchmark::State& run) {
-  QWidget window;
+  // In a scrolling page, as the Today page holds it.
+  QScrollArea window;
+  window.setWidgetResizable(true);
   window.resize(460, 800);
-  auto* column = new QVBoxLayout(&window);
-  auto* section = new MedicationsSection(setup().context, {}, false, 1.0, &window);
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  auto* section = new MedicationsSection(setup().context, {}, false, 1.0, page);
   column->addWidget(section);
+  window.setWidget(page);
   window.show();
   QCoreApplication::processEvents();
   refreshAfterTaking(run, section);

@@ -35,6 +35,7 @@ MedCard::MedCard(const Theme& t, std::function<void()> onTap, QWidget* parent) :
   _title->setFont(themeFont(t, 15, 700));
   _title->setColor(qcolor(t.colors.text));
   _detail = new ClampedText(3, this);
+  _detail->setMinimumWidth(1);  // wraps to the card's width instead of widening the page
   _detail->setFont(themeFont(t, 12.5, 400));
   _detail->setColor(qcolor(t.colors.muted));
   texts->addWidget(_title);
@@ -44,6 +45,8 @@ MedCard::MedCard(const Theme& t, std::function<void()> onTap, QWidget* parent) :
 }
 
 void MedCard::setCard(const MedCardSnapshot& card) {
+  if (_shown && *_shown == card) return;
+  _shown = card;
   _title->setText(card.title);
   _detail->setText(card.detail);
   _detail->setVisible(!card.detail.isEmpty());
@@ -67,6 +70,8 @@ RecentDoseLine::RecentDoseLine(const Theme& t, QWidget* parent) : QWidget(parent
 }
 
 void RecentDoseLine::setDose(const RecentDoseSnapshot& dose) {
+  if (_shown && *_shown == dose) return;
+  _shown = dose;
   const Argb color = dose.taken ? kDoseDoneColor : _theme.colors.muted;
   const QString icon = dose.taken ? QStringLiteral("check_circle") : QStringLiteral("remove_circle");
   _icon->setPixmap(materialIcon(icon, qcolor(color), 18).pixmap(18, 18));

@@ -5,6 +5,7 @@
 #include "ui/theme/theme.h"
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -23,6 +24,7 @@ class MedCard : public Tappable {
   void setCard(const MedCardSnapshot& card);
 
  private:
+  std::optional<MedCardSnapshot> _shown;
   ElidedLabel* _title;
   ClampedText* _detail;
 };
@@ -37,6 +39,7 @@ class RecentDoseLine : public QWidget {
 
  private:
   Theme _theme;
+  std::optional<RecentDoseSnapshot> _shown;
   QLabel* _icon;
   ElidedLabel* _text;
   QLabel* _when;

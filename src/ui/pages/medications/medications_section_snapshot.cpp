@@ -6,6 +6,7 @@
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
 #include "core/time/clock.h"
+#include "core/time/local_fields_cache.h"
 
 #include <QHash>
 #include <QLocale>
@@ -24,11 +25,18 @@ std::optional<qint64> wholeNumber(const QString& text) {
   return ok ? std::optional(n) : std::nullopt;
 }
 
-QString weekdayName(Time moment) {
-  return QLocale(QLocale::English, QLocale::UnitedStates).dayName(moment.date().dayOfWeek(), QLocale::LongFormat);
+QString weekdayName(const QDate& day) {
+  static const QLocale english(QLocale::English, QLocale::UnitedStates);
+  return english.dayName(day.dayOfWeek(), QLocale::LongFormat);
 }
 
-QString timePiece(const DoseToday& dose, const Settings& settings) {
+// A time of day through the cache: a local conversion per row costs more than the row.
+QString timeOf(Time moment, const Settings& settings, LocalFieldsCache& local) {
+  const int minute = local.at(moment).minuteOfDay;
+  return fmtTime(QTime(minute / 60, minute % 60), settings.use24h);
+}
+
+QString timePiece(const DoseToday& dose, const Settings& settings, LocalFieldsCache& local) {
   if (dose.state == DoseState::asNeeded) {
     if (!dose.time) return QStringLiteral("As needed");
     QString ago = fmtRelative(*dose.time);
@@ -37,9 +45,9 @@ QString timePiece(const DoseToday& dose, const Settings& settings) {
   }
   if (!dose.time) return {};
   switch (dose.state) {
-    case DoseState::due: return fmtTime(*dose.time, settings);
-    case DoseState::late: return QStringLiteral("Due ") + fmtTime(*dose.time, settings);
-    case DoseState::missed: return QStringLiteral("From ") + weekdayName(*dose.time);
+    case DoseState::due: return timeOf(*dose.time, settings, local);
+    case DoseState::late: return QStringLiteral("Due ") + timeOf(*dose.time, settings, local);
+    case DoseState::missed: return QStringLiteral("From ") + weekdayName(local.at(*dose.time).date);
     default: return {};
   }
 }
@@ -68,6 +76,12 @@ bool stillAsShown(const DoseTarget& target, const Reminder* live) {
 
 DoseRowSnapshot doseRowSnapshot(const DoseToday& dose, const Settings& settings, Time at, bool compact,
                                 double fontScale) {
+  LocalFieldsCache local;
+  return doseRowSnapshot(dose, settings, at, local, compact, fontScale);
+}
+
+DoseRowSnapshot doseRowSnapshot(const DoseToday& dose, const Settings& settings, Time at, LocalFieldsCache& local,
+                                bool compact, double fontScale) {
   const Reminder& r = *dose.reminder;
   DoseRowSnapshot s;
   s.target = {.id = r.id, .due = r.due, .lastTaken = r.meta.value(u"lastTaken")};
@@ -79,14 +93,14 @@ DoseRowSnapshot doseRowSnapshot(const DoseToday& dose, const Settings& settings,
 
   const QString warning = supplyWarning(r);
   QStringList pieces;
-  for (const QString& piece : {timePiece(dose, settings), medSubtitle(r), warning})
+  for (const QString& piece : {timePiece(dose, settings, local), medSubtitle(r), warning})
     if (!piece.isEmpty()) pieces << piece;
   s.detail = pieces.join(QStringLiteral(" · "));
   s.detailWarning = overdue || !warning.isEmpty();
 
   switch (dose.state) {
     case DoseState::taken:
-      s.answer = QStringLiteral("Taken ") + (dose.time ? fmtTime(*dose.time, settings) : QString());
+      s.answer = QStringLiteral("Taken ") + (dose.time ? timeOf(*dose.time, settings, local) : QString());
       break;
     case DoseState::skipped: s.answer = QStringLiteral("Skipped"); break;
     case DoseState::asNeeded: {
@@ -107,16 +121,18 @@ DoseRowSnapshot doseRowSnapshot(const DoseToday& dose, const Settings& settings,
 
 MedicationsSectionSnapshot medicationsSectionSnapshot(const AppState& state, bool compact, double fontScale) {
   MedicationsSectionSnapshot s;
-  if (state.medications().isEmpty()) return s;
+  const QList<DoseToday> doses = state.dosesToday();
+  // Rows come only from open medications; without rows, whether there is one at all.
+  if (doses.isEmpty() && state.medications().isEmpty()) return s;
   s.present = true;
   s.card = !compact;
   s.emptySize = (compact ? 11 : 12.5) * fontScale;
   const Time at = now();
-  const QList<DoseToday> doses = state.dosesToday();
+  LocalFieldsCache local;
   QHash<QString, int> seen;
   for (const DoseToday& dose : doses) {
     if (dose.toTake()) ++s.toTake;
-    DoseRowSnapshot row = doseRowSnapshot(dose, state.settings(), at, compact, fontScale);
+    DoseRowSnapshot row = doseRowSnapshot(dose, state.settings(), at, local, compact, fontScale);
     const QString base = QStringLiteral("dose.%1.%2").arg(row.target.id, QString::fromLatin1(enumName(dose.state).data(), qsizetype(enumName(dose.state).size())));
     row.key = base + QLatin1Char('.') + QString::number(seen[base]++);
     s.rows.append(std::move(row));

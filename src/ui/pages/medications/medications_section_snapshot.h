@@ -12,6 +12,7 @@
 namespace mp {
 
 class AppState;
+class LocalFieldsCache;
 struct Reminder;
 struct Settings;
 
@@ -75,6 +76,9 @@ MedicationsSectionSnapshot medicationsSectionSnapshot(const AppState& state, boo
                                                       double fontScale = 1.0);
 DoseRowSnapshot doseRowSnapshot(const DoseToday& dose, const Settings& settings, Time now, bool compact = false,
                                 double fontScale = 1.0);
+// The same with the local times of many rows worked out through one cache.
+DoseRowSnapshot doseRowSnapshot(const DoseToday& dose, const Settings& settings, Time now, LocalFieldsCache& local,
+                                bool compact = false, double fontScale = 1.0);
 
 // "wait 50 min" under an hour (whole minutes, rounded down), else "wait 4 h"
 // (hours, rounded up); empty when nothing is left to wait.

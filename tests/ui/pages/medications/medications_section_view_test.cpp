@@ -91,7 +91,9 @@ TEST_F(DoseRows, EachDoseButtonActsOnceOnADoubleClick) {
     const qsizetype before = entriesOf(fx.state(), QString::fromLatin1(c.kind)).size();
     doubleClick(QString::fromLatin1(c.button) + r->id);
     EXPECT_EQ(entriesOf(fx.state(), QString::fromLatin1(c.kind)).size(), before + 1);
-    if (QLatin1String(c.kind) == QLatin1String("taken")) EXPECT_EQ(r->meta.value(u"left"), "29");
+    if (QLatin1String(c.kind) == QLatin1String("taken")) {
+      EXPECT_EQ(r->meta.value(u"left"), "29");
+    }
     fx.state().deleteReminder(r);
     redraw();
   }
