@@ -25,6 +25,8 @@ QLabel* iconLabel(const QString& name, Argb color, int size, QWidget* parent) {
 
 MedCard::MedCard(const Theme& t, std::function<void()> onTap, QWidget* parent) : Tappable(std::move(onTap), parent) {
   setLook(t.colors.surface, t.colors.hairline, t.measures.cardRadius, withOpacity(t.colors.text, 0.05));
+  // A button would not be narrower than its whole text; the card is as wide as the page.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 12, 10, 12);
   row->setSpacing(12);

@@ -76,9 +76,11 @@ void DoseRow::setRow(const DoseRowSnapshot& s) {
   if (sized) {
     _title->setFont(themeFont(t, s.titleSize, 700));
     const QFont small = themeFont(t, s.textSize, 400);
-    for (QWidget* w : {static_cast<QWidget*>(_detail), static_cast<QWidget*>(_answer), static_cast<QWidget*>(_wait),
-                       static_cast<QWidget*>(_skip), static_cast<QWidget*>(_taken), static_cast<QWidget*>(_takeNow)})
+    for (QWidget* w : {static_cast<QWidget*>(_detail), static_cast<QWidget*>(_answer), static_cast<QWidget*>(_wait)})
       w->setFont(small);
+    // Buttons take their size from the style sheet, so the text size goes there too.
+    const QString buttonSize = QStringLiteral("QPushButton { font-size: %1px; }").arg(s.textSize + 0.5);
+    for (QPushButton* b : {_skip, _taken, _takeNow}) b->setStyleSheet(buttonSize);
   }
   _icon->setPixmap(iconPixmap(QStringLiteral("medication"), s.iconColor, s.iconSize));
   _title->setText(s.title);
