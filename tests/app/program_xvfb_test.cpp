@@ -862,4 +862,52 @@ TEST_F(ProgramOnX, QuickAddOnTodayThenTickingItsCircleIsOnDiskAfterSigterm) {
   EXPECT_TRUE(saved.done);
 }
 
+
+TEST_F(ProgramOnX, ANewMedicationWithTwoTimesIsTwoDoseRemindersOfOneGroup) {
+  Settings settings;
+  settings.startInWidget = false;
+  prepare(settings, {});
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000));
+  QTest::qWait(800);
+  const QRect window = geometry();
+  auto click = [&](QPoint at) {
+    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  };
+  // New → "Medication", the menu's fifth entry.
+  click(window.topLeft() + kNewButton);
+  QTest::qWait(600);
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "60", "Down", "Down", "Down", "Down", "Down", "Return"});
+  QTest::qWait(800);
+  // The name has the focus; 08:00 is there already, "Midday 12 PM" is the first preset after
+  // the dose, how, nine forms, seven schedules, the 08:00 chip and "Add a time".
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Metformin"});
+  QStringList keys{"key", "--delay", "40"};
+  for (int i = 0; i < 21; ++i) keys << QStringLiteral("Tab");
+  keys << QStringLiteral("space");
+  _x.run(QStringLiteral("xdotool"), keys);
+  QTest::qWait(600);
+  shot(QStringLiteral("program_medication_1_filled.png"));
+  // Save, at the form's bottom right (a dialog: inset 24, at most 620 × 820, centred).
+  const int w = std::min(620, window.width() - 48), h = std::min(820, window.height() - 48);
+  const QPoint panel = window.topLeft() + QPoint((window.width() - w) / 2, (window.height() - h) / 2);
+  click(panel + QPoint(w - 16 - 40, h - 12 - 18));
+  QTest::qWait(800);
+  shot(QStringLiteral("program_medication_2_saved.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json reminders = document(QStringLiteral("reminders"));
+  ASSERT_TRUE(reminders.is_array()) << reminders.dump();
+  ASSERT_EQ(reminders.size(), 2u) << reminders.dump();
+  const Reminder morning = Reminder::fromJson(reminders[0]);
+  const Reminder midday = Reminder::fromJson(reminders[1]);
+  EXPECT_EQ(morning.title, "Metformin");
+  EXPECT_EQ(morning.kind, ItemKind::medication);
+  EXPECT_FALSE(morning.meta.value(u"med").isEmpty());
+  EXPECT_EQ(morning.meta.value(u"med"), midday.meta.value(u"med"));
+  EXPECT_FALSE(morning.meta.value(u"plan").isEmpty());
+  ASSERT_TRUE(morning.due && midday.due);
+  EXPECT_EQ(morning.due->timeOfDay(), QTime(8, 0));
+  EXPECT_EQ(midday.due->timeOfDay(), QTime(12, 0));
+}
+
 }  // namespace

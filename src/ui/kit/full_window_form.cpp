@@ -63,8 +63,10 @@ FullWindowForm::FullWindowForm(QWidget* inWindow, const Theme& theme, const QStr
   divider->setObjectName(QStringLiteral("form.divider"));
   divider->setFixedHeight(1);
   column->addWidget(divider);
+  _divider = divider;
 
-  auto* footer = new QHBoxLayout;
+  _footer = new QWidget(_panel);
+  auto* footer = new QHBoxLayout(_footer);
   footer->setContentsMargins(16, 10, 16, 12);
   footer->setSpacing(8);
   _footerButtons = new QHBoxLayout;
@@ -79,7 +81,7 @@ FullWindowForm::FullWindowForm(QWidget* inWindow, const Theme& theme, const QStr
   _save->setIcon(materialIcon(QStringLiteral("check"), qcolor(theme.colors.onPrimary), 18));
   footer->addWidget(_cancel);
   footer->addWidget(_save);
-  column->addLayout(footer);
+  column->addWidget(_footer);
   connect(_cancel, &QPushButton::clicked, this, &FullWindowForm::cancel);
   connect(_save, &QPushButton::clicked, this, &FullWindowForm::saveRequested);
 
@@ -140,6 +142,21 @@ QPushButton* FullWindowForm::addHeaderButton(const QString& icon, const QString&
   button->setCursor(Qt::PointingHandCursor);
   _headerButtons->addWidget(button);
   return button;
+}
+
+QPushButton* FullWindowForm::addHeaderTextButton(const QString& icon, const QString& text, const QString& name) {
+  auto* button = new QPushButton(text, _panel);
+  button->setObjectName(name);
+  button->setProperty("kind", QStringLiteral("text"));
+  button->setIcon(materialIcon(icon, qcolor(_theme.colors.primary), 18));
+  button->setCursor(Qt::PointingHandCursor);
+  _headerButtons->addWidget(button);
+  return button;
+}
+
+void FullWindowForm::hideFooter() {
+  _divider->hide();
+  _footer->hide();
 }
 
 QPushButton* FullWindowForm::addFooterButton(const QString& icon, const QString& text, const QString& name) {

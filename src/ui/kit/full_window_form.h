@@ -42,6 +42,10 @@ class FullWindowForm : public QWidget {
   QScrollArea* scrollArea() const { return _scroll; }
   // An icon button in the header, before the close button.
   QPushButton* addHeaderButton(const QString& icon, const QString& tooltip, const QString& name);
+  // A text button with a leading icon in the header, before the close button.
+  QPushButton* addHeaderTextButton(const QString& icon, const QString& text, const QString& name);
+  // A page without Save and Cancel: the footer and its divider go.
+  void hideFooter();
   // A text button at the footer's start, before "Cancel" and "Save".
   QPushButton* addFooterButton(const QString& icon, const QString& text, const QString& name);
   // Puts the body's controls in the Tab chain in the order they are laid out
@@ -82,6 +86,8 @@ class FullWindowForm : public QWidget {
   QScrollArea* _scroll;
   QPushButton* _cancel;
   QPushButton* _save;
+  QWidget* _footer;
+  QWidget* _divider;
   bool _dialog = false;
   bool _closed = false;
 };

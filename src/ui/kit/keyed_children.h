@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBoxLayout>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -24,26 +25,29 @@ class KeyedChildren {
   template <typename W, typename Make>
   W* keep(const QString& key, Make make) {
     W* child = nullptr;
-    for (const QPointer<QWidget>& c : _children) {
-      if (c && c->objectName() == key) {
-        child = qobject_cast<W*>(c.data());
-        if (!child) discard(c.data());  // same key, another kind: rebuilt below
-        break;
-      }
+    if (QWidget* found = find(key)) {
+      child = qobject_cast<W*>(found);
+      if (!child) discard(found);  // same key, another kind: rebuilt below
     }
     if (!child) {
       child = make();
       child->setObjectName(key);
       _children.push_back(child);
+      _byKey.insert(key, child);
     }
     place(child);
     return child;
   }
 
+  // Drops the children not kept this round and puts the kept ones in the
+  // order kept; a child that is in place already is not touched, so one row
+  // added or gone in a long list moves no other.
   void end();
   int count() const;
 
  private:
+  // The child named `key`: through the index, else (a child renamed by its owner) by a look through all.
+  QWidget* find(const QString& key) const;
   void place(QWidget* child);
   void discard(QWidget* child);
 
@@ -51,6 +55,7 @@ class KeyedChildren {
   int _first;
   int _next = 0;
   std::vector<QPointer<QWidget>> _children;
+  QHash<QString, QPointer<QWidget>> _byKey;
   std::vector<QWidget*> _kept;
 };
 

@@ -1,6 +1,8 @@
 #include "ui/openers/editor_openers.h"
 
 #include "core/records/reminder.h"
+#include "ui/pages/medications/med_editor_view.h"
+#include "ui/pages/medications/medications_page_view.h"
 #include "ui/pages/reminders/reminder_editor_view.h"
 
 namespace mp {
@@ -14,5 +16,11 @@ void EditorOpeners::openReminderEditor(QWidget* over, ReminderPtr reminder, bool
   }
   ReminderEditor::open(_context, over, std::move(reminder), isNew);
 }
+
+void EditorOpeners::openMedicationEditor(QWidget* over, std::optional<QString> group) {
+  MedEditor::open(_context, over, group);
+}
+
+void EditorOpeners::showMedicationsPage(QWidget* over) { MedicationsPage::open(_context, *this, over); }
 
 }  // namespace mp

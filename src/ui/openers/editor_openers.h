@@ -17,12 +17,10 @@ class EditorOpeners final : public Openers {
   void openEventEditor(QWidget* over, CalendarEventPtr event, bool isNew) override {
     _rest.openEventEditor(over, std::move(event), isNew);
   }
-  void openMedicationEditor(QWidget* over, std::optional<QString> group) override {
-    _rest.openMedicationEditor(over, std::move(group));
-  }
+  void openMedicationEditor(QWidget* over, std::optional<QString> group) override;
   void showRoutineTemplates(QWidget* over) override { _rest.showRoutineTemplates(over); }
   void showRoutinesWeek(QWidget* over) override { _rest.showRoutinesWeek(over); }
-  void showMedicationsPage(QWidget* over) override { _rest.showMedicationsPage(over); }
+  void showMedicationsPage(QWidget* over) override;
   void showGoogleCalendars(QWidget* over) override { _rest.showGoogleCalendars(over); }
   void showPowerTimerDialog(QWidget* over) override { _rest.showPowerTimerDialog(over); }
 

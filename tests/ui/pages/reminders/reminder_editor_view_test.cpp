@@ -10,6 +10,7 @@
 #include "ui/kit/state_reads.h"
 #include "ui/kit/switch_tile.h"
 #include "ui/openers/editor_openers.h"
+#include "ui/pages/medications/med_editor_view.h"
 #include "ui/pages/reminders/reminder_editor_parts.h"
 #include "ui/theme/theme_style.h"
 
@@ -166,15 +167,20 @@ TEST_F(ReminderEditorTest, PageUpTo700DialogBeyondMedicationGoesToItsEditor) {
     EXPECT_NE(form->findChild<ReminderEditor*>(), nullptr);
     delete form;
   }
-  Reminder dose{.kind = ItemKind::medication};
-  openers.openReminderEditor(&window, std::make_shared<Reminder>(dose), true);
-  dose.meta.insert(QStringLiteral("med"), QStringLiteral("g1"));
-  openers.openReminderEditor(&window, std::make_shared<Reminder>(dose), false);
-  Reminder ungrouped{.id = QStringLiteral("r9"), .kind = ItemKind::medication};
-  openers.openReminderEditor(&window, std::make_shared<Reminder>(ungrouped), false);
+  // A medication opens the medication editor of its group: meta "med", else its own id.
+  const ReminderPtr grouped = hold(fx.state(), Reminder{.title = QStringLiteral("Metformin"), .kind = ItemKind::medication,
+                                                        .meta = {{QStringLiteral("med"), QStringLiteral("g1")}}});
+  const ReminderPtr ungrouped =
+      hold(fx.state(), Reminder{.id = QStringLiteral("r9"), .title = QStringLiteral("Ibuprofen"), .kind = ItemKind::medication});
+  openers.openReminderEditor(&window, std::make_shared<Reminder>(Reminder{.kind = ItemKind::medication}), true);
+  openers.openReminderEditor(&window, grouped, false);
+  openers.openReminderEditor(&window, ungrouped, false);
   openers.showRoutinesWeek(&window);
-  EXPECT_EQ(rest.calls, (QStringList{"medication new", "medication g1", "medication r9", "routinesWeek"}));
-  EXPECT_EQ(window.findChild<FullWindowForm*>(), nullptr);
+  EXPECT_EQ(rest.calls, QStringList{"routinesWeek"});
+  QStringList groups;
+  for (MedEditor* editor : window.findChildren<MedEditor*>()) groups << editor->group().value_or(QStringLiteral("new"));
+  EXPECT_EQ(groups, (QStringList{"new", "g1", "r9"}));
+  EXPECT_EQ(window.findChild<ReminderEditor*>(), nullptr);
 }
 
 TEST_F(ReminderEditorTest, PickersAnswerTheDueAndAClosedEditorChangesNothing) {

@@ -1,0 +1,197 @@
+#include "ui/pages/medications/medications_section_view.h"
+
+#include "core/state/app_state.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/quiet_set.h"
+#include "ui/kit/section_label.h"
+#include "ui/kit/state_reads.h"
+#include "ui/kit/watch_state.h"
+#include "ui/theme/material_icon.h"
+#include "ui/theme/theme_style.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace mp {
+
+void SinglePressButton::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+namespace {
+
+QPixmap iconPixmap(const QString& name, Argb color, double size) {
+  const int px = qRound(size);
+  return materialIcon(name, qcolor(color), px).pixmap(px, px);
+}
+
+}  // namespace
+
+DoseRow::DoseRow(const ViewContext& context, std::function<void(const QString&)> onTap, QWidget* parent)
+    : QWidget(parent), _context(context), _onTap(std::move(onTap)) {
+  const Theme& t = *_context.theme;
+  setCursor(Qt::PointingHandCursor);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 6, 0, 6);
+  row->setSpacing(10);
+  _icon = new QLabel(this);
+  _icon->setObjectName(QStringLiteral("dose.icon"));
+  row->addWidget(_icon, 0, Qt::AlignVCenter);
+  auto* texts = new QVBoxLayout;
+  texts->setContentsMargins(0, 0, 0, 0);
+  texts->setSpacing(1);
+  _title = new ElidedLabel(QString(), this);
+  _title->setObjectName(QStringLiteral("dose.title"));
+  _title->setColor(qcolor(t.colors.text));
+  _detail = new ElidedLabel(QString(), this);
+  _detail->setObjectName(QStringLiteral("dose.detail"));
+  texts->addWidget(_title);
+  texts->addWidget(_detail);
+  row->addLayout(texts, 1);
+
+  _answerIcon = new QLabel(this);
+  _answer = new QLabel(this);
+  _answer->setObjectName(QStringLiteral("dose.answer"));
+  _wait = new QLabel(this);
+  _wait->setObjectName(QStringLiteral("dose.wait"));
+  _skip = new SinglePressButton(QStringLiteral("Skip"), this);
+  _skip->setProperty("kind", QStringLiteral("text"));
+  _taken = new SinglePressButton(QStringLiteral("Taken"), this);
+  _taken->setProperty("kind", QStringLiteral("tonal"));
+  _takeNow = new SinglePressButton(QStringLiteral("Take now"), this);
+  _takeNow->setProperty("kind", QStringLiteral("tonal"));
+  for (QWidget* w : {static_cast<QWidget*>(_answerIcon), static_cast<QWidget*>(_answer), static_cast<QWidget*>(_wait),
+                     static_cast<QWidget*>(_skip), static_cast<QWidget*>(_taken), static_cast<QWidget*>(_takeNow)})
+    row->addWidget(w, 0, Qt::AlignVCenter);
+  connect(_skip, &QPushButton::clicked, this, [this] { answer(false); });
+  connect(_taken, &QPushButton::clicked, this, [this] { answer(true); });
+  connect(_takeNow, &QPushButton::clicked, this, [this] { answer(true); });
+}
+
+void DoseRow::setRow(const DoseRowSnapshot& s) {
+  if (_built && s == _row) return;
+  const Theme& t = *_context.theme;
+  const bool sized = !_built || s.titleSize != _row.titleSize || s.textSize != _row.textSize;
+  if (sized) {
+    _title->setFont(themeFont(t, s.titleSize, 700));
+    const QFont small = themeFont(t, s.textSize, 400);
+    for (QWidget* w : {static_cast<QWidget*>(_detail), static_cast<QWidget*>(_answer), static_cast<QWidget*>(_wait)})
+      w->setFont(small);
+    // Buttons take their size from the style sheet, so the text size goes there too.
+    const QString buttonSize = QStringLiteral("QPushButton { font-size: %1px; }").arg(s.textSize + 0.5);
+    for (QPushButton* b : {_skip, _taken, _takeNow}) b->setStyleSheet(buttonSize);
+  }
+  _icon->setPixmap(iconPixmap(QStringLiteral("medication"), s.iconColor, s.iconSize));
+  _title->setText(s.title);
+  _detail->setText(s.detail);
+  _detail->setColor(qcolor(s.detailWarning ? kDoseWarningColor : t.colors.muted));
+  _detail->setVisible(!s.detail.isEmpty());
+
+  const bool taken = s.state == DoseState::taken;
+  _answerIcon->setVisible(taken);
+  if (taken) _answerIcon->setPixmap(iconPixmap(QStringLiteral("check"), kDoseDoneColor, s.textSize * 1.3));
+  setPlainText(_answer, s.answer);
+  _answer->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(taken ? kDoseDoneColor : t.colors.muted)));
+  _answer->setVisible(!s.answer.isEmpty());
+  setPlainText(_wait, s.wait);
+  _wait->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kDoseWarningColor)));
+  _wait->setVisible(!s.wait.isEmpty());
+
+  _skip->setObjectName(QStringLiteral("skipdose-") + s.target.id);
+  _taken->setObjectName(QStringLiteral("taken-") + s.target.id);
+  _takeNow->setObjectName(QStringLiteral("take-") + s.target.id);
+  _skip->setVisible(s.skipAndTaken);
+  _taken->setVisible(s.skipAndTaken);
+  _takeNow->setVisible(s.takeNow);
+  _row = s;
+  _built = true;
+}
+
+void DoseRow::answer(bool take) {
+  AppState& state = *_context.state;
+  const ReminderPtr live = reads::reminderById(state, _row.target.id);
+  if (!stillAsShown(_row.target, live.get())) return;
+  if (take) {
+    state.takeDose(live);
+  } else {
+    state.skipDose(live);
+  }
+}
+
+void DoseRow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  if (rect().contains(event->position().toPoint()) && _onTap) _onTap(_row.group);
+  event->accept();
+}
+
+MedicationsSection::MedicationsSection(const ViewContext& context, MedicationsSectionHooks hooks, bool compact,
+                                       double fontScale, QWidget* parent)
+    : ReactiveView(parent), _context(context), _hooks(std::move(hooks)), _compact(compact), _fontScale(fontScale) {
+  setObjectName(QStringLiteral("medicationsSection"));
+  _column = new QVBoxLayout(this);
+  _column->setContentsMargins(0, 0, 0, 0);
+  _column->setSpacing(0);
+  if (_compact) {
+    _box = new QWidget(this);
+  } else {
+    auto* card = new QFrame(this);
+    card->setProperty("card", true);
+    _box = card;
+  }
+  _box->setObjectName(QStringLiteral("medicationsSection.rows"));
+  auto* rows = new QVBoxLayout(_box);
+  rows->setContentsMargins(_compact ? QMargins(0, 0, 0, 0) : QMargins(14, 6, 14, 6));
+  rows->setSpacing(0);
+  _rows = std::make_unique<KeyedChildren>(rows);
+  _column->addWidget(_box);
+  _box->hide();
+  watchAppState(this, *_context.state);
+}
+
+MedicationsSection::~MedicationsSection() = default;
+
+void MedicationsSection::refresh() {
+  const Theme& t = *_context.theme;
+  MedicationsSectionSnapshot s = medicationsSectionSnapshot(*_context.state, _compact, _fontScale);
+  const bool was = _snapshot.present;
+  if (!_label || s.title != _snapshot.title || s.titleColor != _snapshot.titleColor) {
+    delete _label;
+    auto* all = new QPushButton(QStringLiteral("All"));
+    all->setObjectName(QStringLiteral("allMeds"));
+    all->setProperty("kind", QStringLiteral("text"));
+    all->setFont(themeFont(t, 12.5 * _fontScale, 600));
+    connect(all, &QPushButton::clicked, this, [this] {
+      if (_hooks.openPage) _hooks.openPage();
+    });
+    _label = new SectionLabel(t, s.title, all, s.titleColor, this);
+    _label->setObjectName(QStringLiteral("medicationsSection.label"));
+    _column->insertWidget(0, _label);
+  }
+  _label->setVisible(s.present);
+  _box->setVisible(s.present);
+
+  _rows->begin();
+  for (const DoseRowSnapshot& row : s.rows) {
+    auto* view = _rows->keep<DoseRow>(row.key, [&] {
+      return new DoseRow(_context, [this](const QString& group) {
+        if (_hooks.openMedication) _hooks.openMedication(group);
+      }, _box);
+    });
+    view->setRow(row);
+  }
+  if (!s.emptyLine.isEmpty()) {
+    auto* line = _rows->keep<QLabel>(QStringLiteral("medicationsSection.empty"), [&] {
+      auto* made = new QLabel(_box);
+      made->setStyleSheet(QStringLiteral("color: %1; padding: 8px 0;").arg(cssColor(t.colors.muted)));
+      return made;
+    });
+    line->setFont(themeFont(t, s.emptySize, 400));
+    setPlainText(line, s.emptyLine);
+  }
+  _rows->end();
+  _snapshot = std::move(s);
+  if (was != _snapshot.present) emit presentChanged(_snapshot.present);
+}
+
+}  // namespace mp

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ui/kit/keyed_children.h"
+#include "ui/kit/reactive_view.h"
+#include "ui/kit/view_context.h"
+#include "ui/pages/medications/medications_section_snapshot.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace mp {
+
+class ElidedLabel;
+
+// A button that takes a double click as one click: the second press of a
+// double click does not press it again.
+class SinglePressButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// One of today's doses: the pill icon, the title, a line of detail and the
+// answer or the buttons that give it. A tap outside the buttons calls `onTap`
+// with the medicine group. The row keeps no state of its own beyond what it shows.
+class DoseRow : public QWidget {
+  Q_OBJECT
+
+ public:
+  DoseRow(const ViewContext& context, std::function<void(const QString& group)> onTap, QWidget* parent = nullptr);
+
+  void setRow(const DoseRowSnapshot& row);
+  const DoseRowSnapshot& row() const { return _row; }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  // Takes or skips the dose the row showed, only while it is still as shown.
+  void answer(bool take);
+
+  ViewContext _context;
+  std::function<void(const QString&)> _onTap;
+  DoseRowSnapshot _row;
+  bool _built = false;
+  QLabel* _icon;
+  ElidedLabel* _title;
+  ElidedLabel* _detail;
+  QLabel* _answerIcon;
+  QLabel* _answer;
+  QLabel* _wait;
+  QPushButton* _skip;
+  QPushButton* _taken;
+  QPushButton* _takeNow;
+};
+
+// What the section's host does with its taps.
+struct MedicationsSectionHooks {
+  // "All": the medications page.
+  std::function<void()> openPage;
+  // A row: the medication editor for the group.
+  std::function<void(const QString& group)> openMedication;
+};
+
+// The "Medications" section: a label with "All" and today's doses, in a card
+// (the Today page) or without one (`compact`, the desktop widget). Hidden
+// while there is no open medication. Redraws on every change of the state and
+// every minute, keeping its rows by key.
+class MedicationsSection : public ReactiveView {
+  Q_OBJECT
+
+ public:
+  MedicationsSection(const ViewContext& context, MedicationsSectionHooks hooks, bool compact = false,
+                     double fontScale = 1.0, QWidget* parent = nullptr);
+  ~MedicationsSection() override;
+
+  const MedicationsSectionSnapshot& snapshot() const { return _snapshot; }
+
+ signals:
+  // The section came or went (an open medication was added or the last one ended).
+  void presentChanged(bool present);
+
+ protected:
+  void refresh() override;
+
+ private:
+  ViewContext _context;
+  MedicationsSectionHooks _hooks;
+  bool _compact;
+  double _fontScale;
+  MedicationsSectionSnapshot _snapshot;
+  QVBoxLayout* _column;
+  QWidget* _label = nullptr;
+  QWidget* _box;
+  std::unique_ptr<KeyedChildren> _rows;
+};
+
+}  // namespace mp
