@@ -72,6 +72,11 @@ void TodaySectionView::setSection(const TodaySection& section) {
   applyRows();
 }
 
+void TodaySectionView::place(QWidget* drawn) {
+  _placed = true;
+  _column->insertWidget(0, drawn);
+}
+
 void TodaySectionView::applyLabel() {
   const Theme& t = *_ctx.theme;
   const TodaySection& s = _section;

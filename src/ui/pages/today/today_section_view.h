@@ -46,6 +46,9 @@ class TodaySectionView final : public QWidget {
   // The "Next 7 days" tile is open.
   bool open() const { return _open; }
   void setOpen(bool open);
+  // Puts the section another part of the program draws into this place (once).
+  void place(QWidget* drawn);
+  bool placed() const { return _placed; }
 
   static constexpr qsizetype kFirstRows = 24;
 
@@ -63,6 +66,7 @@ class TodaySectionView final : public QWidget {
   bool _styled = false;
   QVBoxLayout* _column;
   QPointer<QWidget> _label;
+  bool _placed = false;
   std::size_t _labelSignature = 0;
   QToolButton* _fold = nullptr;
   QFrame* _card;

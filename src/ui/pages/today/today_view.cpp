@@ -9,6 +9,7 @@
 #include "ui/kit/shortcut_chip.h"
 #include "ui/kit/state_reads.h"
 #include "ui/openers/openers.h"
+#include "ui/pages/medications/medications_section_view.h"
 #include "ui/pages/today/today_day_card.h"
 #include "ui/pages/today/today_header.h"
 #include "ui/pages/today/today_section_view.h"
@@ -231,10 +232,24 @@ void TodayPage::applySections() {
     KeyedChildren& column = s.column == TodayColumn::main ? _mainSections : _sideSections;
     auto* view = column.keep<TodaySectionView>(s.key, [&] { return new TodaySectionView(_context.view, actions); });
     view->setSection(s);
+    if (s.slot && !view->placed()) placeSection(view);
   }
   _mainSections.end();
   _sideSections.end();
   QMetaObject::invokeMethod(this, &TodayPage::buildNearViewport, Qt::QueuedConnection);
+}
+
+void TodayPage::placeSection(TodaySectionView* view) {
+  if (view->section().key != QLatin1String("medications")) return;
+  MedicationsSectionHooks hooks{
+      .openPage = [this] {
+        if (_context.openers) _context.openers->showMedicationsPage(this);
+      },
+      .openMedication = [this](const QString& group) {
+        if (_context.openers) _context.openers->openMedicationEditor(this, group);
+      },
+  };
+  view->place(new MedicationsSection(_context.view, std::move(hooks)));
 }
 
 void TodayPage::buildNearViewport() {

@@ -51,6 +51,8 @@ class TodayPage final : public ReactiveView {
   void applyWidth();
   void applyChips();
   void applySections();
+  // Puts a section another part of the program draws into its kept place.
+  void placeSection(TodaySectionView* view);
   // Builds more rows of the first section whose unbuilt rows lie within reach of the viewport.
   void buildNearViewport();
   void openReminder(const QString& id);

@@ -13,6 +13,7 @@
 #include "ui/kit/quick_add_bar.h"
 #include "ui/kit/reminder_tile.h"
 #include "ui/kit/shortcut_chip.h"
+#include "ui/pages/medications/medications_section_view.h"
 #include "ui/pages/today/today_day_card.h"
 #include "ui/pages/today/today_header.h"
 #include "ui/pages/today/today_section_view.h"
@@ -104,6 +105,25 @@ TEST_F(TodayViewTest, TapsOpenTheEditorsAndPages) {
   EXPECT_EQ(openers.event, standUp);
   EXPECT_EQ(openers.reminder->title, QStringLiteral("Water the plants"));
   EXPECT_EQ(requests, QStringList{"shopping"});
+}
+
+TEST_F(TodayViewTest, TodaysDosesShowInTheMedicationsPlaceAndOpenTheirPages) {
+  ReminderPtr dose = hold(state(), {.title = QStringLiteral("Metformin"),
+                                    .due = dayAt(0, 20),
+                                    .kind = ItemKind::medication,
+                                    .meta = {{QStringLiteral("med"), QStringLiteral("g1")}}});
+  auto page = shown();
+  settle();  // the section draws itself once it is shown
+  auto* section = page->findChild<MedicationsSection*>();
+  ASSERT_NE(section, nullptr);
+  EXPECT_TRUE(section->isVisibleTo(page.get()));
+  const QList<DoseRow*> rows = section->findChildren<DoseRow*>();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0]->row().title, dose->title);
+  section->findChild<QPushButton*>(QStringLiteral("allMeds"))->click();
+  ASSERT_GT(rows[0]->height(), 0);
+  QTest::mouseClick(rows[0], Qt::LeftButton, {}, QPoint(20, rows[0]->height() / 2));
+  EXPECT_EQ(openers.calls, (QStringList{"medicationsPage", "medication g1"}));
 }
 
 TEST_F(TodayViewTest, ComingUpOpensTheStoredReminder) {
