@@ -54,4 +54,7 @@ function(mp_build_in_batches target)
     endforeach()
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes an included file's coroutine frames and classes for a header's, whose
+  # anonymous-namespace members would differ between sources: in a batch they do not.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
