@@ -1,5 +1,6 @@
 // Runs a fuzz target over every input of its corpus, as a test: a failing
 // input aborts it, as it would abort the fuzzer.
+//   t_fuzz_<target> <corpus folder> [GoogleTest flags]
 #include <QDir>
 #include <QFile>
 
@@ -13,10 +14,12 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 
 namespace {
 
+QString corpusFolder;
+
 TEST(FuzzCorpus, EveryInputRunsClean) {
-  const QDir corpus(QStringLiteral(MP_FUZZ_CORPUS));
+  const QDir corpus(corpusFolder);
   const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
-  ASSERT_FALSE(names.isEmpty()) << "no corpus in " << MP_FUZZ_CORPUS;
+  ASSERT_FALSE(names.isEmpty()) << "no corpus in \"" << corpusFolder.toStdString() << '"';
   for (const QString& name : names) {
     SCOPED_TRACE(name.toStdString());
     QFile file(corpus.filePath(name));
@@ -32,6 +35,7 @@ TEST(FuzzCorpus, EveryInputRunsClean) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  if (argc > 1) corpusFolder = QString::fromLocal8Bit(argv[1]);
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   return RUN_ALL_TESTS();
 }

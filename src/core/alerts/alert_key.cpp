@@ -4,6 +4,7 @@
 
 namespace mp {
 
+// build: on its own: alert_answers.cpp beside it has a kSnoozeMark of its own.
 namespace {
 const QString kSnoozeMark = QStringLiteral("|z");
 }  // namespace

@@ -8,6 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace mp {
 
+// build: on its own: date_time_format.cpp beside it has a plural() of its own.
 namespace {
 
 QString plural(std::int64_t n, const char* unit) {

@@ -12,6 +12,7 @@
 
 namespace mp {
 
+// build: on its own: remote_control.cpp beside it has a ready() of its own.
 namespace {
 
 constexpr auto kUntimedDelay = seconds(15);

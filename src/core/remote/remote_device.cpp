@@ -7,6 +7,7 @@
 
 namespace mp {
 
+// build: on its own: remote_command.cpp beside it has a member() of its own.
 namespace {
 
 const Json* member(const Json& object, const char* key) {

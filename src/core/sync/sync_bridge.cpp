@@ -18,6 +18,7 @@
 
 namespace mp {
 
+// build: on its own: backup.cpp beside it has a kLocalSource of its own.
 namespace {
 
 const QString kInbox = QStringLiteral("inbox");

@@ -22,7 +22,7 @@ using Reply = std::unique_ptr<T, FreeDeleter>;
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
   Reply<xcb_intern_atom_reply_t> reply(
       xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr));
-  return reply ? reply->atom : XCB_ATOM_NONE;
+  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // Reads at most `maxItems` 32-bit items of a property; none when missing or of another type.

@@ -9,6 +9,7 @@
 
 namespace mp {
 
+// build: on its own: grid_shortcut.cpp beside it has a kIcon of its own.
 namespace {
 constexpr int kIcon = 12;
 constexpr int kGap = 3;

@@ -13,6 +13,7 @@
 
 namespace mp {
 
+// build: on its own: copy_codes.cpp beside it has a kGreen of its own.
 namespace {
 const QString kRefreshTip = QStringLiteral("Refresh now: calendars, email and your other devices");
 constexpr Argb kGreen = 0xFF34C77B;

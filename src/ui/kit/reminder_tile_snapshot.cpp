@@ -9,6 +9,7 @@
 
 namespace mp {
 
+// build: on its own: event_tile.cpp beside it has a kRed of its own.
 namespace {
 
 constexpr Argb kRed = 0xFFFF5C6C;

@@ -11,6 +11,7 @@
 
 namespace mp {
 
+// build: on its own: bottom_sheet.cpp beside it has a kMaxWidth of its own.
 namespace {
 const char* const kHostName = "snackbar";
 constexpr int kMargin = 16;

@@ -188,10 +188,11 @@ TEST(GoogleCalendarHelpers, ColoursIdsAndFeeds) {
 TEST(GoogleCalendarHelpers, TimesInLocalTimeWithTheirOffset) {
   const Time t = Time::fromLocal(2025, 3, 9, 14, 5, 7);
   const QByteArray tz = qgetenv("TZ");
-  if (tz == "Europe/Berlin")
+  if (tz == "Europe/Berlin") {
     EXPECT_EQ(GoogleCalendarsApi::_iso(t), "2025-03-09T14:05:07+01:00");
-  else if (tz == "<-0330>3:30")
+  } else if (tz == "<-0330>3:30") {
     EXPECT_EQ(GoogleCalendarsApi::_iso(t), "2025-03-09T14:05:07-03:30");
+  }
   EXPECT_EQ(GoogleCalendarsApi::_iso(t + milliseconds(999)), GoogleCalendarsApi::_iso(t)) << "no fraction";
   EXPECT_EQ(GoogleCalendarsApi::_date(Time::fromLocal(987, 1, 2)), "987-01-02");
 }

@@ -85,7 +85,9 @@ TEST(Json, ArrayReadElementByElementMatchesTheWholeRead) {
     Json elements = Json::array();
     const bool read = forEachElement(text, [&](Json&& e) { elements.push_back(std::move(e)); });
     EXPECT_EQ(read, c.read);
-    if (c.read) EXPECT_EQ(dumpCompact(elements), dumpCompact(parseJson(text)));
+    if (c.read) {
+      EXPECT_EQ(dumpCompact(elements), dumpCompact(parseJson(text)));
+    }
     // Cut into runs read one by one, the same text gives the same elements, or fails the same.
     for (int wanted = 2; wanted <= 4; ++wanted) {
       const auto runs = ElementRuns::cut(text, wanted);
@@ -94,7 +96,9 @@ TEST(Json, ArrayReadElementByElementMatchesTheWholeRead) {
       for (int run = 0; all && run < runs->size(); ++run)
         all = runs->forEach(run, [&](Json&& e) { joined.push_back(std::move(e)); });
       EXPECT_EQ(all, c.read) << wanted << " runs";
-      if (c.read) EXPECT_EQ(dumpCompact(joined), dumpCompact(parseJson(text))) << wanted << " runs";
+      if (c.read) {
+        EXPECT_EQ(dumpCompact(joined), dumpCompact(parseJson(text))) << wanted << " runs";
+      }
     }
   }
 }
@@ -116,7 +120,9 @@ TEST(Json, ObjectsKeepTheirOrderAndReadRepeatedKeysAsTheLibraryDoes) {
     ASSERT_TRUE(read.is_object()) << keys;
     EXPECT_EQ(dumpCompact(read), expected) << keys;
     // The library's own reader takes seconds at the largest size.
-    if (keys < 1000) EXPECT_EQ(dumpCompact(Json::parse(text)), expected) << keys;
+    if (keys < 1000) {
+      EXPECT_EQ(dumpCompact(Json::parse(text)), expected) << keys;
+    }
   }
 }
 

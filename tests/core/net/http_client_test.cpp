@@ -247,7 +247,7 @@ TEST_F(HttpClientTest, ABodyCutShortIsAFailureNotAnAnswer) {
 
 TEST_F(HttpClientTest, ALengthThatCannotBeReadIsAFailure) {
   // Qt reads such an answer to the end of the connection: cut off, it would pass as whole.
-  for (const QByteArray length : {QByteArray("abc"), QByteArray("12x"), QByteArray("-5")}) {
+  for (const QByteArray& length : {QByteArray("abc"), QByteArray("12x"), QByteArray("-5")}) {
     SCOPED_TRACE(length.toStdString());
     server.route("/odd", {.headers = {{"Content-Length", length}}, .body = "BEGIN:VCALENDAR\r\n"});
     EXPECT_EQ(failure({.url = server.url("/odd")}), "The answer arrived incomplete.");

@@ -63,7 +63,7 @@ class ImapFaultsTest : public test::EmailFixture {
     if (stall.count() > 0) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return server.handshakes() > 0 || probe.done(); }, 10000));
       // Let the first exchanges reach the point where the client waits.
-      QTest::qWaitFor([&] { return probe.done(); }, 300);
+      (void)QTest::qWaitFor([&] { return probe.done(); }, 300);
       ft.advance(stall);
     }
     EXPECT_TRUE(probe.wait());
