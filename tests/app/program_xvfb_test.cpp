@@ -910,4 +910,71 @@ TEST_F(ProgramOnX, ANewMedicationWithTwoTimesIsTwoDoseRemindersOfOneGroup) {
   EXPECT_EQ(midday.due->timeOfDay(), QTime(12, 0));
 }
 
+// The widget's card at the screen's top right, and in it (from its top left)
+// the circles of the "Today" section's first two rows and the undo bar's "Undo".
+const QRect kWidgetCard(1280 - 320 - 16, 16, 320, 460);
+constexpr QPoint kWidgetFirstCircle(18, 109);
+constexpr QPoint kWidgetSecondCircle(18, 157);
+constexpr QPoint kWidgetUndo(279, 433);
+// The second row's title, and the undo bar's empty middle (light on the dark card).
+constexpr QRect kWidgetSecondTitle(35, 150, 80, 15);
+constexpr QRect kWidgetUndoBarMiddle(215, 424, 30, 18);
+
+// How many pixels of the card's `box` (from its top left) are light.
+int lightIn(const QImage& screen, const QRect& box) {
+  int light = 0;
+  const QRect onScreen = box.translated(kWidgetCard.topLeft());
+  for (int y = onScreen.top(); y <= onScreen.bottom(); ++y)
+    for (int x = onScreen.left(); x <= onScreen.right(); ++x)
+      if (qGray(screen.pixel(x, y)) > 160) ++light;
+  return light;
+}
+
+// The widget's undo bar in the built program: a reminder ticked on the card
+// and taken back with "Undo" is stored open, the next one ticked is stored done.
+TEST_F(ProgramOnX, TwoRemindersTickedOnTheWidgetWithAnUndoBetweenLeaveTheFirstOpen) {
+  // Both due late today, so they are today's rows and neither alerts while the test runs.
+  const QDateTime now = QDateTime::currentDateTime();
+  if (now.time() >= QTime(23, 0)) GTEST_SKIP() << "too near midnight for reminders due later today";
+  auto dueAt = [&](QTime at) { return Time::fromMs(QDateTime(now.date(), at).toMSecsSinceEpoch()); };
+  Settings settings;
+  settings.startInWidget = true;
+  const Reminder first{.title = QStringLiteral("Water the plants"), .due = dueAt(QTime(23, 50))};
+  const Reminder second{.title = QStringLiteral("Pay the rent"), .due = dueAt(QTime(23, 55))};
+  prepare(settings, {first, second});
+  start();
+  ASSERT_TRUE(settlesAt(kWidgetCard));
+  // The card as it shows once it has drawn: whether a second row and the undo bar show.
+  auto cardShows = [&](const QString& name, bool secondRow, bool undoBar) {
+    QImage screen;
+    const bool seen = QTest::qWaitFor(
+        [&] {
+          screen = shot(name);
+          return !screen.isNull() && (lightIn(screen, kWidgetSecondTitle) > 20) == secondRow &&
+                 (lightIn(screen, kWidgetUndoBarMiddle) > kWidgetUndoBarMiddle.width() * 10) == undoBar;
+        },
+        XvfbSession::kDeadlineMs);
+    return seen;
+  };
+  ASSERT_TRUE(cardShows(QStringLiteral("program_widget_undo_0.png"), true, false)) << "the two rows never showed";
+  // The first row's circle: its reminder leaves the card and the bar offers to undo it.
+  clickIn(kWidgetCard, kWidgetFirstCircle, 0);
+  ASSERT_TRUE(cardShows(QStringLiteral("program_widget_undo_1_ticked.png"), false, true))
+      << "ticking the first row offered no undo";
+  clickIn(kWidgetCard, kWidgetUndo, 0);
+  ASSERT_TRUE(cardShows(QStringLiteral("program_widget_undo_2_undone.png"), true, false))
+      << "Undo did not bring the first row back";
+  clickIn(kWidgetCard, kWidgetSecondCircle, 0);
+  ASSERT_TRUE(cardShows(QStringLiteral("program_widget_undo_3_second.png"), false, true))
+      << "ticking the second row offered no undo";
+  EXPECT_EQ(stop(), 0);
+  const Json stored = document(QStringLiteral("reminders"));
+  ASSERT_TRUE(stored.is_array()) << stored.dump();
+  ASSERT_EQ(stored.size(), 2u) << stored.dump();
+  for (const Json& j : stored) {
+    const Reminder r = Reminder::fromJson(j);
+    EXPECT_EQ(r.done, r.id == second.id) << r.title.toStdString();
+  }
+}
+
 }  // namespace
