@@ -19,7 +19,7 @@ namespace mp {
 
 namespace {
 
-constexpr double kRadius = 10;
+constexpr double kNoteRadius = 10;
 
 // One open checklist line: an empty box and the text; a tap ticks it.
 class MiniNoteLineView final : public QWidget {
@@ -129,7 +129,7 @@ void MiniNote::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath card;
-  card.addRoundedRect(QRectF(contentsRect()), kRadius, kRadius);
+  card.addRoundedRect(QRectF(contentsRect()), kNoteRadius, kNoteRadius);
   p.fillPath(card, qcolor(_snapshot.color.value_or(_ctx.theme->colors.surface)));
 }
 

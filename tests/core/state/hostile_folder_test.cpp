@@ -107,8 +107,9 @@ TEST(HostileFolder, EveryDamagedDocumentLoadsWhatCanBeReadAndLosesNothing) {
       if (c.setAside) {
         ASSERT_EQ(aside.size(), 1) << "set aside once";
         EXPECT_EQ(bytesOf(file + ".bak"), good) << "the good backup is kept";
-        if (!planted.isEmpty())
+        if (!planted.isEmpty()) {
           EXPECT_EQ(bytesOf(f.folder() + "/" + aside.front()), planted) << "the damaged text is kept as it was";
+        }
       } else {
         EXPECT_TRUE(aside.isEmpty());
       }

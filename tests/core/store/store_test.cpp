@@ -171,7 +171,9 @@ TEST_F(StoreTest, LongListIsReadInPartsThatJoinInOrder) {
     return joined;
   };
   EXPECT_EQ(readAll(), list);
-  if (QThread::idealThreadCount() > 1) EXPECT_GT(parts.size(), 1u);
+  if (QThread::idealThreadCount() > 1) {
+    EXPECT_GT(parts.size(), 1u);
+  }
 
   std::string damaged = dumpCompact(list);
   damaged.replace(damaged.rfind("\"id\":"), 5, "\"id\"");  // a missing colon near the end

@@ -354,7 +354,9 @@ TEST_P(DeletionTest, ForgetsOnlyWhatTheServerDeleted) {
     EXPECT_EQ(entries[0]->title, QStringLiteral("Account deleted"));
     EXPECT_TRUE(entries[0]->detail.isEmpty());
   }
-  if (deletion.status) EXPECT_EQ(server.requestsFor(QStringLiteral("/account")).first().method, QByteArray("DELETE"));
+  if (deletion.status) {
+    EXPECT_EQ(server.requestsFor(QStringLiteral("/account")).first().method, QByteArray("DELETE"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DeletionTest,

@@ -378,7 +378,8 @@ TEST_F(SyncRoundsTest, ARoundFollowsFourSecondsAfterTheLastChangeButNotAfterAppl
   driveFor(seconds(3));
   EXPECT_EQ(exchangesSinceInStep().size(), 0);
   ASSERT_TRUE(driveUntil([&] { return exchangesSinceInStep().size() == 1; }, seconds(2)));
-  QTest::qWaitFor([&] { return service().status() == SyncStatus::idle; });
+  // Settled or not, the exchange below is what the test reads.
+  (void)QTest::qWaitFor([&] { return service().status() == SyncStatus::idle; });
   EXPECT_EQ(changeIds(exchangesSinceInStep()[0]).filter(QStringLiteral("notes/")), QStringList({"notes/n1", "notes/n2"}));
 
   // Applying what came back schedules nothing of its own.

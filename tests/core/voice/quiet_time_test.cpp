@@ -121,7 +121,9 @@ TEST_F(QuietTimeTest, ToggleMuteAll) {
     toggleMuteAll(state(), voice.router);
     EXPECT_EQ(f.notifications, notified + 1);  // one update
     EXPECT_EQ(s().voiceHere, r.after);
-    if (r.after == VoiceHere::all) EXPECT_EQ(s().voiceQuietUntil, 0);
+    if (r.after == VoiceHere::all) {
+      EXPECT_EQ(s().voiceQuietUntil, 0);
+    }
     EXPECT_EQ(voice.stops() > stopsBefore, r.stops);
     spawn(voice.router.stop(false), "test stop");
   }

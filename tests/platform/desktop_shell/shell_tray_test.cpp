@@ -207,7 +207,9 @@ TEST_F(ShellTray, MenuEntries) {
     const int menus = tray.menus;
     shell.onTrayMenuItem(QString::fromLatin1(c.key));
     EXPECT_EQ(commands.log.join(u','), QString::fromLatin1(c.command)) << c.key;
-    if (QByteArray(c.key).startsWith("v_")) EXPECT_EQ(tray.menus, menus + 1) << c.key;
+    if (QByteArray(c.key).startsWith("v_")) {
+      EXPECT_EQ(tray.menus, menus + 1) << c.key;
+    }
   }
   shell.onTrayMenuItem(QStringLiteral("silence"));
   EXPECT_EQ(state.dismissals, 1);

@@ -110,7 +110,7 @@ TEST_F(LinuxFirewallTest, RunningFirewalldIsCheckedForTheTcpRuleAndGetsRulesNowA
 
 TEST_F(LinuxFirewallTest, WithNeitherToolNothingBlocks) {
   // No ufw.conf; firewall-cmd missing or "not running".
-  for (const ProcessResult state : {ProcessResult{false}, ProcessResult{true, 252, "not running\n"}}) {
+  for (const ProcessResult& state : {ProcessResult{false}, ProcessResult{true, 252, "not running\n"}}) {
     runner.answers["/usr/bin/firewall-cmd --state"] = state;
     runner.runs.clear();
     EXPECT_TRUE(test::await(firewall().ruleExists()));

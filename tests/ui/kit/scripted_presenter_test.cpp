@@ -13,6 +13,8 @@ namespace {
 
 // A view's flow as screens write it: ask, then act only if still shown.
 struct DeleteFlow {
+  explicit DeleteFlow(Presenter& p) : presenter(p) {}
+
   QWidget view;
   Presenter& presenter;
   QStringList done;
@@ -32,7 +34,7 @@ TEST(ScriptedPresenter, AnswersInOrderAndRecordsTheQuestions) {
   test::ScriptedPresenter presenter;
   presenter.answer(QStringLiteral("delete"));
   presenter.answer(true);
-  DeleteFlow flow{.presenter = presenter};
+  DeleteFlow flow(presenter);
   flow.start();
   QCoreApplication::processEvents();
   EXPECT_EQ(flow.done, QStringList{QStringLiteral("deleted")});
@@ -43,7 +45,7 @@ TEST(ScriptedPresenter, AnswersInOrderAndRecordsTheQuestions) {
 TEST(ScriptedPresenter, DismissedMenuAsksNothingMore) {
   test::ScriptedPresenter presenter;
   presenter.dismiss();
-  DeleteFlow flow{.presenter = presenter};
+  DeleteFlow flow(presenter);
   flow.start();
   EXPECT_TRUE(flow.done.isEmpty());
   EXPECT_EQ(presenter.asked().size(), 1);

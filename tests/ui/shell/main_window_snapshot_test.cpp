@@ -88,7 +88,9 @@ TEST(MainWindowSnapshot, BannerOnlyWhenAskedAndAvailable) {
     const MainWindowInputs in{.updateAvailable = c.available, .updateVersion = c.version, .updateMode = c.mode};
     const auto banner = at(1360, 0, in).banner;
     EXPECT_EQ(banner.has_value(), c.shown) << enumName(c.mode);
-    if (c.shown) EXPECT_EQ(*banner, "Mirel Pindle 1.2.0 is available.");
+    if (c.shown) {
+      EXPECT_EQ(*banner, "Mirel Pindle 1.2.0 is available.");
+    }
   }
 }
 

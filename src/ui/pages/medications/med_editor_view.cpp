@@ -4,6 +4,7 @@
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
 #include "core/time/clock.h"
+#include "ui/kit/column_layout.h"
 #include "ui/kit/full_window_form.h"
 #include "ui/kit/guarded_task.h"
 #include "ui/kit/muted_label.h"
@@ -26,13 +27,6 @@
 namespace mp {
 
 namespace {
-
-QVBoxLayout* columnOf(QWidget* box, int spacing = 10) {
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(spacing);
-  return column;
-}
 
 // A field with its label above it.
 QLineEdit* labelledField(QVBoxLayout* column, QWidget* parent, const QString& label, const QString& hint,

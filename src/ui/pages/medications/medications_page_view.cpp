@@ -1,6 +1,7 @@
 #include "ui/pages/medications/medications_page_view.h"
 
 #include "core/state/app_state.h"
+#include "ui/kit/column_layout.h"
 #include "ui/kit/full_window_form.h"
 #include "ui/kit/section_label.h"
 #include "ui/kit/watch_state.h"
@@ -16,17 +17,6 @@
 #include <QVBoxLayout>
 
 namespace mp {
-
-namespace {
-
-QVBoxLayout* columnOf(QWidget* box, int spacing) {
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(spacing);
-  return column;
-}
-
-}  // namespace
 
 MedicationsPage* MedicationsPage::open(const ViewContext& context, Openers& openers, QWidget* over) {
   auto* form = new FullWindowForm(over, *context.theme, QStringLiteral("Medications"));

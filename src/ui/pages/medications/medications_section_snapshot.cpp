@@ -19,7 +19,7 @@ namespace mp {
 
 namespace {
 
-std::optional<qint64> wholeNumber(const QString& text) {
+std::optional<qint64> wholeCount(const QString& text) {
   bool ok = false;
   const qint64 n = text.toLongLong(&ok, 10);
   return ok ? std::optional(n) : std::nullopt;
@@ -54,9 +54,9 @@ QString timePiece(const DoseToday& dose, const Settings& settings, LocalFieldsCa
 
 // "5 left" once the count is at or below the refill mark (0 when there is none).
 QString supplyWarning(const Reminder& r) {
-  const std::optional<qint64> left = wholeNumber(r.meta.value(u"left"));
+  const std::optional<qint64> left = wholeCount(r.meta.value(u"left"));
   if (!left) return {};
-  const qint64 refillAt = wholeNumber(r.meta.value(u"refillAt")).value_or(0);
+  const qint64 refillAt = wholeCount(r.meta.value(u"refillAt")).value_or(0);
   return *left <= refillAt ? QString::number(*left) + QStringLiteral(" left") : QString();
 }
 
@@ -105,7 +105,7 @@ DoseRowSnapshot doseRowSnapshot(const DoseToday& dose, const Settings& settings,
     case DoseState::skipped: s.answer = QStringLiteral("Skipped"); break;
     case DoseState::asNeeded: {
       // Synced text: bounded so the hours cannot overflow a time.
-      const qint64 minHours = std::clamp<qint64>(wholeNumber(r.meta.value(u"minHours")).value_or(0), 0, 1'000'000);
+      const qint64 minHours = std::clamp<qint64>(wholeCount(r.meta.value(u"minHours")).value_or(0), 0, 1'000'000);
       if (minHours >= 1 && dose.time) s.wait = doseWait(*dose.time + hours(minHours) - at);
       s.takeNow = true;
       break;

@@ -16,7 +16,6 @@ namespace mp {
 
 namespace {
 
-constexpr Argb kDanger = 0xFFFF5C6C;
 
 void showSwatches(const QList<QPushButton*>& swatches, Argb current) {
   for (QPushButton* s : swatches) {
@@ -79,7 +78,7 @@ QDialog* makeListEditor(const Theme& theme, const ReminderList* list, std::share
   };
   if (list && list->id != QLatin1String("inbox")) {
     QPushButton* del = add("listEditor.delete", QStringLiteral("Delete"), kListDelete, "text");
-    del->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kDanger)));
+    del->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.colors.error)));
   }
   buttons->addStretch(1);
   add("listEditor.cancel", QStringLiteral("Cancel"), QDialog::Rejected, "text");

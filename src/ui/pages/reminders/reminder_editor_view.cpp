@@ -4,6 +4,7 @@
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
 #include "core/time/clock.h"
+#include "ui/kit/column_layout.h"
 #include "ui/kit/full_window_form.h"
 #include "ui/kit/muted_label.h"
 #include "ui/kit/presenter.h"
@@ -40,12 +41,6 @@ QWidget* rowOf(QWidget* parent, std::initializer_list<QWidget*> widgets, int str
   return row;
 }
 
-QVBoxLayout* columnOf(QWidget* box, int spacing = 10) {
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(spacing);
-  return column;
-}
 
 // A button shows "&" as a shortcut mark unless doubled.
 QString buttonText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }

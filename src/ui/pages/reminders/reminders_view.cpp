@@ -45,7 +45,6 @@ namespace mp {
 namespace {
 
 constexpr Argb kDoneGreen = 0xFF3DD68C;
-constexpr Argb kDanger = 0xFFFF5C6C;
 constexpr int kSidebarWidth = 240;
 constexpr std::array<ItemKind, 8> kNewKinds{ItemKind::task,     ItemKind::project,  ItemKind::routine, ItemKind::medication,
                                             ItemKind::warranty, ItemKind::followup, ItemKind::bill,    ItemKind::renewal};
@@ -321,7 +320,7 @@ void RemindersPage::buildHeader(QVBoxLayout* column) {
   _emptyTrash = new QPushButton(QStringLiteral("Empty trash"), main);
   _emptyTrash->setObjectName(QStringLiteral("remindersEmptyTrash"));
   _emptyTrash->setProperty("kind", QStringLiteral("text"));
-  _emptyTrash->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kDanger)));
+  _emptyTrash->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(_context.view.theme->colors.error)));
   connect(_emptyTrash, &QPushButton::clicked, this, [this] { spawn(emptyTrash(), QStringLiteral("empty trash")); });
   _headerRow->addWidget(_emptyTrash);
   column->addLayout(_headerRow);
@@ -513,7 +512,7 @@ QWidget* RemindersPage::makeRow(int index) {
   row->setTowardsEnd({.color = kDoneGreen, .icon = QStringLiteral("check"), .run = [this, id] {
     if (ReminderPtr live = byId(_context.view.state->reminders(), id)) swipedDone(live);
   }});
-  row->setTowardsStart({.color = kDanger, .icon = QStringLiteral("delete"), .run = [this, id] {
+  row->setTowardsStart({.color = _context.view.theme->colors.error, .icon = QStringLiteral("delete"), .run = [this, id] {
     if (ReminderPtr live = byId(_context.view.state->reminders(), id))
       spawn(swipedAway(live), QStringLiteral("swipe delete"));
   }});

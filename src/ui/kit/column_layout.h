@@ -1,0 +1,11 @@
+#pragma once
+
+class QVBoxLayout;
+class QWidget;
+
+namespace mp {
+
+// A column filling `box` edge to edge, its children `spacing` apart.
+QVBoxLayout* columnOf(QWidget* box, int spacing = 10);
+
+}  // namespace mp
