@@ -52,14 +52,7 @@ BENCHMARK(BM_RemindersSnapshotWithCounts)->Unit(benchmark::kMillisecond);
 
 void BM_RemindersFirstShow(benchmark::State& run) {
   Setup& s = setup();
-  for (auto _ : run) {
-    auto page = s.shown();
-    benchmark::DoNotOptimize(page->grab());
-    run.PauseTiming();
-    page.reset();
-    QCoreApplication::processEvents();
-    run.ResumeTiming();
-  }
+  bench::timeFirstFrames(run, [&] { return s.shown(); });
 }
 BENCHMARK(BM_RemindersFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -54,14 +54,7 @@ BENCHMARK(BM_TodaySnapshot)->Unit(benchmark::kMillisecond);
 
 void BM_TodayFirstShow(benchmark::State& run) {
   Setup& s = setup();
-  for (auto _ : run) {
-    auto page = s.shown();
-    benchmark::DoNotOptimize(page->grab());
-    run.PauseTiming();
-    page.reset();
-    QCoreApplication::processEvents();
-    run.ResumeTiming();
-  }
+  bench::timeFirstFrames(run, [&] { return s.shown(); });
 }
 BENCHMARK(BM_TodayFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
 

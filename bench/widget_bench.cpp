@@ -57,23 +57,16 @@ void BM_WidgetSnapshot(benchmark::State& run) {
 }
 BENCHMARK(BM_WidgetSnapshot)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond);
 
-void BM_WidgetFirstBuild(benchmark::State& run) {
-  Setup& s = setup();
-  for (auto _ : run) {
-    auto view = bench::shown<WidgetView>({320, 460}, s.loaded.context.view);
-    benchmark::DoNotOptimize(view->grab());
-    run.PauseTiming();
-    view.reset();
-    QCoreApplication::processEvents();
-    run.ResumeTiming();
-  }
-}
-BENCHMARK(BM_WidgetFirstBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // The card at 320 × 460 after its first frame.
 std::unique_ptr<WidgetView> shownCard(Setup& s) {
   return bench::shown<WidgetView>({320, 460}, s.loaded.context.view);
 }
+
+void BM_WidgetFirstBuild(benchmark::State& run) {
+  Setup& s = setup();
+  bench::timeFirstFrames(run, [&] { return shownCard(s); });
+}
+BENCHMARK(BM_WidgetFirstBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WidgetRefreshAfterCompleting(benchmark::State& run) {
   Setup& s = setup();

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QSize>
+
+#include <benchmark/benchmark.h>
 #include <memory>
 #include <utility>
 
@@ -16,6 +18,20 @@ std::unique_ptr<Widget> shown(QSize size, Args &&...args) {
   widget->show();
   QCoreApplication::processEvents();
   return widget;
+}
+
+// Times each widget `show()` returns to its first frame, grabbed; the widget
+// goes between runs, off the clock.
+template <class Show>
+void timeFirstFrames(benchmark::State& run, Show show) {
+  for (auto _ : run) {
+    auto widget = show();
+    benchmark::DoNotOptimize(widget->grab());
+    run.PauseTiming();
+    widget.reset();
+    QCoreApplication::processEvents();
+    run.ResumeTiming();
+  }
 }
 
 }  // namespace mp::bench
