@@ -6,6 +6,7 @@
 #include "core/state/app_state.h"
 #include "support/fake_time.h"
 #include "support/fakes/fake_openers.h"
+#include "support/load_folder.h"
 #include "support/loaded_page.h"
 #include "ui/kit/full_window_form.h"
 #include "ui/kit/reactive_view.h"
@@ -28,7 +29,7 @@ using namespace mp;
 namespace {
 
 struct Setup {
-  test::FakeTime time{Time::fromMs(1'790'000'000'000) + days(3)};
+  test::FakeTime time{bench::loadFolderStart() + days(3)};
   bench::LoadedPage loaded;
   test::FakeOpeners openers;
 

@@ -7,6 +7,7 @@
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
 #include "support/fake_time.h"
+#include "support/load_folder.h"
 #include "support/loaded_page.h"
 #include "support/shown.h"
 #include "ui/widget/widget_actions.h"
@@ -26,7 +27,7 @@ using namespace mp;
 namespace {
 
 // Two days after the first of the folder's reminders, at 09:00.
-Time benchDay() { return Time::fromMs(1'790'000'000'000).startOfDay().addDays(2) + hours(9); }
+Time benchDay() { return bench::loadFolderStart().startOfDay().addDays(2) + hours(9); }
 
 struct Setup {
   test::FakeTime time{benchDay()};
