@@ -6,6 +6,7 @@
 #include "core/time/clock.h"
 #include "support/fakes/fake_openers.h"
 #include "support/loaded_page.h"
+#include "support/shown.h"
 #include "ui/pages/history/history_export.h"
 #include "ui/pages/history/history_view.h"
 
@@ -29,13 +30,7 @@ bench::LoadedPage& setup() {
 }
 
 // A shown page, refreshed and drawn once.
-std::unique_ptr<HistoryPage> shownPage() {
-  auto page = std::make_unique<HistoryPage>(setup().context);
-  page->resize(900, 800);
-  page->show();
-  QCoreApplication::processEvents();
-  return page;
-}
+std::unique_ptr<HistoryPage> shownPage() { return bench::shown<HistoryPage>({900, 800}, setup().context); }
 
 // Drawn now, as the next frame would be.
 void drawn(HistoryPage& page) { page.repaint(); }

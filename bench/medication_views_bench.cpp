@@ -4,12 +4,10 @@
 // medications page, and the section's and the page's refresh after one dose
 // was taken.
 #include "core/state/app_state.h"
-#include "core/store/store.h"
-#include "support/await.h"
 #include "support/fake_time.h"
 #include "support/fakes/fake_openers.h"
-#include "support/fakes/scripted_presenter.h"
 #include "support/load_folder.h"
+#include "support/loaded_page.h"
 #include "ui/kit/full_window_form.h"
 #include "ui/kit/reactive_view.h"
 #include "ui/kit/view_context.h"
@@ -17,12 +15,9 @@
 #include "ui/pages/medications/medications_page_view.h"
 #include "ui/pages/medications/medications_section_snapshot.h"
 #include "ui/pages/medications/medications_section_view.h"
-#include "ui/theme/theme.h"
-#include "ui/theme/theme_style.h"
 
 #include <QApplication>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -34,25 +29,13 @@ using namespace mp;
 namespace {
 
 struct Setup {
-  test::FakeTime time{Time::fromMs(1'790'000'000'000) + days(3)};
-  QTemporaryDir dir;
-  std::shared_ptr<AppState> state;
-  Theme theme;
-  test::ScriptedPresenter presenter;
+  test::FakeTime time{bench::loadFolderStart() + days(3)};
+  bench::LoadedPage loaded;
   test::FakeOpeners openers;
-  ViewContext context;
-
-  Setup() {
-    bench::makeLoadFolder(dir.path());
-    state = test::await(AppState::loadFrom(test::await(Store::at(dir.path()))));
-    theme = buildTheme(state->settings(), Brightness::dark);
-    applyTheme(*qApp, theme);
-    context = {.state = state.get(), .presenter = &presenter, .theme = &theme};
-  }
 
   // A dose to take: the first one the section offers.
   ReminderPtr firstToTake() const {
-    for (const DoseToday& dose : state->dosesToday())
+    for (const DoseToday& dose : loaded.state->dosesToday())
       if (dose.toTake()) return dose.reminder;
     return nullptr;
   }
@@ -64,7 +47,7 @@ Setup& setup() {
 }
 
 void BM_SectionSnapshot(benchmark::State& run) {
-  const AppState& state = *setup().state;
+  const AppState& state = *setup().loaded.state;
   qsizetype rows = 0;
   for (auto _ : run) {
     const MedicationsSectionSnapshot s = medicationsSectionSnapshot(state);
@@ -76,7 +59,7 @@ void BM_SectionSnapshot(benchmark::State& run) {
 BENCHMARK(BM_SectionSnapshot)->Unit(benchmark::kMillisecond);
 
 void BM_PageSnapshot(benchmark::State& run) {
-  const AppState& state = *setup().state;
+  const AppState& state = *setup().loaded.state;
   qsizetype cards = 0;
   for (auto _ : run) {
     const MedicationsPageSnapshot s = medicationsPageSnapshot(state, 900);
@@ -100,7 +83,7 @@ void refreshAfterTaking(benchmark::State& run, ReactiveView* view) {
       run.SkipWithError("no dose to take");
       return;
     }
-    s.state->takeDose(dose);
+    s.loaded.state->takeDose(dose);
     run.ResumeTiming();
     view->refreshIfDirty();
     QCoreApplication::processEvents();
@@ -114,7 +97,7 @@ void BM_SectionRefreshAfterTakingADose(benchmark::State& run) {
   window.resize(460, 800);
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
-  auto* section = new MedicationsSection(setup().context, {}, false, 1.0, page);
+  auto* section = new MedicationsSection(setup().loaded.context.view, {}, false, 1.0, page);
   column->addWidget(section);
   window.setWidget(page);
   window.show();
@@ -128,7 +111,7 @@ void BM_PageRefreshAfterTakingADose(benchmark::State& run) {
   QWidget window;
   window.resize(900, 800);
   window.show();
-  MedicationsPage* page = MedicationsPage::open(setup().context, setup().openers, &window);
+  MedicationsPage* page = MedicationsPage::open(setup().loaded.context.view, setup().openers, &window);
   QCoreApplication::processEvents();
   refreshAfterTaking(run, page);
   run.counters["cards"] = double(page->snapshot().cards.size());

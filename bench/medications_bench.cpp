@@ -19,7 +19,7 @@ namespace {
 
 struct Setup {
   // Three days after the folder's first due time: its doses are missed, late and due.
-  test::FakeTime time{Time::fromMs(1'790'000'000'000) + days(3)};
+  test::FakeTime time{bench::loadFolderStart() + days(3)};
   QTemporaryDir dir;
   std::shared_ptr<AppState> state;
   qsizetype openDoses = 0;

@@ -5,21 +5,15 @@
 #include "core/records/note.h"
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
-#include "core/store/store.h"
-#include "support/await.h"
-#include "support/fakes/scripted_presenter.h"
-#include "support/load_folder.h"
-#include "ui/kit/page_context.h"
+#include "support/loaded_page.h"
+#include "support/shown.h"
 #include "ui/pages/notes/notes_page_snapshot.h"
 #include "ui/pages/notes/notes_page_view.h"
 #include "ui/pages/notes/sketch_painter.h"
-#include "ui/theme/theme.h"
-#include "ui/theme/theme_style.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -40,20 +34,8 @@ Stroke wave(int points, int phase) {
   return s;
 }
 
-struct Setup {
-  QTemporaryDir dir;
-  std::shared_ptr<AppState> state;
-  Theme theme;
-  test::ScriptedPresenter presenter;
-  PageContext context;
-
+struct Setup : bench::LoadedPage {
   Setup() {
-    bench::makeLoadFolder(dir.path());
-    std::shared_ptr<Store> store = test::await(Store::at(dir.path()));
-    state = test::await(AppState::loadFrom(store));
-    theme = buildTheme(state->settings(), Brightness::dark);
-    applyTheme(*qApp, theme);
-    context.view = {.state = state.get(), .presenter = &presenter, .theme = &theme};
     // 25 folders, a pin in 50 and a sketch in 100, as years of use leave them.
     int i = 0;
     for (const NotePtr& n : state->notes()) {
@@ -70,13 +52,7 @@ Setup& setup() {
   return s;
 }
 
-std::unique_ptr<NotesPage> shownPage() {
-  auto page = std::make_unique<NotesPage>(setup().context);
-  page->resize(1360, 852);
-  page->show();
-  QCoreApplication::processEvents();
-  return page;
-}
+std::unique_ptr<NotesPage> shownPage() { return bench::shown<NotesPage>({1360, 852}, setup().context); }
 
 void BM_NotesSnapshot(benchmark::State& run) {
   Setup& s = setup();

@@ -2,20 +2,13 @@
 // (10,000 reminders, many lists and profiles), at 1000 × 800 (the dialog):
 // opened to its first drawn frame, and a chip press redrawn.
 #include "core/state/app_state.h"
-#include "core/store/store.h"
-#include "support/await.h"
-#include "support/fakes/scripted_presenter.h"
-#include "support/load_folder.h"
+#include "support/loaded_page.h"
 #include "ui/kit/full_window_form.h"
-#include "ui/kit/view_context.h"
 #include "ui/pages/reminders/reminder_editor_parts.h"
 #include "ui/pages/reminders/reminder_editor_view.h"
-#include "ui/theme/theme.h"
-#include "ui/theme/theme_style.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -25,22 +18,11 @@ using namespace mp;
 
 namespace {
 
-struct Setup {
-  QTemporaryDir dir;
-  std::shared_ptr<AppState> state;
-  Theme theme;
-  test::ScriptedPresenter presenter;
-  ViewContext context;
+struct Setup : bench::LoadedPage {
   QWidget window;
   ReminderPtr reminder;
 
   Setup() {
-    bench::makeLoadFolder(dir.path());
-    std::shared_ptr<Store> store = test::await(Store::at(dir.path()));
-    state = test::await(AppState::loadFrom(store));
-    theme = buildTheme(state->settings(), Brightness::dark);
-    applyTheme(*qApp, theme);
-    context = {.state = state.get(), .presenter = &presenter, .theme = &theme};
     window.resize(1000, 800);
     window.show();
     // A warranty with steps and alert times of its own: the longest form.
@@ -59,7 +41,7 @@ Setup& setup() {
 void BM_ReminderEditorOpenToFirstFrame(benchmark::State& run) {
   Setup& s = setup();
   for (auto _ : run) {
-    ReminderEditor* editor = ReminderEditor::open(s.context, &s.window, s.reminder, false);
+    ReminderEditor* editor = ReminderEditor::open(s.context.view, &s.window, s.reminder, false);
     s.window.repaint();
     run.PauseTiming();
     delete editor->form();
@@ -71,7 +53,7 @@ BENCHMARK(BM_ReminderEditorOpenToFirstFrame)->Unit(benchmark::kMillisecond)->Use
 
 void BM_ReminderEditorChipPressRedrawn(benchmark::State& run) {
   Setup& s = setup();
-  ReminderEditor* editor = ReminderEditor::open(s.context, &s.window, s.reminder, false);
+  ReminderEditor* editor = ReminderEditor::open(s.context.view, &s.window, s.reminder, false);
   s.window.repaint();
   auto* priorities = editor->findChild<ChoiceChips*>(QStringLiteral("priorities"));
   int i = 0;

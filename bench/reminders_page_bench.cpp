@@ -4,20 +4,15 @@
 // refresh (with the repaint) after one completion, and one search keystroke.
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
-#include "core/store/store.h"
-#include "support/await.h"
 #include "support/fake_time.h"
-#include "support/fakes/scripted_presenter.h"
 #include "support/load_folder.h"
-#include "ui/kit/page_context.h"
+#include "support/loaded_page.h"
+#include "support/shown.h"
 #include "ui/pages/reminders/reminders_snapshot.h"
 #include "ui/pages/reminders/reminders_view.h"
-#include "ui/theme/theme.h"
-#include "ui/theme/theme_style.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -28,31 +23,13 @@ using namespace mp;
 namespace {
 
 // Two days after the first of the folder's reminders, at 09:00.
-Time benchDay() { return Time::fromMs(1'790'000'000'000).startOfDay().addDays(2) + hours(9); }
+Time benchDay() { return bench::loadFolderStart().startOfDay().addDays(2) + hours(9); }
 
 struct Setup {
   test::FakeTime time{benchDay()};
-  QTemporaryDir dir;
-  std::shared_ptr<AppState> state;
-  Theme theme;
-  test::ScriptedPresenter presenter;
-  PageContext context;
+  bench::LoadedPage loaded;
 
-  Setup() {
-    bench::makeLoadFolder(dir.path());
-    std::shared_ptr<Store> store = test::await(Store::at(dir.path()));
-    state = test::await(AppState::loadFrom(store));
-    theme = buildTheme(state->settings(), Brightness::dark);
-    applyTheme(*qApp, theme);
-    context = {.view = {.state = state.get(), .presenter = &presenter, .theme = &theme}};
-  }
-  std::unique_ptr<RemindersPage> shown() {
-    auto page = std::make_unique<RemindersPage>(context);
-    page->resize(1280, 800);
-    page->show();
-    QCoreApplication::processEvents();
-    return page;
-  }
+  std::unique_ptr<RemindersPage> shown() { return bench::shown<RemindersPage>({1280, 800}, loaded.context); }
 };
 
 Setup& setup() {
@@ -62,10 +39,11 @@ Setup& setup() {
 
 void BM_RemindersSnapshotWithCounts(benchmark::State& run) {
   Setup& s = setup();
+  const AppState& state = *s.loaded.state;
   int rows = 0;
   for (auto _ : run) {
     const RemindersSnapshot snap =
-        remindersSnapshot(s.state->reminders(), s.state->lists(), {}, s.time.now(), s.theme.colors);
+        remindersSnapshot(state.reminders(), state.lists(), {}, s.time.now(), s.loaded.theme.colors);
     rows = snap.count;
     benchmark::DoNotOptimize(snap.smart.size());
   }
@@ -75,14 +53,7 @@ BENCHMARK(BM_RemindersSnapshotWithCounts)->Unit(benchmark::kMillisecond);
 
 void BM_RemindersFirstShow(benchmark::State& run) {
   Setup& s = setup();
-  for (auto _ : run) {
-    auto page = s.shown();
-    benchmark::DoNotOptimize(page->grab());
-    run.PauseTiming();
-    page.reset();
-    QCoreApplication::processEvents();
-    run.ResumeTiming();
-  }
+  bench::timeFirstFrames(run, [&] { return s.shown(); });
 }
 BENCHMARK(BM_RemindersFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -100,7 +71,7 @@ void BM_RemindersRefreshAfterCompleting(benchmark::State& run) {
     // The operation itself (history, the save handed on, re-planning) is not
     // the page's: it only marks the page for a refresh on the next turn.
     done = !done;
-    s.state->completeReminder(first, done);
+    s.loaded.state->completeReminder(first, done);
     const bool marked = page->isDirty();
     run.ResumeTiming();
     QCoreApplication::processEvents();

@@ -4,20 +4,14 @@
 // to its first frame at 1360 × 852, and its refresh after one reminder was
 // ticked and after the minute tick.
 #include "core/state/app_state.h"
-#include "core/store/store.h"
-#include "support/await.h"
 #include "support/fake_time.h"
 #include "support/fakes/fake_openers.h"
-#include "support/fakes/scripted_presenter.h"
-#include "support/load_folder.h"
-#include "ui/kit/view_context.h"
+#include "support/loaded_page.h"
+#include "support/shown.h"
 #include "ui/pages/today/today_snapshot.h"
 #include "ui/pages/today/today_view.h"
-#include "ui/theme/theme.h"
-#include "ui/theme/theme_style.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -29,31 +23,16 @@ namespace {
 
 struct Setup {
   test::FakeTime time{Time::fromLocal(2026, 12, 17, 9, 0)};
-  QTemporaryDir dir;
-  std::shared_ptr<AppState> state;
-  Theme theme;
-  test::ScriptedPresenter presenter;
+  bench::LoadedPage loaded;
   test::FakeOpeners openers;
-  PageContext context;
 
   Setup() {
-    bench::makeLoadFolder(dir.path());
-    std::shared_ptr<Store> store = test::await(Store::at(dir.path()));
-    state = test::await(AppState::loadFrom(store));
-    theme = buildTheme(state->settings(), Brightness::dark);
-    applyTheme(*qApp, theme);
-    context = {.view = {.state = state.get(), .presenter = &presenter, .theme = &theme}, .openers = &openers};
+    loaded.context.openers = &openers;
     // One reminder due today, for the tick.
-    state->upsertReminder(std::make_shared<Reminder>(Reminder{.title = QStringLiteral("Call Ann"),
+    loaded.state->upsertReminder(std::make_shared<Reminder>(Reminder{.title = QStringLiteral("Call Ann"),
                                                               .due = Time::fromLocal(2026, 12, 17, 15, 0)}));
   }
-  std::unique_ptr<TodayPage> shown() {
-    auto page = std::make_unique<TodayPage>(context);
-    page->resize(1360, 852);
-    page->show();
-    QCoreApplication::processEvents();
-    return page;
-  }
+  std::unique_ptr<TodayPage> shown() { return bench::shown<TodayPage>({1360, 852}, loaded.context); }
 };
 
 Setup& setup() {
@@ -65,7 +44,7 @@ void BM_TodaySnapshot(benchmark::State& run) {
   Setup& s = setup();
   qsizetype overdue = 0;
   for (auto _ : run) {
-    const TodaySnapshot snap = todaySnapshot(*s.state, s.time.now());
+    const TodaySnapshot snap = todaySnapshot(*s.loaded.state, s.time.now());
     overdue = snap.overdueCount;
     benchmark::DoNotOptimize(overdue);
   }
@@ -75,14 +54,7 @@ BENCHMARK(BM_TodaySnapshot)->Unit(benchmark::kMillisecond);
 
 void BM_TodayFirstShow(benchmark::State& run) {
   Setup& s = setup();
-  for (auto _ : run) {
-    auto page = s.shown();
-    benchmark::DoNotOptimize(page->grab());
-    run.PauseTiming();
-    page.reset();
-    QCoreApplication::processEvents();
-    run.ResumeTiming();
-  }
+  bench::timeFirstFrames(run, [&] { return s.shown(); });
 }
 BENCHMARK(BM_TodayFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -102,7 +74,7 @@ void BM_TodayRefreshAfterTicking(benchmark::State& run) {
     // clock) is not the page's: it only marks the page, whose refresh waits
     // for the event loop.
     done = !done;
-    s.state->completeReminder(call, done);
+    s.loaded.state->completeReminder(call, done);
     run.ResumeTiming();
     QCoreApplication::processEvents();
   }

@@ -6,14 +6,10 @@
 // undo bar and the refresh that follows.
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
-#include "core/store/store.h"
-#include "support/await.h"
 #include "support/fake_time.h"
-#include "support/fakes/scripted_presenter.h"
 #include "support/load_folder.h"
-#include "ui/kit/view_context.h"
-#include "ui/theme/theme.h"
-#include "ui/theme/theme_style.h"
+#include "support/loaded_page.h"
+#include "support/shown.h"
 #include "ui/widget/widget_actions.h"
 #include "ui/widget/widget_snapshot.h"
 #include "ui/widget/widget_undo_bar.h"
@@ -21,7 +17,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -32,26 +27,14 @@ using namespace mp;
 namespace {
 
 // Two days after the first of the folder's reminders, at 09:00.
-Time benchDay() { return Time::fromMs(1'790'000'000'000).startOfDay().addDays(2) + hours(9); }
+Time benchDay() { return bench::loadFolderStart().startOfDay().addDays(2) + hours(9); }
 
 struct Setup {
   test::FakeTime time{benchDay()};
-  QTemporaryDir dir;
-  std::shared_ptr<AppState> state;
-  Theme theme;
-  test::ScriptedPresenter presenter;
-  ViewContext context;
+  bench::LoadedPage loaded;
 
-  Setup() {
-    bench::makeLoadFolder(dir.path());
-    std::shared_ptr<Store> store = test::await(Store::at(dir.path()));
-    state = test::await(AppState::loadFrom(store));
-    theme = buildTheme(state->settings(), Brightness::dark);
-    applyTheme(*qApp, theme);
-    context = {.state = state.get(), .presenter = &presenter, .theme = &theme};
-  }
   void range(WidgetRange r) {
-    state->updateSettings([r](Settings& s) { s.widgetRange = r; });
+    loaded.state->updateSettings([r](Settings& s) { s.widgetRange = r; });
   }
 };
 
@@ -65,7 +48,7 @@ void BM_WidgetSnapshot(benchmark::State& run) {
   s.range(run.range(0) == 7 ? WidgetRange::week : WidgetRange::today);
   qsizetype rows = 0;
   for (auto _ : run) {
-    const WidgetSnapshot snap = widgetSnapshot(*s.state, {}, {}, s.time.now());
+    const WidgetSnapshot snap = widgetSnapshot(*s.loaded.state, {}, {}, s.time.now());
     rows = 0;
     for (const WidgetSection& section : snap.sections) rows += section.rows.size();
     benchmark::DoNotOptimize(rows);
@@ -75,30 +58,16 @@ void BM_WidgetSnapshot(benchmark::State& run) {
 }
 BENCHMARK(BM_WidgetSnapshot)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond);
 
-void BM_WidgetFirstBuild(benchmark::State& run) {
-  Setup& s = setup();
-  for (auto _ : run) {
-    auto view = std::make_unique<WidgetView>(s.context);
-    view->resize(320, 460);
-    view->show();
-    QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(view->grab());
-    run.PauseTiming();
-    view.reset();
-    QCoreApplication::processEvents();
-    run.ResumeTiming();
-  }
-}
-BENCHMARK(BM_WidgetFirstBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // The card at 320 × 460 after its first frame.
 std::unique_ptr<WidgetView> shownCard(Setup& s) {
-  auto view = std::make_unique<WidgetView>(s.context);
-  view->resize(320, 460);
-  view->show();
-  QCoreApplication::processEvents();
-  return view;
+  return bench::shown<WidgetView>({320, 460}, s.loaded.context.view);
 }
+
+void BM_WidgetFirstBuild(benchmark::State& run) {
+  Setup& s = setup();
+  bench::timeFirstFrames(run, [&] { return shownCard(s); });
+}
+BENCHMARK(BM_WidgetFirstBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WidgetRefreshAfterCompleting(benchmark::State& run) {
   Setup& s = setup();
@@ -118,7 +87,7 @@ void BM_WidgetRefreshAfterCompleting(benchmark::State& run) {
     // re-planning) is not the card's: it ends while the card waits hidden.
     view->hide();
     done = !done;
-    s.state->completeReminder(first, done);
+    s.loaded.state->completeReminder(first, done);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     run.ResumeTiming();
     view->show();  // refreshes at once, as it is dirty

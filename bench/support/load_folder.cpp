@@ -77,6 +77,8 @@ Json historyEntry(int i) {
 
 }  // namespace
 
+Time loadFolderStart() { return Time::fromMs(kBaseMs); }
+
 void makeLoadFolder(const QString& dir) {
   writeArray(dir + "/reminders.json", 10'000, reminder);
   writeArray(dir + "/notes.json", 5'000, note);

@@ -212,17 +212,27 @@ class ProgramOnX : public ::testing::Test {
     _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     QTest::qWait(settleMs);
   }
-  // Default settings but the main window shown first, no reminders.
-  void prepareMainWindowFirst() {
+  // Default settings but the main window shown first, holding `reminders`.
+  void prepareMainWindowFirst(const QList<Reminder>& reminders = {}) {
     Settings settings;
     settings.startInWidget = false;
-    prepare(settings, {});
+    prepare(settings, reminders);
+  }
+  // Starts the program; false when its main window never showed at its first size.
+  bool startMainWindow() {
+    start();
+    return QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000);
+  }
+  // Starts the program; its main window at its first size, settled; null when it never showed.
+  QRect startAtFirstSize() {
+    if (!startMainWindow()) return {};
+    QTest::qWait(800);
+    return geometry();
   }
   // Starts the program; its main window, once shown, made `size` (wide enough
   // for the side bar, say); null when it never showed.
   QRect startResized(QSize size) {
-    start();
-    if (!QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000)) return {};
+    if (!startMainWindow()) return {};
     _x.run(QStringLiteral("xdotool"), {"windowsize", ourWindow(), QString::number(size.width()),
                                        QString::number(size.height())});
     if (!QTest::qWaitFor([&] { return geometry().size() == size; }, XvfbSession::kDeadlineMs)) return {};
@@ -393,33 +403,30 @@ TEST_F(ProgramOnX, TheAutostartEntryStartsTheCurrentVersionNotThisOne) {
 // The main window's rail (at its first size): the add button's centre, from the window's top left.
 constexpr QPoint kNewButton(38, 62);
 
+// The form over `window` (a dialog: inset 24, at most 620 × 820, centred), from the window's top left.
+QRect formIn(const QRect& window) {
+  const int w = std::min(620, window.width() - 48), h = std::min(820, window.height() - 48);
+  return {QPoint((window.width() - w) / 2, (window.height() - h) / 2), QSize(w, h)};
+}
+// The form's Save, at its bottom right.
+QPoint saveOf(const QRect& form) { return form.topLeft() + QPoint(form.width() - 16 - 40, form.height() - 12 - 18); }
+
 TEST_F(ProgramOnX, ANewToDoSavedForTomorrowAtNineIsOnDiskAfterSigterm) {
-  Settings settings;
-  settings.startInWidget = false;
-  prepare(settings, {});
-  start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000));
-  QTest::qWait(800);
+  prepareMainWindowFirst();
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
   shot(QStringLiteral("program_editor_0_main.png"));
-  const QRect window = geometry();
-  auto click = [&](QPoint at) {
-    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-  };
   // New → "To-do / reminder", the menu's first entry.
-  click(window.topLeft() + kNewButton);
-  QTest::qWait(600);
+  clickIn(window, kNewButton, 600);
   _x.run(QStringLiteral("xdotool"), {"key", "--delay", "60", "Down", "Return"});
   QTest::qWait(800);
   // The new reminder's title has the focus.
   _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Book the car service"});
-  // The form: a dialog (inset 24, at most 620 × 820, centred); "Tomorrow 9am" under "When", Save at the bottom right.
-  const int w = std::min(620, window.width() - 48), h = std::min(820, window.height() - 48);
-  const QPoint panel = window.topLeft() + QPoint((window.width() - w) / 2, (window.height() - h) / 2);
-  click(panel + QPoint(177, 429));
-  QTest::qWait(600);
+  // The form's "Tomorrow 9am" under "When", then its Save.
+  const QRect form = formIn(window);
+  clickIn(window, form.topLeft() + QPoint(177, 429), 600);
   shot(QStringLiteral("program_editor_1_filled.png"));
-  click(panel + QPoint(w - 16 - 40, h - 12 - 18));
-  QTest::qWait(800);
+  clickIn(window, saveOf(form), 800);
   shot(QStringLiteral("program_editor_2_saved.png"));
   EXPECT_EQ(stop(), 0);
   const Json reminders = document(QStringLiteral("reminders"));
@@ -432,16 +439,10 @@ TEST_F(ProgramOnX, ANewToDoSavedForTomorrowAtNineIsOnDiskAfterSigterm) {
 }
 
 TEST_F(ProgramOnX, ACancelledNewReminderStoresNothing) {
-  Settings settings;
-  settings.startInWidget = false;
-  prepare(settings, {});
-  start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000));
-  QTest::qWait(800);
-  const QRect window = geometry();
-  const QPoint at = window.topLeft() + kNewButton;
-  _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-  QTest::qWait(600);
+  prepareMainWindowFirst();
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+  clickIn(window, kNewButton, 600);
   _x.run(QStringLiteral("xdotool"), {"key", "--delay", "60", "Down", "Return"});
   QTest::qWait(800);
   _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Never mind"});
@@ -723,20 +724,12 @@ constexpr QPoint kUndoButton(656, 617);
 // The Reminders page in the built program: pick a list in its sidebar, quick-add
 // into it, swipe another row into the bin and take it back with Undo.
 TEST_F(ProgramOnX, RemindersPageQuickAddsIntoAListAndUndoesASwipeIntoTheBin) {
-  Settings settings;
-  settings.startInWidget = false;
   Reminder water;
   water.title = QStringLiteral("Water the plants");
-  prepare(settings, {water});
-  start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000));
-  QTest::qWait(800);
-  const QRect window = geometry();
-  auto click = [&](QPoint at) {
-    const QPoint p = window.topLeft() + at;
-    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-    QTest::qWait(500);
-  };
+  prepareMainWindowFirst({water});
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+  auto click = [&](QPoint at) { clickIn(window, at, 500); };
   // The rail's "Reminders", then "Work" among the sidebar's lists.
   click(kRemindersItem);
   shot(QStringLiteral("program_reminders_0_page.png"));
@@ -785,32 +778,24 @@ constexpr QPoint kNotesConfirmDelete(555, 332);
 constexpr QPoint kNotesViewToggle(843, 64);
 
 TEST_F(ProgramOnX, TheNotesBinRestoresOneDeletesAnotherForGoodAndTheListViewIsKept) {
-  Settings settings;
-  settings.startInWidget = false;
-  prepare(settings, {});
+  prepareMainWindowFirst();
   Note kept{.title = "Shopping ideas", .body = "Bread, cheese"};
   Note a{.title = "Alpha plans", .body = "Back from the bin", .deleted = true};
   Note b{.title = "Beta draft", .body = "Gone for good", .deleted = true};
   a.updatedAt = a.createdAt - std::chrono::minutes(5);  // B first in the bin, A second
   put(QStringLiteral("notes"), Json::array({kept.toJson(), a.toJson(), b.toJson()}));
-  start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000));
-  QTest::qWait(800);
-  const QRect window = geometry();
-  auto click = [&](QPoint at) {
-    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-    QTest::qWait(700);
-  };
-  click(window.topLeft() + kNotesRail);
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+  clickIn(window, kNotesRail);
   shot(QStringLiteral("program_notes_0.png"));
-  click(window.topLeft() + kNotesTrash);
+  clickIn(window, kNotesTrash);
   shot(QStringLiteral("program_notes_1_trash.png"));
-  click(window.topLeft() + kNotesSecondRestore);
+  clickIn(window, kNotesSecondRestore);
   shot(QStringLiteral("program_notes_2_restored.png"));
-  click(window.topLeft() + kNotesFirstDelete);
+  clickIn(window, kNotesFirstDelete);
   shot(QStringLiteral("program_notes_3_asked.png"));
-  click(window.topLeft() + kNotesConfirmDelete);
-  click(window.topLeft() + kNotesViewToggle);
+  clickIn(window, kNotesConfirmDelete);
+  clickIn(window, kNotesViewToggle);
   shot(QStringLiteral("program_notes_4_list.png"));
   EXPECT_EQ(stop(), 0);
 
@@ -829,27 +814,17 @@ TEST_F(ProgramOnX, TheNotesBinRestoresOneDeletesAnotherForGoodAndTheListViewIsKe
 
 
 TEST_F(ProgramOnX, QuickAddOnTodayThenTickingItsCircleIsOnDiskAfterSigterm) {
-  Settings settings;
-  settings.startInWidget = false;
-  prepare(settings, {});
-  start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000));
-  QTest::qWait(800);
-  const QRect window = geometry();
-  auto click = [&](QPoint at) {
-    const QPoint p = window.topLeft() + at;
-    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-  };
+  prepareMainWindowFirst();
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
   // The Today page's quick-add field, under the day card and the shortcut chips.
-  click({421, 330});
-  QTest::qWait(400);
+  clickIn(window, {421, 330}, 400);
   _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Call Ann today 3pm"});
   _x.run(QStringLiteral("xdotool"), {"key", "Return"});
   QTest::qWait(800);
   shot(QStringLiteral("program_today_1_added.png"));
   // Its circle: the first row of the "Today" card.
-  click({125, 428});
-  QTest::qWait(800);
+  clickIn(window, {125, 428}, 800);
   shot(QStringLiteral("program_today_2_ticked.png"));
   EXPECT_EQ(stop(), 0);
   const Json reminders = document(QStringLiteral("reminders"));
@@ -864,19 +839,11 @@ TEST_F(ProgramOnX, QuickAddOnTodayThenTickingItsCircleIsOnDiskAfterSigterm) {
 
 
 TEST_F(ProgramOnX, ANewMedicationWithTwoTimesIsTwoDoseRemindersOfOneGroup) {
-  Settings settings;
-  settings.startInWidget = false;
-  prepare(settings, {});
-  start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return geometry().width() >= 900 && geometry().height() >= 620; }, 15000));
-  QTest::qWait(800);
-  const QRect window = geometry();
-  auto click = [&](QPoint at) {
-    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-  };
+  prepareMainWindowFirst();
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
   // New → "Medication", the menu's fifth entry.
-  click(window.topLeft() + kNewButton);
-  QTest::qWait(600);
+  clickIn(window, kNewButton, 600);
   _x.run(QStringLiteral("xdotool"), {"key", "--delay", "60", "Down", "Down", "Down", "Down", "Down", "Return"});
   QTest::qWait(800);
   // The name has the focus; 08:00 is there already, "Midday 12 PM" is the first preset after
@@ -888,11 +855,7 @@ TEST_F(ProgramOnX, ANewMedicationWithTwoTimesIsTwoDoseRemindersOfOneGroup) {
   _x.run(QStringLiteral("xdotool"), keys);
   QTest::qWait(600);
   shot(QStringLiteral("program_medication_1_filled.png"));
-  // Save, at the form's bottom right (a dialog: inset 24, at most 620 × 820, centred).
-  const int w = std::min(620, window.width() - 48), h = std::min(820, window.height() - 48);
-  const QPoint panel = window.topLeft() + QPoint((window.width() - w) / 2, (window.height() - h) / 2);
-  click(panel + QPoint(w - 16 - 40, h - 12 - 18));
-  QTest::qWait(800);
+  clickIn(window, saveOf(formIn(window)), 800);
   shot(QStringLiteral("program_medication_2_saved.png"));
   EXPECT_EQ(stop(), 0);
   const Json reminders = document(QStringLiteral("reminders"));

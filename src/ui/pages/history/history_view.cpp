@@ -8,6 +8,7 @@
 #include "core/time/clock.h"
 #include "ui/kit/presenter.h"
 #include "ui/kit/quiet_set.h"
+#include "ui/kit/search_field.h"
 #include "ui/kit/section_label.h"
 #include "ui/kit/titled_dialog.h"
 #include "ui/openers/openers.h"
@@ -139,11 +140,7 @@ HistoryPage::HistoryPage(PageContext context, QWidget* parent) : ReactiveView(pa
   header->addWidget(_more);
   column->addLayout(header);
 
-  _search = new QLineEdit(this);
-  _search->setObjectName(QStringLiteral("historySearch"));
-  _search->setPlaceholderText(QStringLiteral("Search history"));
-  _search->setClearButtonEnabled(true);
-  _search->addAction(materialIcon(QStringLiteral("search"), qcolor(t.colors.muted), 20), QLineEdit::LeadingPosition);
+  _search = makeSearchField(t, QStringLiteral("historySearch"), QStringLiteral("Search history"), this);
   connect(_search, &QLineEdit::textEdited, this, [this](const QString& text) { setSearch(text); });
   column->addWidget(_search);
 

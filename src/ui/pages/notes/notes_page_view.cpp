@@ -9,6 +9,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/presenter.h"
 #include "ui/kit/quiet_set.h"
+#include "ui/kit/search_field.h"
 #include "ui/kit/section_label.h"
 #include "ui/pages/notes/notes_folder_pane.h"
 #include "ui/pages/notes/notes_list.h"
@@ -152,11 +153,7 @@ QWidget* NotesPage::makeListPane() {
   header->addWidget(_new);
   column->addLayout(header);
 
-  _search = new QLineEdit(_listPane);
-  _search->setObjectName(QStringLiteral("notesSearch"));
-  _search->setPlaceholderText(QStringLiteral("Search notes"));
-  _search->setClearButtonEnabled(true);
-  _search->addAction(materialIcon(QStringLiteral("search"), qcolor(t.colors.muted), 20), QLineEdit::LeadingPosition);
+  _search = makeSearchField(t, QStringLiteral("notesSearch"), QStringLiteral("Search notes"), _listPane);
   connect(_search, &QLineEdit::textChanged, this, [this](const QString& text) { setSearch(text); });
   auto* searchRow = new QHBoxLayout;
   searchRow->setContentsMargins(16, 0, 16, 0);

@@ -16,6 +16,7 @@
 #include "ui/kit/quiet_set.h"
 #include "ui/kit/reminder_tile.h"
 #include "ui/kit/reminder_tile_snapshot.h"
+#include "ui/kit/search_field.h"
 #include "ui/kit/section_label.h"
 #include "ui/kit/swipe_row.h"
 #include "ui/openers/openers.h"
@@ -294,12 +295,8 @@ void RemindersPage::buildHeader(QVBoxLayout* column) {
   _headerRow->addWidget(_count, 0, Qt::AlignVCenter);
   _headerRow->addStretch(1);
 
-  _search = new QLineEdit(main);
-  _search->setObjectName(QStringLiteral("remindersSearch"));
-  _search->setPlaceholderText(QStringLiteral("Search reminders"));
-  _search->setClearButtonEnabled(true);
+  _search = makeSearchField(t, QStringLiteral("remindersSearch"), QStringLiteral("Search reminders"), main);
   _search->setFixedWidth(240);
-  _search->addAction(materialIcon(QStringLiteral("search"), qcolor(t.colors.muted), 20), QLineEdit::LeadingPosition);
   connect(_search, &QLineEdit::textEdited, this, [this](const QString& text) { setSearch(text); });
   _headerRow->addWidget(_search);
 
