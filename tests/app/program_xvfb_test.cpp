@@ -212,6 +212,22 @@ class ProgramOnX : public ::testing::Test {
     _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     QTest::qWait(settleMs);
   }
+  // Clicks `at` in `window`, waits until the screen inside `watch` (from the
+  // window's top left; the whole window when empty) differs from before the
+  // click, then lets what changed settle. False when nothing changed.
+  bool clickUntilChanged(const QRect& window, QPoint at, QRect watch = {}, int settleMs = 300) {
+    const QRect area = (watch.isNull() ? QRect(QPoint(), window.size()) : watch).translated(window.topLeft());
+    const QImage before = shot(QStringLiteral("program_before_click.png")).copy(area);
+    clickIn(window, at, 0);
+    const bool changed = QTest::qWaitFor(
+        [&] {
+          const QImage now = shot(QStringLiteral("program_after_click.png"));
+          return !now.isNull() && now.copy(area) != before;
+        },
+        XvfbSession::kDeadlineMs);
+    QTest::qWait(settleMs);
+    return changed;
+  }
   // Default settings but the main window shown first, holding `reminders`.
   void prepareMainWindowFirst(const QList<Reminder>& reminders = {}) {
     Settings settings;
@@ -682,19 +698,22 @@ TEST_F(ProgramOnX, ANewLoudProfileDeletedThenUndoneIsOnDiskAfterSigterm) {
   prepareMainWindowFirst();
   const QRect window = startResized(kSideBarWindow);
   ASSERT_FALSE(window.isNull());
-  auto click = [&](QPoint at, int settleMs = 700) { clickIn(window, at, settleMs); };
-  click(kSideSettings);
-  click(kSettingsProfiles);
-  click(kNewProfile, 1000);
-  click(kEditorName, 300);
+  // Each step waits for its click to show on screen before the next one: the
+  // editor's caret blinks, so its steps watch the "Loud" chip or the sixth card.
+  const QRect loudChip(kEditorLoud - QPoint(30, 10), QSize(60, 20));
+  const QRect sixthCard(kSixthCardDelete - QPoint(120, 20), QSize(130, 40));
+  ASSERT_TRUE(clickUntilChanged(window, kSideSettings)) << "Settings never opened";
+  ASSERT_TRUE(clickUntilChanged(window, kSettingsProfiles)) << "the Alert profiles section never opened";
+  ASSERT_TRUE(clickUntilChanged(window, kNewProfile, {}, 1000)) << "the profile editor never opened";
+  clickIn(window, kEditorName, 300);
   _x.run(QStringLiteral("xdotool"), {"key", "ctrl+a"});
   _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Night"});
-  click(kEditorLoud, 400);
+  ASSERT_TRUE(clickUntilChanged(window, kEditorLoud, loudChip, 400)) << "Loud was never chosen";
   shot(QStringLiteral("program_profile_editor.png"));
-  click(kEditorSave, 1000);
-  click(kSixthCardDelete);
+  ASSERT_TRUE(clickUntilChanged(window, kEditorSave, loudChip, 1000)) << "the editor never closed";
+  ASSERT_TRUE(clickUntilChanged(window, kSixthCardDelete, sixthCard, 700)) << "the new profile's card stayed";
   shot(QStringLiteral("program_profile_deleted.png"));
-  click(kSnackUndo);
+  ASSERT_TRUE(clickUntilChanged(window, kSnackUndo, sixthCard, 700)) << "Undo never brought the card back";
   shot(QStringLiteral("program_profile_undone.png"));
   EXPECT_EQ(stop(), 0);
   const Json profiles = document(QStringLiteral("profiles"));
