@@ -9,6 +9,7 @@
 #include "ui/kit/drag_to_move.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/section_label.h"
+#include "ui/kit/see_through_scroll.h"
 #include "ui/theme/theme_style.h"
 #include "ui/widget/add_panel.h"
 #include "ui/widget/widget_actions.h"
@@ -28,9 +29,6 @@
 namespace mp {
 
 namespace {
-
-const QString kTransparentScroll =
-    QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: transparent; }");
 
 // Everything but a history entry alone can change what the card shows.
 bool concernsTheCard(Collections changed) { return changed != Collections(Collection::history); }
@@ -81,7 +79,7 @@ WidgetView::WidgetView(const ViewContext& ctx, QWidget* parent)
   _scroll->setFrameShape(QFrame::NoFrame);
   _scroll->setWidgetResizable(true);
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  _scroll->setStyleSheet(kTransparentScroll);
+  makeSeeThrough(_scroll);
   auto* agenda = new QWidget;
   auto* sections = new QVBoxLayout(agenda);
   sections->setContentsMargins(0, 0, 0, 0);

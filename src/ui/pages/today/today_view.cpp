@@ -6,6 +6,7 @@
 #include "ui/kit/empty_placeholders.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/quick_add_bar.h"
+#include "ui/kit/see_through_scroll.h"
 #include "ui/kit/shortcut_chip.h"
 #include "ui/kit/state_reads.h"
 #include "ui/openers/openers.h"
@@ -27,9 +28,6 @@ namespace {
 constexpr Argb kRoutines = 0xFF2EC4A6;
 constexpr Argb kMedications = 0xFFFF6B9A;
 
-const QString kTransparentScroll =
-    QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: transparent; }");
-
 }  // namespace
 
 TodayPage::TodayPage(PageContext context, QWidget* parent)
@@ -43,7 +41,7 @@ TodayPage::TodayPage(PageContext context, QWidget* parent)
   _scroll->setFrameShape(QFrame::NoFrame);
   _scroll->setWidgetResizable(true);
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  _scroll->setStyleSheet(kTransparentScroll);
+  makeSeeThrough(_scroll);
   outer->addWidget(_scroll);
 
   // The scrolled content: the page's body at its reading width, top centre.
@@ -196,7 +194,7 @@ void TodayPage::applyChips() {
     strip->setWidgetResizable(true);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setStyleSheet(kTransparentScroll);
+    makeSeeThrough(strip);
     strip->setFixedHeight(48);
     strip->setWidget(row);
     holder = strip;
