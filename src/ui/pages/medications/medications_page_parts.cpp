@@ -81,4 +81,20 @@ void RecentDoseLine::setDose(const RecentDoseSnapshot& dose) {
   setPlainText(_when, dose.when);
 }
 
+RecentDosesCard::RecentDosesCard(const Theme& t, QWidget* parent) : QFrame(parent), _theme(t) {
+  setProperty("card", true);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(14, 6, 14, 6);
+  column->setSpacing(0);
+  _lines = std::make_unique<KeyedChildren>(column);
+}
+
+void RecentDosesCard::setDoses(const QList<RecentDoseSnapshot>& doses) {
+  _lines->begin();
+  for (qsizetype i = 0; i < doses.size(); ++i)
+    _lines->keep<RecentDoseLine>(QStringLiteral("recent.%1").arg(i), [&] { return new RecentDoseLine(_theme, this); })
+        ->setDose(doses[i]);
+  _lines->end();
+}
+
 }  // namespace mp

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "ui/kit/keyed_children.h"
 #include "ui/kit/tappable.h"
 #include "ui/pages/medications/medications_page_snapshot.h"
 #include "ui/theme/theme.h"
 
+#include <QFrame>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -43,6 +47,19 @@ class RecentDoseLine : public QWidget {
   QLabel* _icon;
   ElidedLabel* _text;
   QLabel* _when;
+};
+
+// The card of the newest doses taken or skipped, one dense line each.
+class RecentDosesCard : public QFrame {
+  Q_OBJECT
+
+ public:
+  RecentDosesCard(const Theme& theme, QWidget* parent = nullptr);
+  void setDoses(const QList<RecentDoseSnapshot>& doses);
+
+ private:
+  Theme _theme;
+  std::unique_ptr<KeyedChildren> _lines;
 };
 
 }  // namespace mp

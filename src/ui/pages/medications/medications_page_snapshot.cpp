@@ -13,10 +13,10 @@
 
 namespace mp {
 
-namespace {
-
-MedCardSnapshot cardOf(const Reminder& first, std::optional<Time> next, const Settings& settings) {
-  MedCardSnapshot card{.group = medGroupId(first), .title = first.title};
+MedCardSnapshot medCardText(const MedGroupSnapshot& group, const Settings& settings) {
+  const Reminder& first = *group.first;
+  const std::optional<Time>& next = group.next;
+  MedCardSnapshot card{.group = group.group, .title = first.title};
   const QString dose = first.meta.value(u"dose");
   if (!dose.isEmpty()) card.title += QStringLiteral(" · ") + dose;
   QStringList pieces;
@@ -31,34 +31,25 @@ MedCardSnapshot cardOf(const Reminder& first, std::optional<Time> next, const Se
   return card;
 }
 
-}  // namespace
-
 MedicationsPageSnapshot medicationsPageSnapshot(const AppState& state, int windowWidth) {
   MedicationsPageSnapshot s;
   s.iconAdd = windowWidth < 480;
   const Settings& settings = state.settings();
 
-  // Groups in the order they first occur, each with its first reminder and its earliest dose.
-  struct Group {
-    ReminderPtr first;
-    std::optional<Time> next;
-  };
-  QList<Group> groups;
   QHash<QString, qsizetype> slot;
   for (const ReminderPtr& r : state.medications()) {
-    const QString id = medGroupId(*r);
+    QString id = medGroupId(*r);
     qsizetype at = slot.value(id, -1);
     if (at < 0) {
-      at = groups.size();
+      at = s.cards.size();
       slot.insert(id, at);
-      groups.append({.first = r});
+      s.cards.append({.group = std::move(id), .first = r});
     }
-    Group& g = groups[at];
+    MedGroupSnapshot& g = s.cards[at];
     if (r->due && (!g.next || *r->due < *g.next)) g.next = r->due;
   }
-  s.empty = groups.isEmpty();
+  s.empty = s.cards.isEmpty();
   if (s.empty) return s;
-  for (const Group& g : groups) s.cards.append(cardOf(*g.first, g.next, settings));
 
   const QString taken = QStringLiteral("taken"), skipped = QStringLiteral("skipped");
   for (const HistoryEntryPtr& e : state.history()) {

@@ -3,6 +3,7 @@
 #include "core/state/app_state.h"
 #include "ui/kit/column_layout.h"
 #include "ui/kit/full_window_form.h"
+#include "ui/kit/lazy_rows.h"
 #include "ui/kit/section_label.h"
 #include "ui/kit/watch_state.h"
 #include "ui/openers/openers.h"
@@ -10,9 +11,6 @@
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,24 +52,11 @@ MedicationsPage::MedicationsPage(const ViewContext& context, Openers& openers, F
   empty->addStretch(2);
   column->addWidget(_empty, 1);
 
-  _list = new QWidget(this);
-  auto* list = columnOf(_list, 0);
-  auto* cards = new QWidget(_list);
-  _cards = std::make_unique<KeyedChildren>(columnOf(cards, 10));
-  list->addWidget(cards);
-  _recentLabel = new SectionLabel(t, QStringLiteral("Recent doses"), nullptr, std::nullopt, _list);
-  list->addWidget(_recentLabel);
-  auto* recentCard = new QFrame(_list);
-  recentCard->setProperty("card", true);
-  recentCard->setObjectName(QStringLiteral("recentDoses"));
-  auto* recent = new QVBoxLayout(recentCard);
-  recent->setContentsMargins(14, 6, 14, 6);
-  recent->setSpacing(0);
-  _recentBox = recentCard;
-  _recent = std::make_unique<KeyedChildren>(recent);
-  list->addWidget(recentCard);
-  list->addStretch(1);
-  column->addWidget(_list, 1);
+  _rows = new LazyRows([this](int index) { return makeRow(index); },
+                       [this](QWidget* row, int index) { updateRow(row, index); }, this);
+  _rows->setObjectName(QStringLiteral("medicationsList"));
+  _rows->setSpacing(10);
+  column->addWidget(_rows, 1);
   watchAppState(this, *_context.state);
 }
 
@@ -86,32 +71,47 @@ void MedicationsPage::resizeEvent(QResizeEvent* event) {
   if (_drawn && (windowWidth() < 480) != _snapshot.iconAdd) markDirty();
 }
 
+namespace {
+const QString kCardKey = QStringLiteral("med.");
+const QString kRecentLabelKey = QStringLiteral("recentDoses.label");
+const QString kRecentKey = QStringLiteral("recentDoses");
+}  // namespace
+
+QWidget* MedicationsPage::makeRow(int index) {
+  const Theme& t = *_context.theme;
+  const QString& key = _rows->keys()[index];
+  QWidget* row = nullptr;
+  if (key == kRecentLabelKey)
+    row = new SectionLabel(t, QStringLiteral("Recent doses"));
+  else if (key == kRecentKey)
+    row = new RecentDosesCard(t);
+  else
+    row = new MedCard(t, [this, group = key.mid(kCardKey.size())] { openEditor(group); });
+  updateRow(row, index);
+  return row;
+}
+
+void MedicationsPage::updateRow(QWidget* row, int index) {
+  if (auto* card = qobject_cast<MedCard*>(row))
+    card->setCard(medCardText(_snapshot.cards[index], _context.state->settings()));
+  else if (auto* recent = qobject_cast<RecentDosesCard*>(row))
+    recent->setDoses(_snapshot.recent);
+}
+
 void MedicationsPage::refresh() {
   if (_form->isClosed()) return;
-  const Theme& t = *_context.theme;
-  MedicationsPageSnapshot s = medicationsPageSnapshot(*_context.state, windowWidth());
+  _snapshot = medicationsPageSnapshot(*_context.state, windowWidth());
+  const MedicationsPageSnapshot& s = _snapshot;
   _addIcon->setVisible(s.iconAdd);
   _addText->setVisible(!s.iconAdd);
   _empty->setVisible(s.empty);
-  _list->setVisible(!s.empty);
+  _rows->setVisible(!s.empty);
 
-  _cards->begin();
-  for (const MedCardSnapshot& card : s.cards) {
-    auto* view = _cards->keep<MedCard>(QStringLiteral("med.") + card.group, [&] {
-      return new MedCard(t, [this, group = card.group] { openEditor(group); }, this);
-    });
-    view->setCard(card);
-  }
-  _cards->end();
-
-  _recent->begin();
-  for (qsizetype i = 0; i < s.recent.size(); ++i)
-    _recent->keep<RecentDoseLine>(QStringLiteral("recent.%1").arg(i), [&] { return new RecentDoseLine(t, _recentBox); })
-        ->setDose(s.recent[i]);
-  _recent->end();
-  _recentLabel->setVisible(!s.recent.isEmpty());
-  _recentBox->setVisible(!s.recent.isEmpty());
-  _snapshot = std::move(s);
+  QStringList keys;
+  keys.reserve(s.cards.size() + 2);
+  for (const MedGroupSnapshot& card : s.cards) keys.append(kCardKey + card.group);
+  if (!s.recent.isEmpty()) keys << kRecentLabelKey << kRecentKey;
+  _rows->setKeys(std::move(keys));
   _drawn = true;
 }
 

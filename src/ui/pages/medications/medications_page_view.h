@@ -1,24 +1,22 @@
 #pragma once
 
-#include "ui/kit/keyed_children.h"
 #include "ui/kit/reactive_view.h"
 #include "ui/kit/view_context.h"
 #include "ui/pages/medications/medications_page_snapshot.h"
 
-#include <memory>
-
 class QPushButton;
-class QVBoxLayout;
 
 namespace mp {
 
 class FullWindowForm;
+class LazyRows;
 class Openers;
 
 // Every medication the user keeps, one card per medicine group, and the
 // newest doses taken or skipped. A page over the window (Escape or the close
 // button go back); it redraws on every change of the state, so doses taken
 // elsewhere show at once. Cards and the add actions open the medication editor.
+// Only the cards in view exist, so a long list redraws as fast as a short one.
 class MedicationsPage : public ReactiveView {
   Q_OBJECT
 
@@ -36,6 +34,8 @@ class MedicationsPage : public ReactiveView {
   MedicationsPage(const ViewContext& context, Openers& openers, FullWindowForm* form);
   int windowWidth() const;
   void openEditor(const std::optional<QString>& group);
+  QWidget* makeRow(int index);
+  void updateRow(QWidget* row, int index);
 
   ViewContext _context;
   Openers& _openers;
@@ -45,11 +45,7 @@ class MedicationsPage : public ReactiveView {
   QPushButton* _addIcon;
   QPushButton* _addText;
   QWidget* _empty;
-  QWidget* _list;
-  std::unique_ptr<KeyedChildren> _cards;
-  QWidget* _recentLabel;
-  QWidget* _recentBox;
-  std::unique_ptr<KeyedChildren> _recent;
+  LazyRows* _rows;
 };
 
 }  // namespace mp

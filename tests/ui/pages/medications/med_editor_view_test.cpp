@@ -74,7 +74,8 @@ TEST_F(MedEditorTest, MetforminWithTheDefaults) {
   EXPECT_EQ(meds[0]->profileId, "p_loud");
   const MedicationsPageSnapshot page = medicationsPageSnapshot(fx.state(), 900);
   ASSERT_EQ(page.cards.size(), 1);
-  EXPECT_TRUE(page.cards[0].detail.startsWith("Every day at 08:00")) << page.cards[0].detail.toStdString();
+  const QString detail = medCardText(page.cards[0], fx.state().settings()).detail;
+  EXPECT_TRUE(detail.startsWith("Every day at 08:00")) << detail.toStdString();
 }
 
 TEST_F(MedEditorTest, SaveRefusesWithoutANameOrATime) {

@@ -7,10 +7,13 @@
 #include "support/state_items.h"
 #include "support/view_fixture.h"
 #include "ui/kit/full_window_form.h"
+#include "ui/pages/medications/medications_page_parts.h"
 #include "ui/pages/medications/medications_page_snapshot.h"
 
+#include <QAbstractScrollArea>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -61,10 +64,12 @@ TEST_F(MedicationsPageTest, CardsPerGroupAndTheNewestTwentyDoses) {
   open();
   const MedicationsPageSnapshot& s = page->snapshot();
   ASSERT_EQ(s.cards.size(), 2);
-  EXPECT_EQ(s.cards[0].title, "Metformin · 500 mg");
-  EXPECT_EQ(s.cards[0].detail, "Every day at 08:00, 20:00 · with food · 30 left · next Today, 20:00");
-  EXPECT_EQ(s.cards[1].title, "Ibuprofen");
-  EXPECT_EQ(s.cards[1].detail, "As needed, at least 4 h apart");
+  const MedCardSnapshot metformin = medCardText(s.cards[0], fx.state().settings());
+  EXPECT_EQ(metformin.title, "Metformin · 500 mg");
+  EXPECT_EQ(metformin.detail, "Every day at 08:00, 20:00 · with food · 30 left · next Today, 20:00");
+  const MedCardSnapshot ibuprofen = medCardText(s.cards[1], fx.state().settings());
+  EXPECT_EQ(ibuprofen.title, "Ibuprofen");
+  EXPECT_EQ(ibuprofen.detail, "As needed, at least 4 h apart");
   ASSERT_EQ(s.recent.size(), kRecentDoses);
   EXPECT_EQ(s.recent[0].text, "Skipped: Dose 24");
   EXPECT_FALSE(s.recent[0].taken);
@@ -97,9 +102,28 @@ TEST_F(MedicationsPageTest, ADoseTakenElsewhereShowsAtOnce) {
   open();
   fx.state().takeDose(fx.state().medGroup(group).first());
   ViewFixture::nextTurn();
-  EXPECT_TRUE(page->snapshot().cards[0].detail.contains("29 left"));
+  EXPECT_TRUE(medCardText(page->snapshot().cards[0], fx.state().settings()).detail.contains("29 left"));
   ASSERT_EQ(page->snapshot().recent.size(), 1);
   EXPECT_EQ(page->snapshot().recent[0].text, "Taken: Metformin");
+}
+
+TEST_F(MedicationsPageTest, AThousandMedicinesMakeOnlyTheCardsInView) {
+  for (int i = 0; i < 1000; ++i)
+    hold(fx.state(), Reminder{.title = QStringLiteral("Medicine %1").arg(i, 4, 10, QLatin1Char('0')),
+                              .due = dayAt(1, 8),
+                              .kind = ItemKind::medication});
+  open();
+  ASSERT_EQ(page->snapshot().cards.size(), 1000);
+  const QList<MedCard*> made = page->findChildren<MedCard*>();
+  EXPECT_GT(made.size(), 0);
+  EXPECT_LT(made.size(), 30);
+  // The last card comes when scrolled to, with its text.
+  auto* list = page->findChild<QAbstractScrollArea*>(QStringLiteral("medicationsList"));
+  list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+  ViewFixture::nextTurn();
+  auto* last = page->findChild<QWidget*>(QStringLiteral("med.") + page->snapshot().cards.last().group);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->accessibleName(), "Medicine 0999");
 }
 
 }  // namespace
