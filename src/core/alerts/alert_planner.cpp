@@ -75,35 +75,37 @@ class TimesOfDay {
   std::map<std::pair<qint64, int>, Time> _cache;
 };
 
-class Planner {
+}  // namespace
+
+class AlertPlanner {
  public:
-  Planner(const AlertPlanInput& in, Time from, Duration span, std::optional<Time> notBefore)
+  AlertPlanner(const AlertPlanInput& in, Time from, Duration span, std::optional<Time> notBefore)
       : _in(in), _from(from), _to(from + span), _span(span), _notBefore(notBefore) {}
 
-  std::vector<PlannedAlert> run() {
+  AlertPlan run() && {
+    _plan._defaultProfileId = _in.settings.defaultProfileId;
     planReminders();
     planEvents();
     if (_in.settings.morningBriefing) planBriefings();
     // Snoozed copies are all planned, however far ahead: the alert timer's
     // cap brings a late one back in time.
     for (const PlannedAlert& s : _in.snoozed)
-      if (!_notBefore || s.fireAt >= *_notBefore) _out.push_back(s);
-    // Sorted through an index: moving whole alerts around is the slow part.
-    std::vector<std::uint32_t> order(_out.size());
+      if (!_notBefore || s.fireAt >= *_notBefore) keepReady(PlannedAlert(s));
+    std::vector<AlertPlan::Entry>& entries = _plan._entries;
+    std::vector<std::uint32_t>& order = _plan._order;
+    order.resize(entries.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return _out[a].fireAt < _out[b].fireAt; });
-    std::vector<PlannedAlert> sorted;
-    sorted.reserve(order.size());
-    for (const std::uint32_t i : order) sorted.push_back(std::move(_out[i]));
-    return sorted;
+                     [&](std::uint32_t a, std::uint32_t b) { return entries[a].fireAt < entries[b].fireAt; });
+    return std::move(_plan);
   }
 
  private:
   // Whether an alert at `fireAt` belongs in the plan.
   bool wanted(Time fireAt) const { return fireAt <= _to && (!_notBefore || fireAt >= *_notBefore); }
-  void keep(PlannedAlert&& alert) {
-    if (wanted(alert.fireAt)) _out.push_back(std::move(alert));
+  void keepReady(PlannedAlert&& alert) {
+    _plan._entries.push_back({.fireAt = alert.fireAt, .ready = true, .at = std::uint32_t(_plan._ready.size())});
+    _plan._ready.push_back(std::move(alert));
   }
 
   // Whether no offset can bring an alert based near `due` into the plan;
@@ -133,29 +135,21 @@ class Planner {
       if (outside(*r.due, r.allDay ? kAllDaySpread : Duration(0), rangeOf(*offsets))) continue;
 
       const Time base = r.allDay ? _timesOfDay.at(r.due->date(), kAllDayReminderHour) : *r.due;
-      const QString subtitle = r.kind == ItemKind::medication ? medSubtitle(r) : r.notes;
       std::optional<Argb> color = r.color;
       if (!color) {
         const auto it = listColor.constFind(r.listId);
         color = it != listColor.cend() ? std::optional<Argb>(*it) : firstListColor;
       }
+      const auto at = std::uint32_t(_plan._reminders.size());
+      bool planned = false;
       for (const std::int64_t m : *offsets) {
         const Time fireAt = base - minutes(m);
         if (!wanted(fireAt)) continue;
-        _out.push_back(PlannedAlert{
-            .key = reminderAlertKey(r.id, base, m),
-            .fireAt = fireAt,
-            .kind = AlertKind::reminder,
-            .refId = r.id,
-            .title = r.title,
-            .subtitle = subtitle,
-            .due = base,
-            .profileId = r.profileId.value_or(_in.settings.defaultProfileId),
-            .offsetMinutes = static_cast<int>(m),
-            .urgent = r.priority == Priority::urgent,
-            .color = color,
-        });
+        // Offsets come from lists of int, so the narrowing keeps every value.
+        _plan._entries.push_back({.fireAt = fireAt, .at = at, .offsetMinutes = std::int32_t(m), .base = base, .color = color});
+        planned = true;
       }
+      if (planned) _plan._reminders.push_back(rp);
     }
   }
 
@@ -183,7 +177,7 @@ class Planner {
       for (const std::int64_t m : e.allDay ? kAtStart : offsets) {
         const Time fireAt = base - minutes(m);
         if (!wanted(fireAt)) continue;
-        _out.push_back(PlannedAlert{
+        keepReady(PlannedAlert{
             .key = eventAlertKey(occurrence, m),
             .fireAt = fireAt,
             .kind = AlertKind::event,
@@ -207,7 +201,7 @@ class Planner {
       const Time day = Time::fromLocal(first.addDays(j));
       const Time fireAt = day + minutes(_in.settings.morningBriefingAt);
       if (!wanted(fireAt)) continue;
-      _out.push_back(PlannedAlert{
+      keepReady(PlannedAlert{
           .key = briefingAlertKey(day),
           .fireAt = fireAt,
           .kind = AlertKind::briefing,
@@ -229,14 +223,48 @@ class Planner {
   const Duration _span;
   const std::optional<Time> _notBefore;
   TimesOfDay _timesOfDay;
-  std::vector<PlannedAlert> _out;
+  AlertPlan _plan;
 };
 
-}  // namespace
+QString AlertPlan::key(qsizetype i) const {
+  const Entry& e = entry(i);
+  if (e.ready) return _ready[e.at].key;
+  return reminderAlertKey(_reminders[e.at]->id, e.base, e.offsetMinutes);
+}
+
+PlannedAlert AlertPlan::alert(qsizetype i) const {
+  const Entry& e = entry(i);
+  if (e.ready) return _ready[e.at];
+  const Reminder& r = *_reminders[e.at];
+  return PlannedAlert{
+      .key = reminderAlertKey(r.id, e.base, e.offsetMinutes),
+      .fireAt = e.fireAt,
+      .kind = AlertKind::reminder,
+      .refId = r.id,
+      .title = r.title,
+      .subtitle = r.kind == ItemKind::medication ? medSubtitle(r) : r.notes,
+      .due = e.base,
+      .profileId = r.profileId.value_or(_defaultProfileId),
+      .offsetMinutes = e.offsetMinutes,
+      .urgent = r.priority == Priority::urgent,
+      .color = e.color,
+  };
+}
+
+std::vector<PlannedAlert> AlertPlan::all() const {
+  std::vector<PlannedAlert> alerts;
+  alerts.reserve(_order.size());
+  for (qsizetype i = 0; i < size(); ++i) alerts.push_back(alert(i));
+  return alerts;
+}
+
+AlertPlan planAlertTimes(const AlertPlanInput& input, Time from, Duration span, std::optional<Time> notBefore) {
+  return AlertPlanner(input, from, span, notBefore).run();
+}
 
 std::vector<PlannedAlert> planAlerts(const AlertPlanInput& input, Time from, Duration span,
                                     std::optional<Time> notBefore) {
-  return Planner(input, from, span, notBefore).run();
+  return planAlertTimes(input, from, span, notBefore).all();
 }
 
 }  // namespace mp

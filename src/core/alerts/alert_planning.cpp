@@ -58,13 +58,16 @@ void AlertEngine::reschedule(bool catchUpMissed) {
   const bool catchUp = catchUpMissed && _data.settings->missedAlerts;
   const Time lookFrom = at - (catchUp ? kCatchUpLookBack : kLookBack);
 
-  // Briefing texts are worked out only for the briefings that fire.
-  const std::vector<PlannedAlert> plan = mp::planAlerts(planInputOf(_data, *_state), lookFrom, kPlanSpan, lookFrom);
+  // Briefing texts are worked out only for the briefings that fire; alerts are
+  // made only for those due now and the next one.
+  const AlertPlanInput input = planInputOf(_data, *_state);
+  const AlertPlan plan = planAlertTimes(input, lookFrom, kPlanSpan, lookFrom);
 
   QList<PlannedAlert> due = catchUpMissed ? _staleSnoozed(lookFrom) : QList<PlannedAlert>();
-  for (const PlannedAlert& a : plan) {
-    if (a.fireAt > at) break;
-    if (!_state->fired.contains(a.key)) due.append(a);
+  qsizetype ahead = 0;
+  for (; ahead < plan.size() && plan.fireAt(ahead) <= at; ++ahead) {
+    PlannedAlert a = plan.alert(ahead);
+    if (!_state->fired.contains(a.key)) due.append(std::move(a));
   }
 
   // One alert per item occurrence: the latest due, in the order the items first came.
@@ -95,10 +98,11 @@ void AlertEngine::reschedule(bool catchUpMissed) {
   // Firing notifies listeners; one of them may have re-planned meanwhile, and its timer stands.
   if (run != _replans) return;
 
-  const auto next = std::find_if(plan.cbegin(), plan.cend(),
-                                 [&](const PlannedAlert& a) { return a.fireAt > at && !_state->fired.contains(a.key); });
-  if (next == plan.cend()) return;
-  _alertTimer.start(std::min(next->fireAt - at, Duration(kLongestWait)), [this] { reschedule(); });
+  for (; ahead < plan.size(); ++ahead)
+    if (!_state->fired.contains(plan.key(ahead))) {
+      _alertTimer.start(std::min(plan.fireAt(ahead) - at, Duration(kLongestWait)), [this] { reschedule(); });
+      return;
+    }
 }
 
 QList<PlannedAlert> AlertEngine::_staleSnoozed(Time lookFrom) {
