@@ -33,7 +33,13 @@ void AppState::_saveReminders() {
     return jsonArrayOf(reminders, unreadable);
   }));
 }
-void AppState::_saveNotes() { write(*store, Collection::notes, jsonArrayOf(_data.notes, _unreadable[documentKey(Collection::notes)])); }
+void AppState::_saveNotes() {
+  // As the reminders: a note editor stores at every pause in typing, and the
+  // whole list converted each time would cost milliseconds per keystroke burst.
+  write(*store, Collection::notes, Store::Producer([notes = _data.notes, unreadable = _unreadable[documentKey(Collection::notes)]] {
+    return jsonArrayOf(notes, unreadable);
+  }));
+}
 void AppState::_saveSources() { write(*store, Collection::sources, jsonArrayOf(_data.sources, _unreadable[documentKey(Collection::sources)])); }
 void AppState::_saveEvents() { write(*store, Collection::events, jsonArrayOf(_data.events, _unreadable[documentKey(Collection::events)])); }
 
