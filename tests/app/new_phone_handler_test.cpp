@@ -10,7 +10,7 @@
 namespace mp::test {
 namespace {
 
-class RecordingSpeaker final : public Speaker {
+class PhoneSpeakerLog final : public Speaker {
  public:
   QStringList texts;
   QStringList sources;
@@ -46,7 +46,7 @@ class NewPhoneHandlerTest : public ::testing::Test {
 
   StateFixture f;
   AppState& state;
-  RecordingSpeaker speaker;
+  PhoneSpeakerLog speaker;
   QStringList dismissed;
   QStringList todos;
 };

@@ -19,7 +19,7 @@ struct Outcome {
 };
 
 // QCoro's waitFor does not pass exceptions on, so the failure is caught inside.
-QCoro::Task<> capture(QCoro::Task<QVariant> task, Outcome& outcome) {
+QCoro::Task<> captureOutcome(QCoro::Task<QVariant> task, Outcome& outcome) {
   try {
     outcome.value = co_await std::move(task);
   } catch (const ChannelError& e) {
@@ -29,7 +29,7 @@ QCoro::Task<> capture(QCoro::Task<QVariant> task, Outcome& outcome) {
 
 Outcome run(ChannelRegistry& registry, const char* channel, const char* method, QVariantMap args = {}) {
   Outcome outcome;
-  QCoro::waitFor(capture(registry.invoke(QString::fromLatin1(channel), QString::fromLatin1(method), args), outcome));
+  QCoro::waitFor(captureOutcome(registry.invoke(QString::fromLatin1(channel), QString::fromLatin1(method), args), outcome));
   return outcome;
 }
 

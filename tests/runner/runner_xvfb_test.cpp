@@ -53,7 +53,7 @@ class Service {
   QProcess _process;
 };
 
-QString run(const QString& program, const QStringList& args, const QString& display) {
+QString runTool(const QString& program, const QStringList& args, const QString& display) {
   QProcess tool;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), display);
@@ -118,12 +118,12 @@ TEST(RunnerOnX11, ScaledHiddenWindowDarkTitleAndWakeUp) {
   ASSERT_FALSE(first.waitForLine(QStringLiteral("ready")).isNull()) << first.lines().join(u'\n').toStdString();
 
   // Qt's client-leader window carries the same name; the host window is the one with the class.
-  const QString tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, display);
+  const QString tree = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, display);
   const auto host = QRegularExpression(QStringLiteral("(0x[0-9a-f]+) \"Mirel Pindle\": \\(\"MirelPindle\" \"Mirel Pindle\"\\)"))
                         .match(tree);
   ASSERT_TRUE(host.hasMatch()) << tree.toStdString();
   const QStringList byName{QStringLiteral("-id"), host.captured(1)};
-  const QString info = run(QStringLiteral("xwininfo"), byName, display);
+  const QString info = runTool(QStringLiteral("xwininfo"), byName, display);
   EXPECT_EQ(field(info, "Absolute upper-left X"), 15) << info.toStdString();
   EXPECT_EQ(field(info, "Absolute upper-left Y"), 15);
   EXPECT_EQ(field(info, "Width"), 480);
@@ -131,7 +131,7 @@ TEST(RunnerOnX11, ScaledHiddenWindowDarkTitleAndWakeUp) {
   EXPECT_TRUE(info.contains(QStringLiteral("Map State: IsUnMapped"))) << "the runner showed its window";
 
   auto themeVariant = [&] {
-    return run(QStringLiteral("xprop"), byName + QStringList{QStringLiteral("_GTK_THEME_VARIANT")}, display).trimmed();
+    return runTool(QStringLiteral("xprop"), byName + QStringList{QStringLiteral("_GTK_THEME_VARIANT")}, display).trimmed();
   };
   const QString dark = QStringLiteral("_GTK_THEME_VARIANT(UTF8_STRING) = \"dark\"");
   EXPECT_TRUE(eventually([&] { return themeVariant() == dark; })) << themeVariant().toStdString();
@@ -151,7 +151,7 @@ TEST(RunnerOnX11, ScaledHiddenWindowDarkTitleAndWakeUp) {
   EXPECT_FALSE(first.waitForLine(QStringLiteral("screenshot saved")).isNull());
   EXPECT_TRUE(QFileInfo(screenshot).size() > 0);
 
-  const QString shown = run(QStringLiteral("xwininfo"), byName, display);
+  const QString shown = runTool(QStringLiteral("xwininfo"), byName, display);
   EXPECT_TRUE(shown.contains(QStringLiteral("Map State: IsViewable"))) << shown.toStdString();
   EXPECT_EQ(field(shown, "Absolute upper-left X"), 15);
   EXPECT_EQ(field(shown, "Width"), 480);

@@ -19,7 +19,7 @@ QString calendar(const QString& body) {
 
 QString event(const QString& lines) { return QStringLiteral("BEGIN:VEVENT\r\n") + lines + QStringLiteral("END:VEVENT\r\n"); }
 
-Time inZone(const char* zone, int y, int mo, int d, int h, int mi) {
+Time readInZone(const char* zone, int y, int mo, int d, int h, int mi) {
   return Time::fromDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone(zone)));
 }
 
@@ -65,7 +65,7 @@ TEST(IcsRRule, Until) {
   // A date-only UNTIL includes its whole day.
   EXPECT_EQ(ics::parseRRule(u"FREQ=DAILY;UNTIL=20250331").until, Time::fromLocal(2025, 3, 31, 23, 59));
   // Midnight UTC is not local midnight in either zone: used as read.
-  EXPECT_EQ(ics::parseRRule(u"FREQ=DAILY;UNTIL=20250331T000000Z").until, inZone("UTC", 2025, 3, 31, 0, 0));
+  EXPECT_EQ(ics::parseRRule(u"FREQ=DAILY;UNTIL=20250331T000000Z").until, readInZone("UTC", 2025, 3, 31, 0, 0));
   EXPECT_EQ(ics::parseRRule(u"FREQ=DAILY;UNTIL=20250331T000000").until, Time::fromLocal(2025, 3, 31, 23, 59));
   EXPECT_FALSE(ics::parseRRule(u"FREQ=DAILY;UNTIL=soon").until);
 }
@@ -85,9 +85,9 @@ TEST(IcsReader, AllDayAndTimedStarts) {
   EXPECT_TRUE(day.allDay);
   EXPECT_EQ(day.start, Time::fromLocal(2025, 3, 10));
   EXPECT_EQ(day.end, day.start + days(1));
-  EXPECT_EQ(r.events[1].start, inZone("UTC", 2025, 3, 10, 9, 0));
-  EXPECT_EQ(r.events[1].end, inZone("UTC", 2025, 3, 10, 10, 0));
-  EXPECT_EQ(r.events[2].start, inZone("Europe/Berlin", 2025, 3, 10, 9, 0));
+  EXPECT_EQ(r.events[1].start, readInZone("UTC", 2025, 3, 10, 9, 0));
+  EXPECT_EQ(r.events[1].end, readInZone("UTC", 2025, 3, 10, 10, 0));
+  EXPECT_EQ(r.events[2].start, readInZone("Europe/Berlin", 2025, 3, 10, 9, 0));
   EXPECT_EQ(r.events[3].start, Time::fromLocal(2025, 3, 10, 9, 0));
   EXPECT_EQ(r.events[4].start, Time::fromLocal(2025, 3, 10, 9, 0));
   EXPECT_EQ(r.events[4].end, r.events[4].start);
@@ -98,12 +98,12 @@ TEST(IcsReader, CalendarZoneAppliesToLaterDates) {
   const QString ev = event("UID:a\r\nDTSTART:20250310T090000\r\n");
   const auto before = parseIcs(calendar("X-WR-TIMEZONE: Europe/London \r\nX-WR-CALNAME:Work\\, shared\r\n" + ev), "s");
   ASSERT_EQ(before.events.size(), 1);
-  EXPECT_EQ(before.events[0].start, inZone("Europe/London", 2025, 3, 10, 9, 0));
+  EXPECT_EQ(before.events[0].start, readInZone("Europe/London", 2025, 3, 10, 9, 0));
   EXPECT_EQ(before.calendarName, "Work, shared");
   const auto after = parseIcs(calendar(ev + "X-WR-TIMEZONE:Europe/London\r\n"), "s");
   EXPECT_EQ(after.events[0].start, Time::fromLocal(2025, 3, 10, 9, 0));
   const auto windows = parseIcs(calendar("X-WR-TIMEZONE:Tokyo Standard Time\r\n" + ev), "s");
-  EXPECT_EQ(windows.events[0].start, inZone("Asia/Tokyo", 2025, 3, 10, 9, 0));
+  EXPECT_EQ(windows.events[0].start, readInZone("Asia/Tokyo", 2025, 3, 10, 9, 0));
 }
 
 // Names real feeds write that are no zone: the database does not know them,
@@ -131,7 +131,7 @@ TEST(IcsReader, ZoneNamesThatAreNoZoneReadAsFloatingTime) {
                                               ":20250310T090000\r\n")),
                                "s");
     ASSERT_EQ(read.events.size(), 1) << zone;
-    EXPECT_EQ(read.events[0].start, inZone(zone, 2025, 3, 10, 9, 0)) << zone;
+    EXPECT_EQ(read.events[0].start, readInZone(zone, 2025, 3, 10, 9, 0)) << zone;
   }
 }
 
@@ -299,11 +299,11 @@ TEST(EventExpansion, ASeriesRecursOnItsOwnZonesWallClock) {
   ASSERT_TRUE(series);
   EXPECT_EQ(series->tz, "America/New_York");
   QList<Time> starts;
-  for (const EventOccurrence& o : expandEvents(r.events, inZone("UTC", 2025, 3, 1, 0, 0), inZone("UTC", 2025, 4, 15, 0, 0)))
+  for (const EventOccurrence& o : expandEvents(r.events, readInZone("UTC", 2025, 3, 1, 0, 0), readInZone("UTC", 2025, 4, 15, 0, 0)))
     starts.append(o.start);
-  EXPECT_EQ(starts, (QList<Time>{inZone("America/New_York", 2025, 3, 3, 10, 0), inZone("America/New_York", 2025, 3, 10, 10, 0),
-                                 inZone("America/New_York", 2025, 3, 24, 15, 0), inZone("America/New_York", 2025, 3, 31, 10, 0),
-                                 inZone("America/New_York", 2025, 4, 7, 10, 0)}));
+  EXPECT_EQ(starts, (QList<Time>{readInZone("America/New_York", 2025, 3, 3, 10, 0), readInZone("America/New_York", 2025, 3, 10, 10, 0),
+                                 readInZone("America/New_York", 2025, 3, 24, 15, 0), readInZone("America/New_York", 2025, 3, 31, 10, 0),
+                                 readInZone("America/New_York", 2025, 4, 7, 10, 0)}));
 
   // The zone is kept through storage; events without one are stored as before.
   EXPECT_EQ(CalendarEvent::fromJson(series->toJson()).tz, "America/New_York");

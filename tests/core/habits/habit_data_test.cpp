@@ -6,7 +6,7 @@ using namespace mp;
 
 namespace {
 
-const Time kNow = Time::fromMs(1'800'000'000'000);
+const Time kDataNow = Time::fromMs(1'800'000'000'000);
 
 AlertAnswer answerAt(Time t) { return {t, "reminder", "done", 0, 3, 0, ""}; }
 Spoken spokenAt(Time t) { return {t, "alert", false, false}; }
@@ -87,12 +87,12 @@ TEST(HabitData, WholeReadFailsOnMembersOfTheWrongKind) {
 }
 
 TEST(HabitData, PruneDropsObservationsOlderThanSixtyDays) {
-  const Time edge = kNow - seconds(5'184'000);
+  const Time edge = kDataNow - seconds(5'184'000);
   HabitData d;
-  d.answers = {answerAt(edge - seconds(1)), answerAt(edge), answerAt(kNow)};
+  d.answers = {answerAt(edge - seconds(1)), answerAt(edge), answerAt(kDataNow)};
   d.spoken = {spokenAt(edge - milliseconds(1)), spokenAt(edge + seconds(1))};
   d.opens = {edge - days(1), edge};
-  d.prune(kNow);
+  d.prune(kDataNow);
   ASSERT_EQ(d.answers.size(), 2u);
   EXPECT_EQ(d.answers[0].t, edge);
   ASSERT_EQ(d.spoken.size(), 1u);
@@ -100,26 +100,26 @@ TEST(HabitData, PruneDropsObservationsOlderThanSixtyDays) {
 }
 
 TEST(HabitData, PruneForgetsDeclinesOlderThanOneHundredTwentyDaysButKeepsAnnouncements) {
-  const std::int64_t edge = (kNow - seconds(10'368'000)).ms();
+  const std::int64_t edge = (kDataNow - seconds(10'368'000)).ms();
   HabitData d;
   d.setNo("old", edge - 1);
   d.setNo("edge", edge);
-  d.setNo("new", kNow.ms());
+  d.setNo("new", kDataNow.ms());
   d.announced = {"ancient"};
   d.lastAnnounced = 1;
-  d.prune(kNow);
-  EXPECT_EQ(d.no, (std::vector<std::pair<QString, std::int64_t>>{{"edge", edge}, {"new", kNow.ms()}}));
+  d.prune(kDataNow);
+  EXPECT_EQ(d.no, (std::vector<std::pair<QString, std::int64_t>>{{"edge", edge}, {"new", kDataNow.ms()}}));
   EXPECT_EQ(d.announced, QStringList{"ancient"});
   EXPECT_EQ(d.lastAnnounced, 1);
 }
 
 TEST(HabitData, PruneKeepsTheLastFifteenHundredOfEachList) {
   HabitData d;
-  for (int i = 0; i < 1600; ++i) d.spoken.push_back(spokenAt(kNow - seconds(1600 - i)));
-  d.prune(kNow);
+  for (int i = 0; i < 1600; ++i) d.spoken.push_back(spokenAt(kDataNow - seconds(1600 - i)));
+  d.prune(kDataNow);
   ASSERT_EQ(d.spoken.size(), 1500u);
-  EXPECT_EQ(d.spoken.front().t, kNow - seconds(1500));
-  EXPECT_EQ(d.spoken.back().t, kNow - seconds(1));
+  EXPECT_EQ(d.spoken.front().t, kDataNow - seconds(1500));
+  EXPECT_EQ(d.spoken.back().t, kDataNow - seconds(1));
 }
 
 // A document grown by years of declines: read and written back in stored order.

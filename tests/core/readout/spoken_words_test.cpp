@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kEllipsis = QString(QChar(0x2026));
+const QString kWordsEllipsis = QString(QChar(0x2026));
 
 // `length` units of filler words with a sentence end (". ") whose full stop sits at `stopAt`.
 QString textWithStopAt(qsizetype stopAt, qsizetype length) {
@@ -41,7 +41,7 @@ TEST(Clean, LinksBreaksMarkupAndSpaces) {
 }
 
 TEST(FirstWords, CutsAndAddsEllipsisOnlyWhenWordsAreLeftOut) {
-  EXPECT_EQ(firstWords(u"see you at six"_s, 2), u"see you"_s + kEllipsis);
+  EXPECT_EQ(firstWords(u"see you at six"_s, 2), u"see you"_s + kWordsEllipsis);
   EXPECT_EQ(firstWords(u"see you at six"_s, 4), u"see you at six"_s);
   EXPECT_EQ(firstWords(u"see you at six"_s, 9), u"see you at six"_s);
   EXPECT_EQ(firstWords(u"  see\n\nyou  "_s, 5), u"see you"_s);
@@ -52,7 +52,7 @@ TEST(CapWords, ZeroOrLessLeavesTheTextUntouched) {
   const QString raw = u"read https://example.com\nnow"_s;
   EXPECT_EQ(capWords(raw, 0), raw);
   EXPECT_EQ(capWords(raw, -3), raw);
-  EXPECT_EQ(capWords(raw, 2), u"read a"_s + kEllipsis);
+  EXPECT_EQ(capWords(raw, 2), u"read a"_s + kWordsEllipsis);
 }
 
 TEST(Cap, ShortTextIsOnlyCleaned) {
@@ -68,16 +68,16 @@ TEST(Cap, CutsAfterTheLastSentenceEndPastTheMiddle) {
 
 TEST(Cap, CutsAtTheLimitWhenTheLastSentenceEndIsEarly) {
   const QString t = textWithStopAt(700, 2000);
-  EXPECT_EQ(_cap(t), t.left(1500) + kEllipsis);
+  EXPECT_EQ(_cap(t), t.left(1500) + kWordsEllipsis);
   const QString none(2000, u'x');
-  EXPECT_EQ(_cap(none), none.left(1500) + kEllipsis);
+  EXPECT_EQ(_cap(none), none.left(1500) + kWordsEllipsis);
 }
 
 TEST(Cap, NeverSplitsASurrogatePair) {
   // 1499 units, then an emoji (two units) straddling the limit.
   const QString t = QString(1499, u'x') + u"\U0001F600"_s + QString(100, u'y');
   const QString capped = _cap(t);
-  EXPECT_EQ(capped, QString(1499, u'x') + kEllipsis);
+  EXPECT_EQ(capped, QString(1499, u'x') + kWordsEllipsis);
   EXPECT_FALSE(capped.at(capped.size() - 2).isHighSurrogate());
 }
 
@@ -94,7 +94,7 @@ TEST(End, AddsAFullStopUnlessTheSentenceIsEnded) {
   EXPECT_EQ(_end(u"Hi!"_s), u"Hi!"_s);
   EXPECT_EQ(_end(u"Hi?"_s), u"Hi?"_s);
   EXPECT_EQ(_end(u"Hi."_s), u"Hi."_s);
-  EXPECT_EQ(_end(u"Hi"_s + kEllipsis), u"Hi"_s + kEllipsis);
+  EXPECT_EQ(_end(u"Hi"_s + kWordsEllipsis), u"Hi"_s + kWordsEllipsis);
 }
 
 TEST(Names, SaysDistinctNonBlankNames) {

@@ -11,11 +11,11 @@
 using namespace mp;
 
 namespace {
-const Time kNow = Time::fromMs(1'700'000'000'000);
+const Time kEntryNow = Time::fromMs(1'700'000'000'000);
 }
 
 TEST(HistoryEntry, PlainEntryWritesOnlyItsFourKeys) {
-  test::FakeTime ft(kNow);
+  test::FakeTime ft(kEntryNow);
   const HistoryEntry e{.id = QStringLiteral("h1"), .kind = QStringLiteral("done"), .title = QStringLiteral("Buy milk")};
   EXPECT_EQ(dumpCompact(e.toJson()), R"({"id":"h1","at":1700000000000,"kind":"done","title":"Buy milk"})");
 }
@@ -37,14 +37,14 @@ TEST(HistoryEntry, FullEntryIsWrittenByteForByteAndReadsBack) {
 }
 
 TEST(HistoryEntry, NewEntriesGetDistinctBase36IdsFromTheirTime) {
-  test::FakeTime ft(kNow);  // every entry made in the same microsecond
+  test::FakeTime ft(kEntryNow);  // every entry made in the same microsecond
   const QRegularExpression base36(QStringLiteral("^[0-9a-z]+$"));
   std::set<QString> ids;
   for (int i = 0; i < 500; ++i) {
     const HistoryEntry e{.kind = QStringLiteral("added"), .title = QStringLiteral("x")};
-    EXPECT_EQ(e.at, kNow);
+    EXPECT_EQ(e.at, kEntryNow);
     EXPECT_TRUE(base36.match(e.id).hasMatch()) << e.id.toStdString();
-    EXPECT_TRUE(e.id.startsWith(toBase36(static_cast<std::uint64_t>(kNow.us()))));
+    EXPECT_TRUE(e.id.startsWith(toBase36(static_cast<std::uint64_t>(kEntryNow.us()))));
     ids.insert(e.id);
   }
   EXPECT_EQ(ids.size(), 500u);

@@ -8,11 +8,11 @@
 using namespace mp;
 
 namespace {
-const Time kNow = Time::fromMs(1'700'000'000'000);
+const Time kNoteNow = Time::fromMs(1'700'000'000'000);
 }
 
 TEST(Note, DefaultNoteIsWrittenByteForByte) {
-  test::FakeTime ft(kNow);
+  test::FakeTime ft(kNoteNow);
   const Note n{.id = QStringLiteral("n1")};
   const std::string golden = test::fixtureText(QStringLiteral("records/note_default.json"));
   EXPECT_EQ(dumpCompact(n.toJson()), golden);
@@ -32,7 +32,7 @@ TEST(Note, FullNoteIsWrittenByteForByteWithRoundedStrokePoints) {
       .tags = {QStringLiteral("summer")},
       .archived = true,
       .createdAt = Time::fromMs(1'600'000'000'000),
-      .updatedAt = kNow,
+      .updatedAt = kNoteNow,
   };
   const std::string golden = test::fixtureText(QStringLiteral("records/note_full.json"));
   EXPECT_EQ(dumpCompact(n.toJson()), golden);
@@ -58,12 +58,12 @@ TEST(Note, EmptyMeansBlankTextsAndNothingElse) {
 }
 
 TEST(Note, ReadWithoutFolderIsInAllNotes) {
-  test::FakeTime ft(kNow);
+  test::FakeTime ft(kNoteNow);
   const Note n = Note::fromJson(parseJson(std::string(R"({"title":"x"})")));
   EXPECT_EQ(n.folder, QStringLiteral("All notes"));
-  EXPECT_EQ(n.createdAt, kNow);
+  EXPECT_EQ(n.createdAt, kNoteNow);
   ft.advance(seconds(3));
   Note changed = n;
   changed.touch();
-  EXPECT_EQ(changed.updatedAt, kNow + seconds(3));
+  EXPECT_EQ(changed.updatedAt, kNoteNow + seconds(3));
 }

@@ -3,6 +3,7 @@
 #include "support/app_state_internals.h"
 #include "support/await.h"
 #include "support/state_fixture.h"
+#include "support/state_items.h"
 
 #include <QFileInfo>
 
@@ -20,11 +21,6 @@ using test::internals;
 namespace {
 
 // A loaded state with nothing seeded (the alert state is not empty).
-AppState& loadUnseeded(StateFixture& f) {
-  f.putDocument("alertstate", Json{{"fired", Json::object()}});
-  return f.load();
-}
-
 // ─── The change queue ───────────────────────────────────────────────────────
 
 TEST(AppStateChanges, EveryOperationNotifiesOnceAndSavesOnlyWhatItChanged) {

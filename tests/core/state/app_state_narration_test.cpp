@@ -23,7 +23,7 @@ using test::internals;
 namespace {
 
 // Wednesday 10 June 2026, 14:20 local.
-const Time kStart = Time::fromLocal(2026, 6, 10, 14, 20);
+const Time kNarrationStart = Time::fromLocal(2026, 6, 10, 14, 20);
 
 struct SpeakCall {
   QString text, source;
@@ -91,7 +91,7 @@ class Narration : public ::testing::Test {
                          [](const HistoryEntryPtr& h) { return h->kind == u"spoke"; });
   }
 
-  StateFixture f{kStart};
+  StateFixture f{kNarrationStart};
   std::vector<SpeakCall> spoken;
 };
 
@@ -443,11 +443,11 @@ TEST_F(Narration, ReadNotesAloudSpeaksAndMovesTheMarkForAllAndChanged) {
   EXPECT_EQ(read(u"folder:Work"_s), 0);
   EXPECT_EQ(settings().noteLastReadAll, 0);
   EXPECT_EQ(read(u"changed"_s), 1);
-  EXPECT_EQ(settings().noteLastReadAll, kStart.ms());
+  EXPECT_EQ(settings().noteLastReadAll, kNarrationStart.ms());
   f.time.advance(minutes(1));
   EXPECT_EQ(read(u"changed"_s), 0);
   EXPECT_EQ(read(u"all"_s), 1);
-  EXPECT_EQ(settings().noteLastReadAll, (kStart + minutes(1)).ms());
+  EXPECT_EQ(settings().noteLastReadAll, (kNarrationStart + minutes(1)).ms());
 
   ASSERT_EQ(spoken.size(), 5u);
   const QString sep(kPauseMark);

@@ -2,6 +2,7 @@
 #include "core/state/app_state.h"
 #include "support/app_state_internals.h"
 #include "support/state_fixture.h"
+#include "support/state_items.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,6 @@ namespace {
 
 // A loaded state without the first-start welcome items: the "local" calendar,
 // the built-in lists and profiles.
-AppState& loadUnseeded(StateFixture& f) {
-  f.putDocument("alertstate", Json{{"fired", Json::object()}});
-  return f.load();
-}
-
 struct Logged {
   QString kind, title, detail;
   std::optional<QString> ref;

@@ -21,7 +21,7 @@ using Response = LoopbackHttpServer::Response;
 
 namespace {
 
-Response json(int status, const Json& body) {
+Response jsonReply(int status, const Json& body) {
   const std::string text = dumpCompact(body);
   return {.status = status, .body = QByteArray(text.data(), qsizetype(text.size()))};
 }
@@ -45,8 +45,8 @@ class SyncRoundsTest : public ::testing::Test {
  protected:
   SyncRoundsTest() {
     server.setHandler([this](const LoopbackHttpServer::Request& request) {
-      if (request.path() != u"/sync") return json(404, {{"error", "Not found."}});
-      if (replies.empty()) return json(200, {{"changes", Json::array()}, {"seq", seq}});
+      if (request.path() != u"/sync") return jsonReply(404, {{"error", "Not found."}});
+      if (replies.empty()) return jsonReply(200, {{"changes", Json::array()}, {"seq", seq}});
       Response next = replies.front();
       replies.pop_front();
       return next;
@@ -174,8 +174,8 @@ TEST_F(SyncRoundsTest, ThreeThousandTwoHundredChangesGoInSlicesOfFifteenHundred)
 TEST_F(SyncRoundsTest, MoreAsksAgainAtOnceWithNoChanges) {
   device();
   inStep();
-  replies.push_back(json(200, {{"changes", Json::array({noteChange(Note{.id = "a", .title = "A"})})}, {"seq", 50}, {"more", true}}));
-  replies.push_back(json(200, {{"changes", Json::array({noteChange(Note{.id = "b", .title = "B"})})}, {"seq", 52}}));
+  replies.push_back(jsonReply(200, {{"changes", Json::array({noteChange(Note{.id = "a", .title = "A"})})}, {"seq", 50}, {"more", true}}));
+  replies.push_back(jsonReply(200, {{"changes", Json::array({noteChange(Note{.id = "b", .title = "B"})})}, {"seq", 52}}));
   state().upsertNote(noteWith(QStringLiteral("mine"), QStringLiteral("Mine")));
   const int heard = device().stateNotifications;
   sync();
@@ -197,8 +197,8 @@ TEST_F(SyncRoundsTest, A401InTheMiddleOfARoundForgetsTheAccount) {
   device();
   inStep();
   for (int i = 0; i < 1600; ++i) state().upsertNote(noteWith(QStringLiteral("n%1").arg(i), QStringLiteral("Note")), false);
-  replies.push_back(json(200, {{"changes", Json::array()}, {"seq", 60}}));
-  replies.push_back(json(401, {{"error", "Sign in again."}}));
+  replies.push_back(jsonReply(200, {{"changes", Json::array()}, {"seq", 60}}));
+  replies.push_back(jsonReply(401, {{"error", "Sign in again."}}));
   sync();
   EXPECT_EQ(exchangesSinceInStep().size(), 2);
   EXPECT_EQ(service().status(), SyncStatus::signedOut);
@@ -217,7 +217,7 @@ TEST_F(SyncRoundsTest, TheFirstRoundPullsFirstAndKeepsTheServersCopy) {
   ASSERT_GT(welcomeReminders, 0);
   state().upsertNote(noteWith(QStringLiteral("shared"), QStringLiteral("Mine")));
   state().upsertNote(noteWith(QStringLiteral("only-here"), QStringLiteral("Here")));
-  replies.push_back(json(200, {{"changes", Json::array({noteChange(Note{.id = "shared", .title = "Theirs"})})}, {"seq", 9}}));
+  replies.push_back(jsonReply(200, {{"changes", Json::array({noteChange(Note{.id = "shared", .title = "Theirs"})})}, {"seq", 9}}));
   sync();
 
   const QList<Json> bodies = exchanges();
@@ -244,7 +244,7 @@ TEST_F(SyncRoundsTest, AReceivedRecordThatCannotBeAppliedIsNotCountedAsInStep) {
   device();
   state().upsertNote(noteWith(QStringLiteral("n1"), QStringLiteral("Kept")));
   inStep();
-  replies.push_back(json(200, {{"changes", Json::array({{{"c", "notes"}, {"id", "n1"}, {"data", {{"id", "n1"}, {"title", Json::array()}}}}})},
+  replies.push_back(jsonReply(200, {{"changes", Json::array({{{"c", "notes"}, {"id", "n1"}, {"data", {{"id", "n1"}, {"title", Json::array()}}}}})},
                                {"seq", 45}}));
   testing::internal::CaptureStderr();
   sync();
@@ -260,8 +260,8 @@ TEST_F(SyncRoundsTest, ARecordEditedWhileLaterSlicesAreInFlightIsSentNextRound) 
   device();
   inStep();
   for (int i = 0; i < 1600; ++i) state().upsertNote(noteWith(QStringLiteral("n%1").arg(i), QStringLiteral("Note")), false);
-  replies.push_back(json(200, {{"changes", Json::array({noteChange(Note{.id = "x", .title = "From elsewhere"})})}, {"seq", 41}}));
-  Response held = json(200, {{"changes", Json::array()}, {"seq", 42}});
+  replies.push_back(jsonReply(200, {{"changes", Json::array({noteChange(Note{.id = "x", .title = "From elsewhere"})})}, {"seq", 41}}));
+  Response held = jsonReply(200, {{"changes", Json::array()}, {"seq", 42}});
   held.hold = true;
   replies.push_back(held);
 
@@ -293,7 +293,7 @@ TEST_F(SyncRoundsTest, ReceivedChangesThatChangeNothingAreNotApplied) {
   settings.erase("themeMode");  // lacking members keep their local values
   const Json history = state().history().first()->toJson();
   const qsizetype entries = state().history().size();
-  replies.push_back(json(200, {{"changes", Json::array({
+  replies.push_back(jsonReply(200, {{"changes", Json::array({
                                                noteChange(*state().notes().first()),
                                                {{"c", "settings"}, {"id", "main"}, {"data", settings}},
                                                {{"c", "history"}, {"id", history["id"]}, {"data", history}},
@@ -314,7 +314,7 @@ TEST_F(SyncRoundsTest, ASettingsRecordFromElsewhereKeepsThisComputersOwnKeys) {
   inStep();
   Json settings = state().syncSnapshot().find(QStringLiteral("settings"))->at(QStringLiteral("main")).data();
   settings["use24h"] = true;
-  replies.push_back(json(200, {{"changes", Json::array({{{"c", "settings"}, {"id", "main"}, {"data", settings}}})}, {"seq", 41}}));
+  replies.push_back(jsonReply(200, {{"changes", Json::array({{{"c", "settings"}, {"id", "main"}, {"data", settings}}})}, {"seq", 41}}));
   sync();
   EXPECT_TRUE(state().settings().use24h);
   EXPECT_EQ(state().settings().widgetX, 12.0);
@@ -348,7 +348,7 @@ TEST_F(SyncRoundsTest, AFailingFlushLeavesTheSyncStateUnwritten) {
 TEST_F(SyncRoundsTest, PressesDuringALoopGiveExactlyOneMoreRound) {
   device();
   inStep();
-  Response held = json(200, {{"changes", Json::array()}, {"seq", 41}});
+  Response held = jsonReply(200, {{"changes", Json::array()}, {"seq", 41}});
   held.hold = true;
   replies.push_back(held);
 
@@ -383,7 +383,7 @@ TEST_F(SyncRoundsTest, ARoundFollowsFourSecondsAfterTheLastChangeButNotAfterAppl
   EXPECT_EQ(changeIds(exchangesSinceInStep()[0]).filter(QStringLiteral("notes/")), QStringList({"notes/n1", "notes/n2"}));
 
   // Applying what came back schedules nothing of its own.
-  replies.push_back(json(200, {{"changes", Json::array({noteChange(Note{.id = "far", .title = "Far"})})}, {"seq", 41}}));
+  replies.push_back(jsonReply(200, {{"changes", Json::array({noteChange(Note{.id = "far", .title = "Far"})})}, {"seq", 41}}));
   sync();
   const qsizetype after = exchanges().size();
   driveFor(seconds(10));
@@ -426,16 +426,16 @@ TEST_P(SyncFailureTest, LeavesTheAccountWithTheSentence) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, SyncFailureTest,
     ::testing::Values(
-        Broken{"Unavailable", json(503, Json::object()), "Exception: Sync failed (503)"},
+        Broken{"Unavailable", jsonReply(503, Json::object()), "Exception: Sync failed (503)"},
         Broken{"Offline", std::nullopt, "Can't reach the sync service right now; it will try again."},
-        Broken{"NotAnObject", json(200, Json::array()), "Exception: The sync service sent an answer that can't be read."},
+        Broken{"NotAnObject", jsonReply(200, Json::array()), "Exception: The sync service sent an answer that can't be read."},
         Broken{"NotUtf8", Response{.body = "{\"changes\":[],\"x\":\"\xff\"}"},
                "Exception: The sync service sent an answer that can't be read."},
-        Broken{"ChangesNotAList", json(200, {{"changes", 5}}),
+        Broken{"ChangesNotAList", jsonReply(200, {{"changes", 5}}),
                "Exception: The sync service sent an answer that can't be read."},
-        Broken{"SeqNotANumber", json(200, {{"changes", Json::array()}, {"seq", "x"}}),
+        Broken{"SeqNotANumber", jsonReply(200, {{"changes", Json::array()}, {"seq", "x"}}),
                "Exception: The sync service sent an answer that can't be read."},
-        Broken{"DataNotAnObject", json(200, {{"changes", Json::array({{{"c", "notes"}, {"id", "a"}, {"data", 5}}})}}),
+        Broken{"DataNotAnObject", jsonReply(200, {{"changes", Json::array({{{"c", "notes"}, {"id", "a"}, {"data", 5}}})}}),
                "Exception: The sync service sent a record that is not an object."}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -20,8 +20,8 @@ using namespace mp::test;
 
 namespace {
 
-const QString kEmail = QStringLiteral("ann@example.org");
-const QString kPassword = QStringLiteral("correct horse battery");
+const QString kTwoDevicesEmail = QStringLiteral("ann@example.org");
+const QString kTwoDevicesPassword = QStringLiteral("correct horse battery");
 
 NotePtr findNote(const AppState& state, const QString& id) {
   for (const NotePtr& n : state.notes())
@@ -43,7 +43,7 @@ class TwoDevicesTest : public ::testing::TestWithParam<std::string> {
     a = std::make_unique<SyncDevice>(SyncDevice::Options{.syncServer = server.base()});
     b = std::make_unique<SyncDevice>(SyncDevice::Options{.syncServer = server.base()});
     for (SyncDevice* d : {a.get(), b.get()}) {
-      d->browser.user = FakeBrowser::User{kEmail, kPassword};
+      d->browser.user = FakeBrowser::User{kTwoDevicesEmail, kTwoDevicesPassword};
       TaskProbe<void> signing(d->service->signIn());
       // Time stands still while the browser fills in the form.
       ASSERT_TRUE(QTest::qWaitFor([&] { return d->browser.formStatus != 0 || signing.done(); }, 60000));
@@ -71,7 +71,7 @@ class TwoDevicesTest : public ::testing::TestWithParam<std::string> {
   }
 
   FakeTime ft;
-  AccountServer server{{TestAccount{kEmail, QStringLiteral("Ann"), kPassword}}, QString::fromStdString(mpt::databaseFor(GetParam()))};
+  AccountServer server{{TestAccount{kTwoDevicesEmail, QStringLiteral("Ann"), kTwoDevicesPassword}}, QString::fromStdString(mpt::databaseFor(GetParam()))};
   std::unique_ptr<SyncDevice> a;
   std::unique_ptr<SyncDevice> b;
 };

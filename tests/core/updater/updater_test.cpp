@@ -41,7 +41,7 @@ QString sha256Hex(const QByteArray& bytes) {
   return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-class FakeBrowser final : public BrowserOpener {
+class UpdaterBrowser final : public BrowserOpener {
  public:
   QList<QUrl> opened;
   QCoro::Task<bool> open(QUrl url) override {
@@ -117,7 +117,7 @@ class UpdaterTest : public ::testing::Test {
   LoopbackHttpServer server{LoopbackHttpServer::Tls::on};
   HttpClient client;
   FakeFullScreenTest fullScreen;
-  FakeBrowser browser;
+  UpdaterBrowser browser;
   FakeInstaller installer;
   QString mode = "ask";
   bool alertActive = false;

@@ -33,7 +33,7 @@
 namespace mp {
 namespace {
 
-const QString kFolder = QStringLiteral(MP_TEST_BINARY_DIR "/gallery");
+const QString kKitGalleryFolder = QStringLiteral(MP_TEST_BINARY_DIR "/gallery");
 
 class Swatch : public QWidget {
  public:
@@ -132,8 +132,8 @@ QWidget* page(const Theme& t) {
   return window;
 }
 
-void save(QWidget* w, const QString& name) {
-  const QString path = kFolder + QLatin1Char('/') + name + QStringLiteral(".png");
+void saveShot(QWidget* w, const QString& name) {
+  const QString path = kKitGalleryFolder + QLatin1Char('/') + name + QStringLiteral(".png");
   ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
 }
 
@@ -143,7 +143,7 @@ void settleRings(QWidget* w) {
 }
 
 TEST(Gallery, EveryWidgetInBothThemes) {
-  QDir().mkpath(kFolder);
+  QDir().mkpath(kKitGalleryFolder);
   for (const Brightness b : {Brightness::light, Brightness::dark}) {
     const QString tag = b == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light");
     const Theme t = buildTheme(Settings{}, b);
@@ -152,13 +152,13 @@ TEST(Gallery, EveryWidgetInBothThemes) {
     window->show();
     settleRings(window.get());
     QCoreApplication::processEvents();
-    save(window.get(), tag + QStringLiteral("_widgets"));
+    saveShot(window.get(), tag + QStringLiteral("_widgets"));
     EXPECT_EQ(window->grab().toImage().pixel(window->width() - 2, window->height() - 2), t.colors.background);
 
     QtPresenter presenter(t);
     auto snack = presenter.snackbar(window.get(), {.text = QStringLiteral("Reminder deleted"), .action = QStringLiteral("Undo")});
     QCoreApplication::processEvents();
-    save(window.get(), tag + QStringLiteral("_snackbar"));
+    saveShot(window.get(), tag + QStringLiteral("_snackbar"));
 
     auto* anchor = window->findChild<QPushButton*>();
     auto menu = presenter.menu(anchor, {{.key = QStringLiteral("edit"), .label = QStringLiteral("Edit"), .icon = QStringLiteral("edit")},
@@ -167,7 +167,7 @@ TEST(Gallery, EveryWidgetInBothThemes) {
                                          .destructive = true, .separatorBefore = true}});
     auto* popup = anchor->findChild<QMenu*>();
     ASSERT_NE(popup, nullptr);
-    save(popup, tag + QStringLiteral("_menu"));
+    saveShot(popup, tag + QStringLiteral("_menu"));
     popup->hide();
 
     auto sheet = presenter.sheet(window.get(), {.title = QStringLiteral("More"), .content = [&t](auto) {
@@ -180,7 +180,7 @@ TEST(Gallery, EveryWidgetInBothThemes) {
       return grid;
     }});
     QCoreApplication::processEvents();
-    save(window.get(), tag + QStringLiteral("_sheet"));
+    saveShot(window.get(), tag + QStringLiteral("_sheet"));
 
     auto confirm = presenter.confirm(window.get(), {.title = QStringLiteral("Delete this note?"),
                                                     .message = QStringLiteral("It is removed from every device. <b>Not</b> rich text."),
@@ -189,7 +189,7 @@ TEST(Gallery, EveryWidgetInBothThemes) {
     auto* dialog = window->findChild<QDialog*>(QStringLiteral("dialog"));
     ASSERT_NE(dialog, nullptr);
     QCoreApplication::processEvents();
-    save(dialog, tag + QStringLiteral("_dialog"));
+    saveShot(dialog, tag + QStringLiteral("_dialog"));
     dialog->reject();
     QCoreApplication::processEvents();
   }

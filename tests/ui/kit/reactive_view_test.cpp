@@ -39,7 +39,7 @@ class CountingView : public ReactiveView {
   }
 };
 
-void nextTurn() { QCoreApplication::processEvents(); }
+void settleTurn() { QCoreApplication::processEvents(); }
 
 TEST(ReactiveView, BurstOfNotificationsGivesOneRefreshOnTheNextTurn) {
   Notifier notifier;
@@ -51,10 +51,10 @@ TEST(ReactiveView, BurstOfNotificationsGivesOneRefreshOnTheNextTurn) {
   for (int i = 0; i < 50; ++i) emit notifier.changed(kReminders);
   view.inNotification = false;
   EXPECT_EQ(view.refreshes, 1);
-  nextTurn();
+  settleTurn();
   EXPECT_EQ(view.refreshes, 2);
   EXPECT_FALSE(view.refreshedInsideNotification);
-  nextTurn();
+  settleTurn();
   EXPECT_EQ(view.refreshes, 2);
 }
 
@@ -63,7 +63,7 @@ TEST(ReactiveView, SkipsCollectionsItDoesNotRead) {
   CountingView view(&notifier);
   view.show();
   emit notifier.changed(kNotes);
-  nextTurn();
+  settleTurn();
   EXPECT_EQ(view.refreshes, 1);
   EXPECT_FALSE(view.isDirty());
 }
@@ -75,11 +75,11 @@ TEST(ReactiveView, HiddenViewRefreshesWhenShown) {
   view.hide();
   emit notifier.changed(kReminders);
   emit notifier.changed(kReminders);
-  nextTurn();
+  settleTurn();
   EXPECT_EQ(view.refreshes, 1);
   view.show();
   EXPECT_EQ(view.refreshes, 2);
-  nextTurn();
+  settleTurn();
   EXPECT_EQ(view.refreshes, 2);
 }
 
@@ -89,9 +89,9 @@ TEST(ReactiveView, ViewDeletedWithRefreshPendingIsNeverTouched) {
   view->show();
   emit notifier.changed(kReminders);
   delete view;
-  nextTurn();  // the posted refresh goes with the view
+  settleTurn();  // the posted refresh goes with the view
   emit notifier.changed(kReminders);  // and so does the connection
-  nextTurn();
+  settleTurn();
   EXPECT_TRUE(view.isNull());
 }
 
@@ -132,7 +132,7 @@ TEST(KeyedChildren, LineEditKeepsTextCursorAndFocusAcrossRefreshes) {
   view.heading = QStringLiteral("Changed");
   view.keys = {QStringLiteral("c"), QStringLiteral("b")};
   view.markDirty();
-  nextTurn();
+  settleTurn();
 
   EXPECT_EQ(view.title->text(), "Changed");
   EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("b")), edit);

@@ -27,10 +27,10 @@ namespace {
 using test::dayAt;
 using test::internals;
 
-const QString kFolder = QStringLiteral(MP_TEST_BINARY_DIR "/gallery");
+const QString kTilesFolder = QStringLiteral(MP_TEST_BINARY_DIR "/gallery");
 
 void save(QWidget* w, const QString& name) {
-  const QString path = kFolder + QLatin1Char('/') + name + QStringLiteral(".png");
+  const QString path = kTilesFolder + QLatin1Char('/') + name + QStringLiteral(".png");
   ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
 }
 
@@ -56,7 +56,7 @@ class TilesGallery : public testing::Test {
  protected:
   TilesGallery() : state(test::loadUnseeded(f)) {
     state.updateSettings([](Settings& s) { s.use24h = true; });
-    QDir().mkpath(kFolder);
+    QDir().mkpath(kTilesFolder);
   }
   ReminderPtr add(Reminder r) {
     auto held = std::make_shared<Reminder>(std::move(r));

@@ -21,7 +21,7 @@ HistoryEntryPtr entry(const char* kind, const QString& title, Time at = now(), c
       .at = at, .kind = QString::fromLatin1(kind), .title = title, .detail = detail, .device = device});
 }
 
-QList<HistoryRow> entriesOf(const HistorySnapshot& s) {
+QList<HistoryRow> entryRowsOf(const HistorySnapshot& s) {
   QList<HistoryRow> out;
   for (const HistoryRow& r : s.rows)
     if (r.type == HistoryRow::Type::entry) out.append(r);
@@ -94,7 +94,7 @@ TEST(HistorySnapshot, ShowMoreStepsThroughAThousandMatches) {
   for (const Step& step : {Step{300, "Show more (700 older)"}, Step{800, "Show more (200 older)"}, Step{1000, {}}}) {
     const HistorySnapshot s = snap(history, filter);
     EXPECT_EQ(s.count, 1000);
-    EXPECT_EQ(entriesOf(s).size(), step.shown);
+    EXPECT_EQ(entryRowsOf(s).size(), step.shown);
     EXPECT_EQ(s.rows.back().type == HistoryRow::Type::more ? s.rows.back().text : QString(), step.more);
     filter.showMore();
   }

@@ -13,9 +13,9 @@ namespace mp::test {
 namespace {
 
 // Wednesday 16 December 2026 from 09:00, the 24-hour clock on.
-class MedicationsSection : public testing::Test {
+class MedicationsSectionRows : public testing::Test {
  protected:
-  MedicationsSection() { state.updateSettings([](Settings& s) { s.use24h = true; }); }
+  MedicationsSectionRows() { state.updateSettings([](Settings& s) { s.use24h = true; }); }
 
   ReminderPtr dose(const QString& title, std::optional<Time> due, MetaMap meta = {}) {
     return hold(state, Reminder{.title = title, .due = due, .repeat = RepeatRule{.freq = RepeatFreq::daily},
@@ -34,7 +34,7 @@ class MedicationsSection : public testing::Test {
   AppState& state = loadQuiet(f);
 };
 
-TEST_F(MedicationsSection, AbsentWithoutAnOpenMedicationEvenAfterDosesToday) {
+TEST_F(MedicationsSectionRows, AbsentWithoutAnOpenMedicationEvenAfterDosesToday) {
   const ReminderPtr once = dose(QStringLiteral("Antibiotic"), dayAt(0, 8));
   once->repeat = {};
   state.takeDose(once);  // done: no open medication is left
@@ -45,7 +45,7 @@ TEST_F(MedicationsSection, AbsentWithoutAnOpenMedicationEvenAfterDosesToday) {
   EXPECT_TRUE(s.title.isEmpty());
 }
 
-TEST_F(MedicationsSection, NothingForTodaySaysSo) {
+TEST_F(MedicationsSectionRows, NothingForTodaySaysSo) {
   dose(QStringLiteral("Metformin"), dayAt(1, 8));
   const MedicationsSectionSnapshot s = snapshot();
   EXPECT_TRUE(s.present);
@@ -56,7 +56,7 @@ TEST_F(MedicationsSection, NothingForTodaySaysSo) {
   EXPECT_TRUE(s.card);
 }
 
-TEST_F(MedicationsSection, AMissedDoseNamesItsDayInTheWarningColour) {
+TEST_F(MedicationsSectionRows, AMissedDoseNamesItsDayInTheWarningColour) {
   const ReminderPtr r = dose(QStringLiteral("Metformin"), dayAt(-1, 20),
                              {{QStringLiteral("dose"), QStringLiteral("500 mg")}, {QStringLiteral("how"), QStringLiteral("with food")}});
   const MedicationsSectionSnapshot s = snapshot();
@@ -73,7 +73,7 @@ TEST_F(MedicationsSection, AMissedDoseNamesItsDayInTheWarningColour) {
   EXPECT_EQ(row.group, r->id);  // no "med": its own id
 }
 
-TEST_F(MedicationsSection, LateThenDueThenTakenAtFiveAfterTwelve) {
+TEST_F(MedicationsSectionRows, LateThenDueThenTakenAtFiveAfterTwelve) {
   f.time.advanceTo(dayAt(0, 12));
   MetaMap group{{QStringLiteral("med"), QStringLiteral("g1")}};
   const ReminderPtr morning = dose(QStringLiteral("Metformin"), dayAt(0, 8), group);
@@ -101,7 +101,7 @@ TEST_F(MedicationsSection, LateThenDueThenTakenAtFiveAfterTwelve) {
   EXPECT_NE(s.rows[0].key, s.rows[1].key);
 }
 
-TEST_F(MedicationsSection, ASkippedDoseSaysSkipped) {
+TEST_F(MedicationsSectionRows, ASkippedDoseSaysSkipped) {
   state.skipDose(dose(QStringLiteral("Metformin"), dayAt(0, 8)));
   const MedicationsSectionSnapshot s = snapshot();
   ASSERT_EQ(s.rows.size(), 1);
@@ -110,7 +110,7 @@ TEST_F(MedicationsSection, ASkippedDoseSaysSkipped) {
   EXPECT_EQ(s.toTake, 0);
 }
 
-TEST_F(MedicationsSection, AsNeededWaits) {
+TEST_F(MedicationsSectionRows, AsNeededWaits) {
   const struct {
     std::optional<Duration> ago;
     const char* minHours;
@@ -141,7 +141,7 @@ TEST_F(MedicationsSection, AsNeededWaits) {
   }
 }
 
-TEST_F(MedicationsSection, AsNeededRowsComeLast) {
+TEST_F(MedicationsSectionRows, AsNeededRowsComeLast) {
   asNeeded(now() - hours(8), QStringLiteral("4"));
   dose(QStringLiteral("Metformin"), dayAt(0, 20));
   const MedicationsSectionSnapshot s = snapshot();
@@ -150,7 +150,7 @@ TEST_F(MedicationsSection, AsNeededRowsComeLast) {
   EXPECT_EQ(s.rows[1].state, DoseState::asNeeded);
 }
 
-TEST_F(MedicationsSection, TheSupplyWarning) {
+TEST_F(MedicationsSectionRows, TheSupplyWarning) {
   const struct {
     const char* left;
     const char* refillAt;  // nullptr: absent
@@ -175,7 +175,7 @@ TEST_F(MedicationsSection, TheSupplyWarning) {
   }
 }
 
-TEST_F(MedicationsSection, CompactSizesFollowTheFontScale) {
+TEST_F(MedicationsSectionRows, CompactSizesFollowTheFontScale) {
   dose(QStringLiteral("Metformin"), dayAt(0, 20));
   const MedicationsSectionSnapshot full = snapshot();
   EXPECT_EQ(full.rows[0].iconSize, 20);
@@ -188,7 +188,7 @@ TEST_F(MedicationsSection, CompactSizesFollowTheFontScale) {
   EXPECT_EQ(compact.rows[0].textSize, 16.5);
 }
 
-TEST_F(MedicationsSection, ADoseTargetHoldsOnlyWhileTheReminderIsAsShown) {
+TEST_F(MedicationsSectionRows, ADoseTargetHoldsOnlyWhileTheReminderIsAsShown) {
   const ReminderPtr r = dose(QStringLiteral("Metformin"), dayAt(0, 20));
   const DoseTarget shown = snapshot().rows[0].target;
   EXPECT_TRUE(stillAsShown(shown, r.get()));
