@@ -959,4 +959,68 @@ TEST_F(ProgramOnX, TwoRemindersTickedOnTheWidgetWithAnUndoBetweenLeaveTheFirstOp
   }
 }
 
+// The centre of the pixels within `box` close to `color` (each channel within
+// 12), or a null point when none is; for finding a shopping row by its aisle's ring.
+QPoint shopColorIn(const QImage& image, const QRect& box, QRgb color) {
+  qint64 sx = 0, sy = 0, n = 0;
+  const QRect area = box.intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(color)) <= 12 && std::abs(qGreen(p) - qGreen(color)) <= 12 &&
+          std::abs(qBlue(p) - qBlue(color)) <= 12) {
+        sx += x;
+        sy += y;
+        ++n;
+      }
+    }
+  return n < 8 ? QPoint() : QPoint(int(sx / n), int(sy / n));
+}
+
+TEST_F(ProgramOnX, ShoppingAddsTwoTicksMilkAndClearsTheTickedLeavingBreadOnDisk) {
+  prepareMainWindowFirst();
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+  // New → "Shopping item", the menu's second entry: the Shopping page with its add box focused.
+  clickIn(window, kNewButton, 600);
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "60", "Down", "Down", "Return"});
+  QTest::qWait(800);
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "milk, 2 bread"});
+  _x.run(QStringLiteral("xdotool"), {"key", "Return"});
+  // Milk's row shows its ring in the dairy aisle's light blue.
+  const QRect inWindow(window.topLeft(), window.size());
+  QPoint milk;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        milk = shopColorIn(shot(QStringLiteral("program_shopping_1_added.png")), inWindow, qRgb(0x7D, 0xD3, 0xFC));
+        return !milk.isNull();
+      },
+      XvfbSession::kDeadlineMs));
+  ASSERT_TRUE(clickUntilChanged(window, milk - window.topLeft()));
+  // Ticked, it moved to the trolley: its ring is green now, under the heading with "Clear ticked" at its end.
+  const QImage ticked = shot(QStringLiteral("program_shopping_2_ticked.png"));
+  const QPoint green = shopColorIn(ticked, inWindow, qRgb(0x3D, 0xD6, 0x8C));
+  ASSERT_FALSE(green.isNull());
+  const QRect heading(window.left(), green.y() - 60, window.width(), 36);
+  const QImage row = ticked.copy(heading);
+  // "Clear ticked": the rightmost ink of the heading's band.
+  int right = -1, y = 0;
+  for (int x = row.width() - 24; x > row.width() / 2 && right < 0; --x)
+    for (int iy = 0; iy < row.height(); ++iy)
+      if (qGray(row.pixel(x, iy)) > 150) {
+        right = x;
+        y = iy;
+        break;
+      }
+  ASSERT_GT(right, 0);
+  clickIn(window, QPoint(right - 30, y) + heading.topLeft() - window.topLeft(), 800);
+  shot(QStringLiteral("program_shopping_3_cleared.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json shopping = document(QStringLiteral("shopping"));
+  ASSERT_TRUE(shopping.is_object()) << shopping.dump();
+  ASSERT_EQ(shopping["items"].size(), 1u) << shopping.dump();
+  EXPECT_EQ(shopping["items"][0]["name"], "Bread");
+  EXPECT_EQ(shopping["items"][0]["qty"], "2");
+}
+
 }  // namespace
