@@ -30,6 +30,16 @@ constexpr int kShopItems = 300;
 constexpr int kProjects = 50;
 constexpr int kProjectSteps = 20;
 
+// "a", "b" … "z", "ba" …: names that differ without digits, which the entry parser reads as amounts.
+QString letters(int n) {
+  QString out;
+  do {
+    out.prepend(QChar(u'a' + n % 26));
+    n /= 26;
+  } while (n > 0);
+  return out;
+}
+
 struct Setup {
   test::FakeTime time{bench::loadFolderStart() + days(3)};
   bench::LoadedPage loaded;
@@ -39,12 +49,13 @@ struct Setup {
     Shopping& shop = *loaded.state->shopping;
     // Names used once and gone: the memory a long-used list has.
     QStringList past;
-    for (int i = 0; i < int(Shopping::kMemoryLimit); ++i) past << QStringLiteral("Remembered thing %1").arg(i);
+    for (int i = 0; i < int(Shopping::kMemoryLimit); ++i) past << QStringLiteral("Remembered %1").arg(letters(i));
     for (const ShopItemPtr& item : shop.add(past.join(QStringLiteral(", ")))) shop.remove(item);
     const char* kinds[] = {"apples", "bread", "ham", "salmon", "milk", "rice", "crisps", "juice", "peas", "soap",
                            "shampoo", "nappies", "cat food", "plasters", "string"};
     QStringList items;
-    for (int i = 0; i < kShopItems; ++i) items << QStringLiteral("%1 %2 %3").arg(i % 4 + 1).arg(kinds[i % 15]).arg(i);
+    for (int i = 0; i < kShopItems; ++i)
+      items << QStringLiteral("%1 %2 %3").arg(i % 4 + 1).arg(QString::fromLatin1(kinds[i % 15]), letters(i));
     const QList<ShopItemPtr> added = shop.add(items.join(QStringLiteral(", ")));
     for (int i = 0; i < added.size(); i += 3) shop.toggle(added[i]);
     for (int p = 0; p < kProjects; ++p) {
@@ -74,6 +85,7 @@ void BM_ShoppingPageSnapshot(benchmark::State& run) {
     benchmark::DoNotOptimize(s.lines.data());
   }
   run.counters["lines"] = double(lines);
+  run.counters["items"] = double(shop.items().size());
 }
 BENCHMARK(BM_ShoppingPageSnapshot)->Unit(benchmark::kMillisecond);
 
@@ -118,11 +130,11 @@ BENCHMARK(BM_ShoppingPageRefreshAfterATick)->Unit(benchmark::kMillisecond)->UseR
 void BM_ShoppingSuggestionKeystroke(benchmark::State& run) {
   ShownPage shown;
   QLineEdit* box = shown.page->addBox();
-  box->setText(QStringLiteral("milk, remembered thing 1"));
+  box->setText(QStringLiteral("milk, remembered b"));
   bool longer = false;
   for (auto _ : run) {
     longer = !longer;
-    box->setText(longer ? QStringLiteral("milk, remembered thing 12") : QStringLiteral("milk, remembered thing 1"));
+    box->setText(longer ? QStringLiteral("milk, remembered") : QStringLiteral("milk, remembere"));
     QCoreApplication::processEvents();
   }
   run.counters["offered"] = double(shown.page->suggestions().size());

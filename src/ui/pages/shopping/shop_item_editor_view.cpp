@@ -36,13 +36,13 @@ QLineEdit* shopEditorField(QVBoxLayout* column, QWidget* parent, const QString& 
   return field;
 }
 
-QToolButton* countButton(const Theme& t, const QString& icon, const QString& tip, const QString& name, QWidget* parent) {
-  auto* b = new QToolButton(parent);
+QPushButton* countButton(const Theme& t, const QString& icon, const QString& tip, const QString& name, QWidget* parent) {
+  auto* b = new QPushButton(parent);
   b->setObjectName(name);
   b->setToolTip(tip);
   b->setProperty("kind", QStringLiteral("tonal"));
   b->setIcon(materialIcon(icon, qcolor(t.colors.onPrimaryContainer), 20));
-  b->setFixedSize(40, 40);
+  b->setFixedSize(44, 40);
   return b;
 }
 
@@ -81,8 +81,8 @@ ShopItemEditor::ShopItemEditor(const ViewContext& context, const ShopItem& item,
   amountRow->addWidget(_more);
   column->addLayout(amountRow);
   connect(_amount, &QLineEdit::textChanged, this, [this] { amountChanged(); });
-  connect(_less, &QToolButton::clicked, this, [this] { _amount->setText(shopOneLess(_amount->text())); });
-  connect(_more, &QToolButton::clicked, this, [this] { _amount->setText(shopOneMore(_amount->text())); });
+  connect(_less, &QPushButton::clicked, this, [this] { _amount->setText(shopOneLess(_amount->text())); });
+  connect(_more, &QPushButton::clicked, this, [this] { _amount->setText(shopOneMore(_amount->text())); });
 
   _note = shopEditorField(column, this, QStringLiteral("Note (optional)"), QStringLiteral("brand, size, which shop…"),
                           QStringLiteral("shopEditNote"), item.note);

@@ -11,7 +11,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace mp {
 
@@ -46,8 +45,8 @@ class ShopItemEditor : public QWidget {
   std::function<void(const QString&)> _choose;
   QLineEdit* _name;
   QLineEdit* _amount;
-  QToolButton* _less;
-  QToolButton* _more;
+  QPushButton* _less;
+  QPushButton* _more;
   QLineEdit* _note;
   ChoiceChips* _aisles;
   QLabel* _gone;

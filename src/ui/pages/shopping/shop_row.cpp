@@ -45,6 +45,8 @@ ShopRow::ShopRow(const Theme& theme, ShopRowActions actions, QWidget* parent)
   texts->addWidget(_name);
   texts->addWidget(_note);
   _line->addLayout(texts, 1);
+  // A one-line name sits level with the tick circle.
+  _line->setAlignment(texts, Qt::AlignVCenter);
   _change = new QToolButton(this);
   _change->setObjectName(QStringLiteral("shop.change"));
   _change->setToolTip(QStringLiteral("Change"));

@@ -128,9 +128,14 @@ ShoppingPage::ShoppingPage(PageContext context, QWidget* parent) : ReactiveView(
   _menu->setAutoRaise(true);
   _menu->setIcon(materialIcon(QStringLiteral("more_vert"), qcolor(t.colors.muted), 22));
   connect(_menu, &QToolButton::clicked, this, [this] { spawn(openMenu(), QStringLiteral("shopping menu")); });
-  _header = new PageHeader(t, QStringLiteral("Shopping"), QString(), {_menu}, std::nullopt, this);
+  // The header lines up with the list: its holder adds the list's margin beyond the header's own.
+  _headerHolder = new QWidget(this);
+  auto* holder = new QVBoxLayout(_headerHolder);
+  holder->setContentsMargins(0, 0, 0, 0);
+  _header = new PageHeader(t, QStringLiteral("Shopping"), QString(), {_menu}, std::nullopt, _headerHolder);
   _header->setObjectName(QStringLiteral("shopHeader"));
-  column->addWidget(_header);
+  holder->addWidget(_header);
+  column->addWidget(_headerHolder);
 
   // The add box and the suggestions: one pair, moved between the top and the dock by width.
   _addBar = new QWidget(this);
@@ -144,17 +149,16 @@ ShoppingPage::ShoppingPage(PageContext context, QWidget* parent) : ReactiveView(
                   QLineEdit::LeadingPosition);
   _box->setMinimumHeight(44);
   addLine->addWidget(_box, 1);
-  _add = new QToolButton(_addBar);
+  _add = new QPushButton(_addBar);
   _add->setObjectName(QStringLiteral("shopAddButton"));
   _add->setToolTip(QStringLiteral("Add"));
-  _add->setProperty("kind", QStringLiteral("filled"));
   _add->setIcon(materialIcon(QStringLiteral("arrow_upward"), qcolor(t.colors.onPrimary), 20));
   _add->setFixedSize(44, 44);
   _add->hide();
   addLine->addWidget(_add);
   connect(_box, &QLineEdit::textChanged, this, [this] { boxChanged(); });
   connect(_box, &QLineEdit::returnPressed, this, [this] { submit(); });
-  connect(_add, &QToolButton::clicked, this, [this] { submit(); });
+  connect(_add, &QPushButton::clicked, this, [this] { submit(); });
 
   _suggestStrip = new QScrollArea(this);
   _suggestStrip->setObjectName(QStringLiteral("shopSuggestions"));
@@ -219,6 +223,10 @@ void ShoppingPage::applyWidth() {
   const int margin = docked ? 8 : 16;
   const int side = std::max(0, (w - kShopReadable) / 2) + margin;
   _top->layout()->setContentsMargins(side, 0, side, 8);
+  // The header's own padding: 16 by 6 in a narrow window, else 24 by 16.
+  const bool phoneHeader = window()->width() < 600;
+  _headerHolder->layout()->setContentsMargins(std::max(0, side - (phoneHeader ? 16 : 24)), 0,
+                                              std::max(0, side - (phoneHeader ? 6 : 16)), 0);
   static_cast<ShopList*>(_rows)->setSides(side);
   _dockColumn->setContentsMargins(side, 8, side, 10);
   if (_widthApplied && docked == _docked) return;

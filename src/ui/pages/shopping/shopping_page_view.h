@@ -13,6 +13,7 @@
 class QBoxLayout;
 class QFrame;
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -77,11 +78,12 @@ class ShoppingPage : public ReactiveView {
   bool _docked = false;
   bool _widthApplied = false;
   std::optional<int> _focusCounter;
+  QWidget* _headerHolder;
   PageHeader* _header;
   QToolButton* _menu;
   QWidget* _addBar;
   QLineEdit* _box;
-  QToolButton* _add;
+  QPushButton* _add;
   QScrollArea* _suggestStrip;
   QWidget* _chipsRow;
   std::unique_ptr<KeyedChildren> _chips;

@@ -9,6 +9,7 @@
 #include "ui/kit/state_reads.h"
 #include "ui/kit/tappable.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>

@@ -11,6 +11,7 @@
 #include "ui/theme/theme_style.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -98,7 +99,11 @@ TEST_F(ShoppingGallery, TheEditorSheet) {
       window.resize(width, 760);
       window.show();
       auto* sheet = new BottomSheet(&window, theme, QString());
-      sheet->setContent(new ShopItemEditor(current, *fx.state().shopping->find(QString::fromLatin1(name)), [](const QString&) {}));
+      ShopItemPtr item;
+      for (const ShopItemPtr& i : fx.state().shopping->items())
+        if (i->name.startsWith(QString::fromLatin1(name), Qt::CaseInsensitive)) item = i;
+      ASSERT_NE(item, nullptr) << name;
+      sheet->setContent(new ShopItemEditor(current, *item, [](const QString&) {}));
       sheet->show();
       settle();
       saveToGallery(&window, QStringLiteral("shopping_editor_%1_%2_%3").arg(QString::fromLatin1(name)).arg(width).arg(tag));

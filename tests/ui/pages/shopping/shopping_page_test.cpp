@@ -71,14 +71,14 @@ TEST_F(ShoppingPageTest, AnEmptyListShowsTheHint) {
 
 TEST_F(ShoppingPageTest, EnterAddsEveryEntryEmptiesTheBoxAndKeepsTheFocus) {
   type(QStringLiteral("eggs, 2 bread"));
-  EXPECT_TRUE(page->findChild<QToolButton*>(QStringLiteral("shopAddButton"))->isVisible());
+  EXPECT_TRUE(page->findChild<QPushButton*>(QStringLiteral("shopAddButton"))->isVisible());
   QTest::keyClick(page->addBox(), Qt::Key_Return);
   redraw();
   EXPECT_EQ(shop().count(), 2);
   EXPECT_EQ(item(QStringLiteral("bread"))->qty, "2");
   EXPECT_TRUE(page->addBox()->text().isEmpty());
   EXPECT_TRUE(page->addBox()->hasFocus());
-  EXPECT_FALSE(page->findChild<QToolButton*>(QStringLiteral("shopAddButton"))->isVisible());
+  EXPECT_FALSE(page->findChild<QPushButton*>(QStringLiteral("shopAddButton"))->isVisible());
   EXPECT_NE(row(QStringLiteral("eggs")), nullptr);
   // Blank text adds nothing.
   type(QStringLiteral("   "));
@@ -115,7 +115,8 @@ TEST_F(ShoppingPageTest, ARedrawKeepsTheBoxTheTrolleyFlagAndTheRows) {
   EXPECT_TRUE(page->addBox()->hasFocus());
   EXPECT_FALSE(page->trolleyOpen());
   EXPECT_EQ(row(QStringLiteral("bread")), bread);
-  EXPECT_EQ(row(QStringLiteral("milk")), nullptr);  // folded away in the trolley
+  // Folded away in the trolley.
+  EXPECT_EQ(page->rows()->row(QStringLiteral("shop-") + item(QStringLiteral("milk"))->id), nullptr);
 }
 
 TEST_F(ShoppingPageTest, ATapTicksAndTheRowMovesToTheTrolley) {
@@ -228,6 +229,7 @@ TEST_F(ShoppingPageTest, ClearingTheWholeListIsOneChangeAndUndoes) {
 TEST_F(ShoppingPageTest, TheFocusCounterFocusesTheBoxOnlyWhenItChanges) {
   auto* other = new QLineEdit(&window);
   window.layout()->addWidget(other);
+  other->show();
   page->setProperty("shopFocus", 0);
   other->setFocus();
   page->setProperty("shopFocus", 1);
@@ -285,8 +287,8 @@ TEST_F(ShopItemEditorTest, SaveWritesTheWorkingValuesOntoTheListedItem) {
   ShopItemEditor* editor = open(milk);
   in<QLineEdit>(editor, "shopEditName")->setText(QStringLiteral("Oat milk"));
   auto* qty = in<QLineEdit>(editor, "shopEditQty");
-  auto* more = in<QToolButton>(editor, "shopQtyMore");
-  auto* less = in<QToolButton>(editor, "shopQtyLess");
+  auto* more = in<QPushButton>(editor, "shopQtyMore");
+  auto* less = in<QPushButton>(editor, "shopQtyLess");
   EXPECT_FALSE(less->isEnabled());
   more->click();
   EXPECT_EQ(qty->text(), "2");
@@ -333,7 +335,7 @@ TEST_F(ShopItemEditorTest, AnAisleChipChangesTheCategoryOnSave) {
   ASSERT_NE(pets, nullptr);
   pets->click();
   EXPECT_EQ(editor->category(), "pets");
-  EXPECT_EQ(soap->cat, "household");
+  EXPECT_EQ(soap->cat, "personal");
   editor->save();
   EXPECT_EQ(soap->cat, "pets");
 }

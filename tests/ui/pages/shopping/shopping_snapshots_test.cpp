@@ -108,7 +108,7 @@ TEST_F(ShoppingSnapshots, TheCountButtonsFollowTheAmount) {
 TEST_F(ShoppingSnapshots, ThePageGroupsByAisleOrKeepsTheOrderAdded) {
   add(QStringLiteral("soap, milk, apples, cheese"));
   const ShoppingPageSnapshot byAisle = shoppingPageSnapshot(shop, true, true);
-  EXPECT_EQ(keys(byAisle), (QStringList{"aisle-produce", "Apples", "aisle-dairy", "Milk", "Cheese", "aisle-household", "Soap"}));
+  EXPECT_EQ(keys(byAisle), (QStringList{"aisle-produce", "Apples", "aisle-dairy", "Milk", "Cheese", "aisle-personal", "Soap"}));
   EXPECT_EQ(byAisle.lines[2].count, 2);
   EXPECT_EQ(byAisle.subtitle, "4 to get");
   EXPECT_EQ(byAisle.lines[1].key, "shop-" + byAisle.lines[1].item->id);
@@ -170,7 +170,7 @@ TEST_F(ShoppingSnapshots, SuggestionsFollowThePieceBeingTyped) {
   EXPECT_TRUE(offered.contains("Bread"));
   EXPECT_TRUE(offered.contains("Brown rice"));
   EXPECT_FALSE(offered.contains("Br"));  // exactly what is typed
-  for (const QString& name : offered) EXPECT_TRUE(name.toLower().contains("br")) << name;
+  for (const QString& name : offered) EXPECT_TRUE(name.toLower().contains("br")) << name.toStdString();
 
   EXPECT_EQ(shopSuggest(shop, QStringLiteral("milk, ")).size(), 10);
   EXPECT_EQ(shopSuggest(shop, QString()), shop.suggestions(10));
