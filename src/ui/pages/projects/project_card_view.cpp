@@ -137,6 +137,8 @@ ProjectCard::ProjectCard(const ViewContext& context, ProjectCardHooks hooks, QWi
 
   _next = new Tappable([this] { tickNext(); }, this);
   _next->setObjectName(QStringLiteral("nextStep"));
+  // A button keeps at least its natural width; the step wraps instead.
+  _next->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   _next->setLook(0, 0, 8, withOpacity(t.colors.text, 0.05));
   auto* next = new QHBoxLayout(_next);
   next->setContentsMargins(0, 4, 4, 4);

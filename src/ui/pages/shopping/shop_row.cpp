@@ -75,7 +75,9 @@ void ShopRow::setItem(const ShopItem& item) {
   delete _amount;
   _amount = nullptr;
   if (const QString amount = shopAmountText(item.qty); !amount.isEmpty()) {
-    _amount = new Pill(_theme, amount, item.done ? _theme.colors.muted : color, false, 12.5, this);
+    // The aisle colours are light: on a light page the amount's text takes a darker shade of it.
+    const Argb ink = _theme.dark() ? color : mix(color, 0xFF000000u, 0.35);
+    _amount = new Pill(_theme, amount, item.done ? _theme.colors.muted : ink, false, 12.5, this);
     _amount->setObjectName(QStringLiteral("shop.amount"));
     _line->insertWidget(_line->indexOf(_change), _amount, 0, Qt::AlignVCenter);
   }

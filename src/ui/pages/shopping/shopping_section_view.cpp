@@ -30,6 +30,8 @@ void tickListed(AppState& state, const QString& id) {
 ShoppingSectionRow::ShoppingSectionRow(const Theme& theme, const ShoppingSectionSnapshot& s, std::function<void()> onTap,
                                        QWidget* parent)
     : Tappable(std::move(onTap), parent) {
+  // A button keeps at least its natural width; a long name is cut instead.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(12, s.rowPadding, 10, s.rowPadding);
   line->setSpacing(int(s.gap));
