@@ -5,7 +5,9 @@
 #include "support/gallery.h"
 #include "support/state_items.h"
 #include "support/view_fixture.h"
+#include "core/shopping/shopping.h"
 #include "ui/pages/projects/project_card_view.h"
+#include "ui/pages/today/today_view.h"
 #include "ui/theme/theme_style.h"
 
 #include <QApplication>
@@ -77,6 +79,23 @@ TEST_F(ProjectsGallery, TheCardsFullAndCompact) {
     window.show();
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
     saveToGallery(&window, QStringLiteral("projects_compact_%1").arg(tag));
+  }
+}
+
+TEST_F(ProjectsGallery, OnTheTodayPageWithTheShoppingList) {
+  fx.state().shopping->add(QStringLiteral("milk, 2 bread, 6 eggs, 1 kg apples, coffee, dish soap, cat food, plasters"));
+  for (const Brightness b : {Brightness::light, Brightness::dark}) {
+    const Theme theme = buildTheme(Settings{}, b);
+    applyTheme(*qApp, theme);
+    ViewContext ctx = fx.context;
+    ctx.theme = &theme;
+    for (const int width : {1360, 900}) {
+      TodayPage page(PageContext{.view = ctx, .openers = &openers});
+      page.resize(width, 1500);
+      page.show();
+      for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+      saveToGallery(&page, QStringLiteral("projects_today_%1_%2").arg(width).arg(b == Brightness::dark ? "dark" : "light"));
+    }
   }
 }
 
