@@ -164,6 +164,13 @@ QList<ShopItemPtr> Shopping::clearGot() {
   return ticked;
 }
 
+QList<ShopItemPtr> Shopping::clearAll() {
+  QList<ShopItemPtr> all;
+  all.swap(_items);
+  if (!all.isEmpty()) _save();
+  return all;
+}
+
 int Shopping::clearOld() {
   const Time cutOff = now() - kClearAfter;
   const auto old = [&](const ShopItemPtr& item) { return item->done && tickTime(*item) < cutOff; };

@@ -57,6 +57,9 @@ class Shopping {
   void restore(const QList<ShopItemPtr>& items);
   // Removes all ticked items and returns them, for undo.
   QList<ShopItemPtr> clearGot();
+  // Empties the list in one change (one save, one notification) and returns
+  // every item it held, for undo.
+  QList<ShopItemPtr> clearAll();
   // Removes the items ticked more than 20 hours ago; returns how many.
   int clearOld();
 

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -77,7 +78,10 @@ void BottomSheet::place() {
   setGeometry(window->rect());
   const int width = std::min(kMaxWidth, window->width());
   _panel->setFixedWidth(width);
-  const int height = std::min(_panel->sizeHint().height(), window->height() * 9 / 10);
+  // Wrapping content (chips, long texts) is as tall as it is at this width.
+  const QLayout* column = _panel->layout();
+  const int natural = column && column->hasHeightForWidth() ? column->totalHeightForWidth(width) : _panel->sizeHint().height();
+  const int height = std::min(natural, window->height() * 9 / 10);
   _panel->setGeometry((window->width() - width) / 2, window->height() - height, width, height);
 }
 

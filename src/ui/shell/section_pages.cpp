@@ -4,6 +4,7 @@
 #include "ui/pages/history/history_view.h"
 #include "ui/pages/notes/notes_page_view.h"
 #include "ui/pages/reminders/reminders_view.h"
+#include "ui/pages/shopping/shopping_page_view.h"
 #include "ui/pages/today/today_view.h"
 #include "ui/settings/frame/settings_page.h"
 #include "ui/shell/section_placeholder.h"
@@ -33,6 +34,9 @@ QWidget* SectionPages::makePage(int section) {
       return new HistoryPage(_context);
     case kReminders:
       return new RemindersPage(_context);
+    case kShopping:
+      // The main window's focus counter arrives with apply(), as the property "shopFocus".
+      return new ShoppingPage(_context);
     case kSettings:
       // The section a request named arrives with apply(), as every later one does.
       return new SettingsPage(_context, std::nullopt);

@@ -23,7 +23,9 @@ bool drawnHere(WidgetSectionKind kind) {
     case WidgetSectionKind::day:
     case WidgetSectionKind::todo:
     case WidgetSectionKind::upcoming:
-    case WidgetSectionKind::notes: return true;
+    case WidgetSectionKind::notes:
+    case WidgetSectionKind::projects:
+    case WidgetSectionKind::shopping: return true;
     default: return false;
   }
 }

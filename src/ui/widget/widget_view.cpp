@@ -13,6 +13,7 @@
 #include "ui/theme/theme_style.h"
 #include "ui/widget/add_panel.h"
 #include "ui/widget/widget_actions.h"
+#include "ui/widget/widget_placed_sections.h"
 #include "ui/widget/widget_section_view.h"
 #include "ui/widget/widget_undo_bar.h"
 
@@ -220,6 +221,7 @@ void WidgetView::applySections() {
   qsizetype budget = _rowBudget;
   _sections.begin();
   for (const WidgetSection& s : _snapshot.sections) {
+    if (keepPlacedSection(_sections, s, _ctx, _actions, _snapshot.fontScale)) continue;
     auto* view = _sections.keep<WidgetSectionView>(s.key, [&] { return new WidgetSectionView(_ctx, _actions); });
     // A place kept for a section drawn elsewhere shows nothing and builds nothing.
     if (!s.drawn) {

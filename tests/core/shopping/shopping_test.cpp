@@ -164,6 +164,21 @@ TEST_F(ShoppingTest, ClearGotReturnsTheTickedItemsForUndo) {
   EXPECT_EQ(shop.items(), (QList<ShopItemPtr>{items[1], items[0], items[2]}));
 }
 
+TEST_F(ShoppingTest, ClearAllIsOneChangeAndUndoesInPlace) {
+  const QList<ShopItemPtr> items = shop.add(QStringLiteral("a, b, c"));
+  shop.toggle(items[1]);
+  const int before = changes;
+  const QList<ShopItemPtr> cleared = shop.clearAll();
+  EXPECT_EQ(cleared, items);
+  EXPECT_TRUE(shop.items().isEmpty());
+  EXPECT_EQ(changes, before + 1);
+  EXPECT_TRUE(shop.clearAll().isEmpty());
+  EXPECT_EQ(changes, before + 1);
+  shop.restore(cleared);
+  EXPECT_EQ(shop.items(), items);
+  EXPECT_TRUE(items[1]->done);
+}
+
 TEST_F(ShoppingTest, RemovingTwiceSavesOnce) {
   const ShopItemPtr item = shop.add(QStringLiteral("Soap")).front();
   shop.remove(item);

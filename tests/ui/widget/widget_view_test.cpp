@@ -10,6 +10,7 @@
 #include "ui/kit/alert_card.h"
 #include "ui/kit/drag_to_move.h"
 #include "ui/kit/reminder_tile.h"
+#include "ui/pages/projects/project_card_view.h"
 #include "ui/widget/alert_window_view.h"
 #include "ui/widget/widget_section_view.h"
 #include "ui/widget/widget_view.h"
@@ -118,13 +119,20 @@ TEST_F(WidgetViewTest, AllClearTakesTheAgendasPlaceOnlyWhenNothingShows) {
   EXPECT_TRUE(view->agenda()->isVisible());
 }
 
-TEST_F(WidgetViewTest, SectionsDrawnElsewhereAreHiddenPlaces) {
+TEST_F(WidgetViewTest, ProjectsAreCompactCardsAndSectionsDrawnElsewhereAreHiddenPlaces) {
   hold(state(), {.title = QStringLiteral("Move house"), .kind = ItemKind::project});
+  hold(state(), {.title = QStringLiteral("Morning"), .due = dayAt(0, 7), .kind = ItemKind::routine});
   hold(state(), {.title = QStringLiteral("Call Ann"), .due = dayAt(0, 15)});
   auto view = shown();
-  WidgetSectionView* projects = view->sectionView(QStringLiteral("projects"));
+  auto* projects = view->findChild<ProjectsSection*>();
   ASSERT_NE(projects, nullptr);
-  EXPECT_FALSE(projects->isVisible());
+  projects->refreshIfDirty();
+  EXPECT_TRUE(projects->isVisible());
+  ASSERT_EQ(projects->snapshot().cards.size(), 1);
+  EXPECT_TRUE(projects->snapshot().cards.first().compact);
+  WidgetSectionView* routines = view->sectionView(QStringLiteral("routines"));
+  ASSERT_NE(routines, nullptr);
+  EXPECT_FALSE(routines->isVisible());
   EXPECT_TRUE(view->sectionView(QStringLiteral("day-0"))->isVisible());
 }
 

@@ -11,6 +11,8 @@
 #include "ui/kit/state_reads.h"
 #include "ui/openers/openers.h"
 #include "ui/pages/medications/medications_section_view.h"
+#include "ui/pages/projects/project_card_view.h"
+#include "ui/pages/shopping/shopping_section_view.h"
 #include "ui/pages/today/today_day_card.h"
 #include "ui/pages/today/today_header.h"
 #include "ui/pages/today/today_section_view.h"
@@ -238,7 +240,13 @@ void TodayPage::applySections() {
 }
 
 void TodayPage::placeSection(TodaySectionView* view) {
-  if (view->section().key != QLatin1String("medications")) return;
+  const QString& key = view->section().key;
+  if (key == QLatin1String("projects")) return view->place(new ProjectsSection(_context.view, _context.openers));
+  if (key == QLatin1String("shopping"))
+    return view->place(new ShoppingSection(_context.view, [this] {
+      if (_context.go) _context.go(QStringLiteral("shopping"));
+    }));
+  if (key != QLatin1String("medications")) return;
   MedicationsSectionHooks hooks{
       .openPage = [this] {
         if (_context.openers) _context.openers->showMedicationsPage(this);
