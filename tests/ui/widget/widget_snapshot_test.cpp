@@ -256,12 +256,18 @@ TEST_F(WidgetSnapshotTest, SectionsDrawnElsewhereKeepTheirPlaceButNotAgainstAllC
   WidgetSnapshot s = snap();
   EXPECT_EQ(titles(s), (QStringList{"Projects", "Routines", "Notes"}));
   for (const WidgetSection& section : s.sections)
-    EXPECT_EQ(section.drawn, section.kind == WidgetSectionKind::notes) << section.key.toStdString();
+    EXPECT_EQ(section.drawn, section.kind == WidgetSectionKind::notes || section.kind == WidgetSectionKind::routines)
+        << section.key.toStdString();
   EXPECT_FALSE(s.allClear) << "the card draws its notes itself";
 
   state.updateSettings([](Settings& st) { st.widgetShowPinnedNotes = false; });
   s = snap();
   EXPECT_EQ(titles(s), (QStringList{"Projects", "Routines"}));
+  EXPECT_FALSE(s.allClear) << "the card draws its routines itself";
+
+  state.updateSettings([](Settings& st) { st.widgetShowRoutines = false; });
+  s = snap();
+  EXPECT_EQ(titles(s), (QStringList{"Projects"}));
   EXPECT_TRUE(s.allClear);
 
   state.updateSettings([](Settings& st) {

@@ -11,6 +11,7 @@
 #include "ui/kit/state_reads.h"
 #include "ui/openers/openers.h"
 #include "ui/pages/medications/medications_section_view.h"
+#include "ui/pages/routines/routines_section_view.h"
 #include "ui/pages/today/today_day_card.h"
 #include "ui/pages/today/today_header.h"
 #include "ui/pages/today/today_section_view.h"
@@ -238,6 +239,16 @@ void TodayPage::applySections() {
 }
 
 void TodayPage::placeSection(TodaySectionView* view) {
+  if (view->section().key == QLatin1String("routines")) {
+    RoutinesSectionHooks hooks{
+        .openWeek = [this] {
+          if (_context.openers) _context.openers->showRoutinesWeek(this);
+        },
+        .openRoutine = [this](const QString& id) { openReminder(id); },
+    };
+    view->place(new RoutinesSection(_context.view, std::move(hooks)));
+    return;
+  }
   if (view->section().key != QLatin1String("medications")) return;
   MedicationsSectionHooks hooks{
       .openPage = [this] {
