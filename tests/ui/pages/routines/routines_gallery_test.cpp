@@ -15,6 +15,7 @@
 #include "ui/pages/routines/routines_section_view.h"
 #include "ui/pages/routines/routines_week_view.h"
 #include "ui/theme/theme_style.h"
+#include "ui/widget/widget_view.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -159,6 +160,20 @@ TEST_F(RoutinesGallery, TheWeekAtItsWidths) {
       saveToGallery(&window, QStringLiteral("routines_week_%1_%2").arg(width).arg(tag));
     }
   });
+}
+
+TEST_F(RoutinesGallery, TheWidgetsCompactCards) {
+  fill();
+  for (const double scale : {1.0, 1.5}) {
+    fx.state().updateSettings([&](Settings& s) { s.widgetFontScale = scale; });
+    themes([&](const QString& tag) {
+      WidgetView widget(current);
+      widget.resize(320, 620);
+      widget.show();
+      for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+      saveToGallery(&widget, QStringLiteral("routines_widget_%1_%2").arg(scale == 1.0 ? "1" : "1_5", tag));
+    });
+  }
 }
 
 }  // namespace
