@@ -47,6 +47,8 @@ RoutinesSection::RoutinesSection(const ViewContext& context, RoutinesSectionHook
   cards->setSpacing(10);
   _cards = std::make_unique<KeyedChildren>(cards);
   column->addWidget(_box);
+  // Height the host gives beyond the cards stays under them.
+  column->addStretch(1);
   for (QWidget* w : {_label, static_cast<QWidget*>(_allDone), _box}) w->hide();
   watchAppState(this, *_context.state);
 }

@@ -146,9 +146,9 @@ RoutinesWeekPage::RoutinesWeekPage(const ViewContext& context, Openers& openers,
   _empty = new QWidget(this);
   auto* empty = columnOf(_empty, 8);
   empty->addStretch(1);
+  // Not aligned: an aligned hint would get the narrow width of its wrapped text.
   empty->addWidget(new EmptyHint(t, QStringLiteral("event_repeat"), QStringLiteral("No routines yet"),
-                                 QStringLiteral("A morning routine, a weekly gym plan, a Sunday reset…"), _empty),
-                   0, Qt::AlignHCenter);
+                                 QStringLiteral("A morning routine, a weekly gym plan, a Sunday reset…"), _empty));
   auto* first = new QPushButton(QStringLiteral("Add a routine"), _empty);
   first->setObjectName(QStringLiteral("addFirstRoutine"));
   first->setIcon(materialIcon(QStringLiteral("add"), qcolor(t.colors.onPrimary), 18));

@@ -79,12 +79,12 @@ TEST_F(RoutinesWeekSnapshotTest, CaptionsSubtitlesAndRestDays) {
   EXPECT_FALSE(untitled.subtitle.contains(QLatin1String("step")));
   const RoutineWeekCard& reset = s.days[4].cards[1];
   EXPECT_EQ(reset.color, Argb(0xFF2EC4A6));
-  EXPECT_TRUE(reset.subtitle.startsWith(QLatin1String("10:00 · "))) << reset.subtitle.toStdString();
-  EXPECT_TRUE(reset.subtitle.endsWith(QLatin1String(" · 1 step"))) << reset.subtitle.toStdString();
+  EXPECT_TRUE(reset.subtitle.startsWith(QStringLiteral("10:00 · "))) << reset.subtitle.toStdString();
+  EXPECT_TRUE(reset.subtitle.endsWith(QStringLiteral(" · 1 step"))) << reset.subtitle.toStdString();
   EXPECT_EQ(routineStepCount(6), "6 steps");
 
   state.updateSettings([](Settings& st) { st.use24h = false; });
-  EXPECT_TRUE(week().days[4].cards[1].subtitle.startsWith(QLatin1String("10:00 AM · ")));
+  EXPECT_TRUE(week().days[4].cards[1].subtitle.startsWith(QStringLiteral("10:00 AM · ")));
 
   EXPECT_FALSE(week(480).iconAdd);
   EXPECT_TRUE(week(479).iconAdd);
