@@ -146,9 +146,14 @@ RoutinesWeekPage::RoutinesWeekPage(const ViewContext& context, Openers& openers,
   _empty = new QWidget(this);
   auto* empty = columnOf(_empty, 8);
   empty->addStretch(1);
-  // Not aligned: an aligned hint would get the narrow width of its wrapped text.
-  empty->addWidget(new EmptyHint(t, QStringLiteral("event_repeat"), QStringLiteral("No routines yet"),
-                                 QStringLiteral("A morning routine, a weekly gym plan, a Sunday reset…"), _empty));
+  // Centred by stretches, not alignment: an aligned hint would get the narrow width of its wrapped text.
+  auto* hint = new QHBoxLayout;
+  hint->addStretch(1);
+  hint->addWidget(new EmptyHint(t, QStringLiteral("event_repeat"), QStringLiteral("No routines yet"),
+                                QStringLiteral("A morning routine, a weekly gym plan, a Sunday reset…"), _empty),
+                  10);
+  hint->addStretch(1);
+  empty->addLayout(hint);
   auto* first = new QPushButton(QStringLiteral("Add a routine"), _empty);
   first->setObjectName(QStringLiteral("addFirstRoutine"));
   first->setIcon(materialIcon(QStringLiteral("add"), qcolor(t.colors.onPrimary), 18));

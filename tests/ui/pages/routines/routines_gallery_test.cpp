@@ -14,11 +14,13 @@
 #include "ui/pages/routines/routine_templates_sheet.h"
 #include "ui/pages/routines/routines_section_view.h"
 #include "ui/pages/routines/routines_week_view.h"
+#include "ui/pages/today/today_view.h"
 #include "ui/theme/theme_style.h"
 #include "ui/widget/widget_view.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -174,6 +176,19 @@ TEST_F(RoutinesGallery, TheWidgetsCompactCards) {
       saveToGallery(&widget, QStringLiteral("routines_widget_%1_%2").arg(scale == 1.0 ? "1" : "1_5", tag));
     });
   }
+}
+
+TEST_F(RoutinesGallery, TheTodayPagesRoutinesSection) {
+  fill();
+  themes([&](const QString& tag) {
+    TodayPage page(PageContext{.view = current, .openers = &openers});
+    page.resize(900, 700);
+    page.show();
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    page.resize(900, page.scroll()->widget()->sizeHint().height());
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    saveToGallery(&page, QStringLiteral("routines_today_page_%1").arg(tag));
+  });
 }
 
 }  // namespace
