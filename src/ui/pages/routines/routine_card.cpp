@@ -107,7 +107,7 @@ RoutineCard::RoutineCard(const ViewContext& ctx, RoutineCardHooks hooks, QWidget
   _title = new ElidedLabel(QString(), this);
   _title->setObjectName(QStringLiteral("routine.title"));
   _title->setColor(qcolor(t.colors.text));
-  _when = new QLabel(this);
+  _when = new ElidedLabel(QString(), this);
   _when->setObjectName(QStringLiteral("routine.when"));
   header->addWidget(_icon, 0, Qt::AlignVCenter);
   header->addWidget(_title, 1);
@@ -123,13 +123,13 @@ RoutineCard::RoutineCard(const ViewContext& ctx, RoutineCardHooks hooks, QWidget
   steps->setSpacing(0);
   _steps = std::make_unique<KeyedChildren>(steps);
   column->addWidget(_stepsBox);
-  _more = new QLabel(this);
+  _more = new ElidedLabel(QString(), this);
   _more->setObjectName(QStringLiteral("routine.more"));
   column->addWidget(_more);
 
   auto* footer = new QHBoxLayout;
   footer->setSpacing(4);
-  _count = new QLabel(this);
+  _count = new ElidedLabel(QString(), this);
   _count->setObjectName(QStringLiteral("routine.count"));
   _skip = new QPushButton(QStringLiteral("Skip"), this);
   _skip->setProperty("kind", QStringLiteral("text"));
@@ -157,11 +157,11 @@ void RoutineCard::applyLook(const RoutineCardSnapshot& s) {
     layout()->setSpacing(8);
   }
   _title->setFont(themeFont(t, s.titleSize, 700));
-  _when->setFont(themeFont(t, s.smallSize, 500));
-  _more->setFont(themeFont(t, s.smallSize, 500));
-  _more->setStyleSheet(QStringLiteral("color: %1; padding-left: %2px;").arg(cssColor(t.colors.muted)).arg(s.compact ? 4 : 6));
-  _count->setFont(themeFont(t, s.smallSize, 500));
-  _count->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.muted)));
+  // Painted labels: a page's style sheet does not reach their size.
+  for (ElidedLabel* label : {_when, _more, _count}) label->setFont(themeFont(t, s.smallSize, 500));
+  _more->setContentsMargins(s.compact ? 4 : 6, 0, 0, 0);
+  _more->setColor(qcolor(t.colors.muted));
+  _count->setColor(qcolor(t.colors.muted));
   // Buttons take their size from the style sheet, so the text size goes there too.
   const QString padding = s.compact ? QStringLiteral("padding: 2px 8px;") : QString();
   _skip->setStyleSheet(QStringLiteral("QPushButton { font-size: %1px; %2 }").arg(s.smallSize + 0.5).arg(padding));
@@ -175,8 +175,9 @@ void RoutineCard::setCard(const RoutineCardSnapshot& s) {
   if (!_built || s.compact != _card.compact || s.titleSize != _card.titleSize) applyLook(s);
   _icon->setPixmap(routineIcon(QStringLiteral("event_repeat"), s.color, s.iconSize));
   _title->setText(s.title);
-  setPlainText(_when, s.when);
-  _when->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(s.behind ? kRoutineBehindColor : t.colors.muted)));
+  _when->setText(s.when);
+  _when->setColor(qcolor(s.behind ? kRoutineBehindColor : t.colors.muted));
+  _when->setMinimumWidth(_when->sizeHint().width());
   _when->setVisible(!s.when.isEmpty());
   _progress->setVisible(s.progress.has_value());
   if (s.progress) _progress->setProgress(*s.progress, s.color, withOpacity(t.colors.text, 0.10));
@@ -190,9 +191,9 @@ void RoutineCard::setCard(const RoutineCardSnapshot& s) {
   }
   _steps->end();
   _stepsBox->setVisible(!s.steps.isEmpty());
-  setPlainText(_more, s.more);
+  _more->setText(s.more);
   _more->setVisible(!s.more.isEmpty());
-  setPlainText(_count, s.count);
+  _count->setText(s.count);
   _skip->setObjectName(QStringLiteral("skip-") + s.id);
   _done->setObjectName(QStringLiteral("done-") + s.id);
   setAccessibleName(s.title);

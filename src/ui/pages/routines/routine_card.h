@@ -68,12 +68,12 @@ class RoutineCard : public Tappable {
   bool _built = false;
   QLabel* _icon;
   ElidedLabel* _title;
-  QLabel* _when;
+  ElidedLabel* _when;
   RoutineProgress* _progress;
   QWidget* _stepsBox;
   std::unique_ptr<KeyedChildren> _steps;
-  QLabel* _more;
-  QLabel* _count;
+  ElidedLabel* _more;
+  ElidedLabel* _count;
   QPushButton* _skip;
   QPushButton* _done;
 };

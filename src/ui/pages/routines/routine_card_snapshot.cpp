@@ -55,7 +55,7 @@ RoutineCardSnapshot routineCardSnapshot(const Reminder& r, const Settings& setti
   s.iconSize = (compact ? 16 : 20) * scale;
   s.titleSize = (compact ? 13 : 15) * scale;
   s.textSize = (compact ? 12 : 13.5) * scale;
-  s.smallSize = (compact ? 11 : 12) * scale;
+  s.smallSize = (compact ? 11 : 12.5) * scale;
   return s;
 }
 
