@@ -959,4 +959,48 @@ TEST_F(ProgramOnX, TwoRemindersTickedOnTheWidgetWithAnUndoBetweenLeaveTheFirstOp
   }
 }
 
+// The add menu's routine entry, the sheet's "Weekly gym plan" and the gym
+// dialog's "Add 3 gym days", all from the keyboard: the three weekly gym
+// routines with their steps are on disk after SIGTERM.
+TEST_F(ProgramOnX, TheDefaultGymPlanAddedFromTheAddMenuIsOnDiskAfterSigterm) {
+  prepareMainWindowFirst();
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+  // New → "Routine (morning, gym…)", the menu's fourth entry.
+  clickIn(window, kNewButton, 600);
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "60", "Down", "Down", "Down", "Down", "Return"});
+  QTest::qWait(900);
+  shot(QStringLiteral("program_gym_0_sheet.png"));
+  // The sheet's first entry is the gym plan.
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "80", "Tab", "space"});
+  QTest::qWait(900);
+  shot(QStringLiteral("program_gym_1_dialog.png"));
+  _x.run(QStringLiteral("xdotool"), {"key", "Return"});
+  const bool saved = QTest::qWaitFor(
+      [&] {
+        const Json stored = document(QStringLiteral("reminders"));
+        return stored.is_array() && stored.size() == 3;
+      },
+      XvfbSession::kDeadlineMs);
+  shot(QStringLiteral("program_gym_2_added.png"));
+  EXPECT_TRUE(saved) << "the gym days were never saved";
+  EXPECT_EQ(stop(), 0);
+  const Json stored = document(QStringLiteral("reminders"));
+  ASSERT_TRUE(stored.is_array()) << stored.dump();
+  ASSERT_EQ(stored.size(), 3u) << stored.dump();
+  QStringList titles;
+  for (const Json& j : stored) {
+    const Reminder r = Reminder::fromJson(j);
+    titles << r.title;
+    EXPECT_EQ(r.kind, ItemKind::routine);
+    EXPECT_EQ(r.repeat.freq, RepeatFreq::weekly);
+    EXPECT_EQ(r.meta.value(u"plan"), "Weekly gym");
+    EXPECT_GE(r.subtasks.size(), 5) << r.title.toStdString();
+    ASSERT_TRUE(r.due.has_value());
+    EXPECT_EQ(r.due->timeOfDay(), QTime(17, 30));
+  }
+  titles.sort();
+  EXPECT_EQ(titles, (QStringList{"Gym: Back + biceps", "Gym: Chest + triceps", "Gym: Legs + shoulders"}));
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 #include "ui/openers/editor_openers.h"
 
+#include "core/async/spawn.h"
 #include "core/records/reminder.h"
 #include "ui/pages/medications/med_editor_view.h"
 #include "ui/pages/medications/medications_page_view.h"
 #include "ui/pages/reminders/reminder_editor_view.h"
+#include "ui/pages/routines/routine_templates_sheet.h"
+#include "ui/pages/routines/routines_week_view.h"
 
 namespace mp {
 
@@ -22,5 +25,11 @@ void EditorOpeners::openMedicationEditor(QWidget* over, std::optional<QString> g
 }
 
 void EditorOpeners::showMedicationsPage(QWidget* over) { MedicationsPage::open(_context, *this, over); }
+
+void EditorOpeners::showRoutineTemplates(QWidget* over) {
+  spawn(mp::showRoutineTemplates(_context, *this, over), QStringLiteral("routine templates"));
+}
+
+void EditorOpeners::showRoutinesWeek(QWidget* over) { RoutinesWeekPage::open(_context, *this, over); }
 
 }  // namespace mp

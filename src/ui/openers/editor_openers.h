@@ -18,8 +18,8 @@ class EditorOpeners final : public Openers {
     _rest.openEventEditor(over, std::move(event), isNew);
   }
   void openMedicationEditor(QWidget* over, std::optional<QString> group) override;
-  void showRoutineTemplates(QWidget* over) override { _rest.showRoutineTemplates(over); }
-  void showRoutinesWeek(QWidget* over) override { _rest.showRoutinesWeek(over); }
+  void showRoutineTemplates(QWidget* over) override;
+  void showRoutinesWeek(QWidget* over) override;
   void showMedicationsPage(QWidget* over) override;
   void showGoogleCalendars(QWidget* over) override { _rest.showGoogleCalendars(over); }
   void showPowerTimerDialog(QWidget* over) override { _rest.showPowerTimerDialog(over); }

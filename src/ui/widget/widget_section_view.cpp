@@ -4,12 +4,14 @@
 #include "ui/widget/widget_actions.h"
 
 #include "core/state/app_state.h"
+#include "core/time/clock.h"
 #include "ui/kit/event_tile.h"
 #include "ui/kit/move_all_button.h"
 #include "ui/kit/reminder_tile.h"
 #include "ui/kit/section_label.h"
 #include "ui/kit/state_reads.h"
 #include "ui/kit/upcoming_tile.h"
+#include "ui/pages/routines/routine_card.h"
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
 
@@ -150,6 +152,14 @@ QWidget* WidgetSectionView::keepRow(const WidgetRow& row, double fontScale) {
       tile->setItem(*row.upcoming);
       return tile;
     }
+    case WidgetRowKind::routine: {
+      auto* card = _keyed.keep<RoutineCard>(row.key, [&] {
+        return new RoutineCard(ctx, {.onTap = [open](const QString& id) { open(QStringLiteral("reminder:") + id)(); },
+                                     .offerUndo = actions ? actions->offerUndo() : OfferUndo()});
+      });
+      card->setCard(routineCardSnapshot(*row.reminder, ctx.state->settings(), now(), true, fontScale));
+      return card;
+    }
     case WidgetRowKind::note: {
       auto* card = _keyed.keep<MiniNote>(row.key, [&] {
         const QString id = row.note->id;
@@ -185,6 +195,7 @@ bool WidgetSectionView::eventFilter(QObject* watched, QEvent* event) {
         _actions->editEvent(*row.upcoming->occurrence, at);
       break;
     case WidgetRowKind::note: _actions->editNote(row.note->id); break;
+    case WidgetRowKind::routine: return false;
   }
   return true;
 }

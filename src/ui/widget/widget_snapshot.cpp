@@ -19,6 +19,7 @@ constexpr Argb kOverdueRed = 0xFFFF5C6C;
 // keeps its place in the card and shows nothing.
 bool drawnHere(WidgetSectionKind kind) {
   switch (kind) {
+    case WidgetSectionKind::routines:
     case WidgetSectionKind::overdue:
     case WidgetSectionKind::day:
     case WidgetSectionKind::todo:
@@ -176,7 +177,7 @@ WidgetSnapshot widgetSnapshot(const AppState& state, const WidgetViewState& view
     if (!routines.isEmpty()) {
       WidgetSection s = makeSection(WidgetSectionKind::routines, QStringLiteral("routines"), QStringLiteral("Routines"));
       s.count = routines.size();
-      for (const ReminderPtr& r : routines) s.rows.append(reminderRow(r));
+      for (const ReminderPtr& r : routines) s.rows.append(reminderRow(r, WidgetRowKind::routine));
       sections.push_back(std::move(s));
     }
   }

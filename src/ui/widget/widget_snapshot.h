@@ -39,7 +39,7 @@ struct WidgetSurroundings {
   const PhoneHub* phone = nullptr;
 };
 
-enum class WidgetRowKind { reminder, project, event, upcoming, note };
+enum class WidgetRowKind { reminder, project, event, upcoming, note, routine };
 
 // One row of a section: exactly the handle its kind names is set (an
 // upcoming reminder's row also holds the reminder). Small, as a long day has

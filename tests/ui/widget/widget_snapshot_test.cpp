@@ -248,7 +248,7 @@ TEST_F(WidgetSnapshotTest, ComingUpShowsFourAndTheEditedItemAsItsRow) {
   EXPECT_EQ(up->rows[0].kind, WidgetRowKind::upcoming);
 }
 
-TEST_F(WidgetSnapshotTest, SectionsDrawnElsewhereKeepTheirPlaceButNotAgainstAllClear) {
+TEST_F(WidgetSnapshotTest, SectionsTheCardDrawsCountAgainstAllClear) {
   add({.title = QStringLiteral("Move house"), .kind = ItemKind::project});
   add({.title = QStringLiteral("Morning"), .due = dayAt(0, 7), .kind = ItemKind::routine});
   auto note = std::make_shared<Note>(Note{.title = QStringLiteral("Door code"), .pinned = true});
@@ -256,7 +256,7 @@ TEST_F(WidgetSnapshotTest, SectionsDrawnElsewhereKeepTheirPlaceButNotAgainstAllC
   WidgetSnapshot s = snap();
   EXPECT_EQ(titles(s), (QStringList{"Projects", "Routines", "Notes"}));
   for (const WidgetSection& section : s.sections)
-    EXPECT_EQ(section.drawn, section.kind != WidgetSectionKind::routines) << section.key.toStdString();
+    EXPECT_TRUE(section.drawn) << section.key.toStdString();
   EXPECT_FALSE(s.allClear) << "the card draws its notes itself";
 
   state.updateSettings([](Settings& st) { st.widgetShowPinnedNotes = false; });
@@ -267,7 +267,7 @@ TEST_F(WidgetSnapshotTest, SectionsDrawnElsewhereKeepTheirPlaceButNotAgainstAllC
   state.updateSettings([](Settings& st) { st.widgetShowProjects = false; });
   s = snap();
   EXPECT_EQ(titles(s), (QStringList{"Routines"}));
-  EXPECT_TRUE(s.allClear);
+  EXPECT_FALSE(s.allClear) << "the card draws its routines itself";
 
   state.updateSettings([](Settings& st) {
     st.widgetShowProjects = false;
@@ -275,6 +275,7 @@ TEST_F(WidgetSnapshotTest, SectionsDrawnElsewhereKeepTheirPlaceButNotAgainstAllC
     st.widgetShowPinnedNotes = false;
   });
   EXPECT_TRUE(snap().sections.empty());
+  EXPECT_TRUE(snap().allClear);
 }
 
 TEST_F(WidgetSnapshotTest, ClickThroughLineOnlyOnAnOverlayThatLetsClicksThrough) {

@@ -12,6 +12,7 @@
 #include "ui/openers/openers.h"
 #include "ui/pages/medications/medications_section_view.h"
 #include "ui/pages/projects/project_card_view.h"
+#include "ui/pages/routines/routines_section_view.h"
 #include "ui/pages/shopping/shopping_section_view.h"
 #include "ui/pages/today/today_day_card.h"
 #include "ui/pages/today/today_header.h"
@@ -246,6 +247,16 @@ void TodayPage::placeSection(TodaySectionView* view) {
     return view->place(new ShoppingSection(_context.view, [this] {
       if (_context.go) _context.go(QStringLiteral("shopping"));
     }));
+  if (key == QLatin1String("routines")) {
+    RoutinesSectionHooks hooks{
+        .openWeek = [this] {
+          if (_context.openers) _context.openers->showRoutinesWeek(this);
+        },
+        .openRoutine = [this](const QString& id) { openReminder(id); },
+    };
+    view->place(new RoutinesSection(_context.view, std::move(hooks)));
+    return;
+  }
   if (key != QLatin1String("medications")) return;
   MedicationsSectionHooks hooks{
       .openPage = [this] {

@@ -175,8 +175,8 @@ TEST_F(ReminderEditorTest, PageUpTo700DialogBeyondMedicationGoesToItsEditor) {
   openers.openReminderEditor(&window, std::make_shared<Reminder>(Reminder{.kind = ItemKind::medication}), true);
   openers.openReminderEditor(&window, grouped, false);
   openers.openReminderEditor(&window, ungrouped, false);
-  openers.showRoutinesWeek(&window);
-  EXPECT_EQ(rest.calls, QStringList{"routinesWeek"});
+  openers.showGoogleCalendars(&window);
+  EXPECT_EQ(rest.calls, QStringList{"googleCalendars"});
   QStringList groups;
   for (MedEditor* editor : window.findChildren<MedEditor*>()) groups << editor->group().value_or(QStringLiteral("new"));
   EXPECT_EQ(groups, (QStringList{"new", "g1", "r9"}));
