@@ -14,6 +14,7 @@
 #include "ui/pages/today/today_day_card.h"
 #include "ui/pages/today/today_header.h"
 #include "ui/pages/today/today_section_view.h"
+#include "ui/phone/phone_sections.h"
 
 #include <QBoxLayout>
 #include <QScrollArea>
@@ -238,6 +239,7 @@ void TodayPage::applySections() {
 }
 
 void TodayPage::placeSection(TodaySectionView* view) {
+  if (view->section().key == QLatin1String("phone")) return view->place(new PhoneTodaySection(_context.view));
   if (view->section().key != QLatin1String("medications")) return;
   MedicationsSectionHooks hooks{
       .openPage = [this] {
