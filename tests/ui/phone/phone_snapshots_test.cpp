@@ -21,10 +21,10 @@ class PhoneSnapshotsTest : public testing::Test {
   void receive(int n, const QString& app = QStringLiteral("org.chat"), const QString& appName = QStringLiteral("Chat")) {
     for (int i = 0; i < n; ++i) {
       ++_next;
-      ASSERT_TRUE(await(hub.receive({{"key", QString::number(_next)},
-                                     {"app", app},
-                                     {"appName", appName},
-                                     {"title", QStringLiteral("Title %1").arg(_next)}})));
+      ASSERT_TRUE(await(hub.receive({{"key", toUtf8(QString::number(_next))},
+                                     {"app", toUtf8(app)},
+                                     {"appName", toUtf8(appName)},
+                                     {"title", toUtf8(QStringLiteral("Title %1").arg(_next))}})));
     }
   }
 
