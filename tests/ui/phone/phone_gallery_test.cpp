@@ -63,10 +63,7 @@ QByteArray iconPng() {
 
 class PhoneGallery : public testing::Test {
  protected:
-  PhoneGallery() {
-    fx.context.services.phoneHub = &hub;
-    fx.f.time.advanceTo(Time::fromLocal(2026, 12, 16, 8, 0));
-  }
+  PhoneGallery() { fx.context.services.phoneHub = &hub; }
   ~PhoneGallery() override { applyTheme(*qApp, buildTheme(Settings{}, Brightness::dark)); }
 
   void add(const char* app, const char* appName, const char* title, const char* text, const QByteArray& image = {},
@@ -109,7 +106,7 @@ class PhoneGallery : public testing::Test {
     QTest::qWait(300);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     const QList<PhonePicture*> pictures = w->findChildren<PhonePicture*>();
-    for (PhonePicture* p : pictures) QTest::qWaitFor([p] { return !p->loading(); }, 5000);
+    for (PhonePicture* p : pictures) EXPECT_TRUE(QTest::qWaitFor([p] { return !p->loading(); }, 5000));
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   }
 

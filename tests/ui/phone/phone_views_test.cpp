@@ -129,8 +129,9 @@ TEST_F(PhoneViewsTest, MenuChoicesAndWhichOnesAnswerTheAlert) {
     if (QByteArray(c.choice) == "todo1") fx.presenter.answer(false);  // the snack bar
     await(showPhoneItemMenu(fx.context, &from, front, std::nullopt, [&] { ++done; }));
     EXPECT_EQ(done, c.done ? 1 : 0);
-    if (QByteArray(c.choice).startsWith("mode:"))
+    if (QByteArray(c.choice).startsWith("mode:")) {
       EXPECT_EQ(fx.settings().phoneModeOf(QStringLiteral("com.ring")), QString::fromLatin1(c.choice).mid(5));
+    }
   }
   EXPECT_TRUE(fx.presenter.asked().contains("snackbar: Added to your to-dos: Front Door"));
   int todos = 0;
@@ -253,7 +254,9 @@ TEST_F(PhoneViewsTest, DamagedAndOversizedPicturesShowThePlaceholder) {
     ASSERT_NE(card.picture(), nullptr);
     waitLoaded(card.picture());
     EXPECT_EQ(card.picture()->failed(), c.failed);
-    if (!c.failed) EXPECT_LE(card.picture()->image().width(), 640);
+    if (!c.failed) {
+      EXPECT_LE(card.picture()->image().width(), 640);
+    }
   }
 }
 
