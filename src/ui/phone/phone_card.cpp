@@ -40,6 +40,8 @@ PhoneCard::PhoneCard(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
 
   _row = new QHBoxLayout;
   column->addLayout(_row);
+  // A card stretched to its row's height keeps its texts at the top.
+  column->addStretch(1);
   _lead = new PhonePicture(this);
   _lead->setObjectName(QStringLiteral("phoneCard.lead"));
   _lead->hide();

@@ -103,6 +103,8 @@ PhoneInboxPage::PhoneInboxPage(PageContext context, QWidget* parent)
   _chipsScroll->setFixedHeight(48);
   _chipsScroll->setWidgetResizable(true);
   _chipsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The wheel still scrolls a row wider than the page; a bar would cover the chips.
+  _chipsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* chipsRow = new QWidget;
   _chipsLayout = new QHBoxLayout(chipsRow);
   _chipsLayout->setSpacing(8);
