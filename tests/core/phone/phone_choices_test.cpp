@@ -74,7 +74,9 @@ TEST_F(PhoneChoicesTest, ToDoTitlesAndMeta) {
     EXPECT_EQ(r->notes, c.text);
     EXPECT_EQ(r->meta.value(u"from"), "phone");
     EXPECT_EQ(r->meta.contains(u"app"), c.appMeta);
-    if (c.appMeta) EXPECT_EQ(r->meta.value(u"app"), c.appName);
+    if (c.appMeta) {
+      EXPECT_EQ(r->meta.value(u"app"), c.appName);
+    }
     EXPECT_EQ(r->kind, ItemKind::task);
     EXPECT_EQ(r->listId, "inbox");
     EXPECT_FALSE(r->due.has_value());
