@@ -98,6 +98,17 @@ void BM_PhonePageRefreshAfterNewItem(benchmark::State& run) {
 }
 BENCHMARK(BM_PhonePageRefreshAfterNewItem)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The page's own share of that: the refresh and the frame, without the hub's writing of the picture.
+void BM_PhonePageRefreshAndFrame(benchmark::State& run) {
+  setup();
+  auto page = shownPage();
+  for (auto _ : run) {
+    page->markDirty();
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_PhonePageRefreshAndFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One more letter typed, and one taken back.
 void BM_PhonePageSearchKeystroke(benchmark::State& run) {
   setup();
