@@ -4,14 +4,17 @@
 #include "core/records/reminder.h"
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
+#include "support/app_state_internals.h"
 #include "support/await.h"
 #include "support/fakes/fake_clipboard.h"
 #include "support/qstring_printer.h"
 #include "support/temp_store.h"
 #include "support/view_fixture.h"
+#include "ui/kit/alert_card.h"
 #include "ui/kit/presenter.h"
 #include "ui/pages/phone/phone_page_view.h"
 #include "ui/pages/phone/phone_viewer.h"
+#include "ui/phone/phone_alert_choices.h"
 #include "ui/phone/phone_card.h"
 #include "ui/phone/phone_card_grid.h"
 #include "ui/phone/phone_choices_dialog.h"
@@ -25,6 +28,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -141,6 +145,33 @@ TEST_F(PhoneViewsTest, MenuChoicesAndWhichOnesAnswerTheAlert) {
   // "Hide it" took only the notification it was opened on.
   ASSERT_EQ(hub.items().size(), 1);
   EXPECT_EQ(hub.items()[0], back);
+}
+
+TEST_F(PhoneViewsTest, AlertCardButtonAnswersTheAlertExceptForPopUp) {
+  const PhoneItemPtr item = receive(QStringLiteral("f"), QStringLiteral("Front Door"));
+  alertCardHooks() = phoneAlertCardHooks();
+  auto alertOf = [&](const QString& ref) {
+    auto a = std::make_shared<ActiveAlert>(ActiveAlert{
+        .alert = {.key = QStringLiteral("i:") + ref, .kind = AlertKind::briefing, .refId = ref, .title = item->title}});
+    internals(fx.state()).active().prepend(a);
+    return a;
+  };
+  const ActiveAlertPtr gone = alertOf(QStringLiteral("phoneNOSUCHITEM"));
+  AlertCard other(fx.context, gone);
+  EXPECT_TRUE(other.findChild<QPushButton*>(QStringLiteral("alertPhoneChoices"))->isHidden());
+  const ActiveAlertPtr alert = alertOf(QStringLiteral("phone") + item->id);
+  AlertCard card(fx.context, alert);
+  auto* button = card.findChild<QPushButton*>(QStringLiteral("alertPhoneChoices"));
+  ASSERT_FALSE(button->isHidden());
+  fx.presenter.answer(QStringLiteral("mode:alert"));
+  button->click();
+  ViewFixture::nextTurn();
+  EXPECT_TRUE(fx.state().active().contains(alert));
+  fx.presenter.answer(QStringLiteral("mode:list"));
+  button->click();
+  ViewFixture::nextTurn();
+  EXPECT_FALSE(fx.state().active().contains(alert));
+  alertCardHooks() = {};
 }
 
 TEST_F(PhoneViewsTest, ChoicesDialogDefaultRowAndAppRows) {
