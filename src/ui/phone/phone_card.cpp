@@ -29,6 +29,10 @@ PhoneCard::PhoneCard(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
   const Theme& t = *_ctx.theme;
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
+  // Never squeezed below its texts by a column short of room.
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

@@ -12,6 +12,7 @@
 #include "ui/pages/phone/phone_viewer.h"
 #include "ui/pages/today/today_view.h"
 #include "ui/phone/phone_card.h"
+#include "ui/phone/phone_card_grid.h"
 #include "ui/phone/phone_choices_dialog.h"
 #include "ui/phone/phone_picture.h"
 #include "ui/phone/phone_read_out_dialog.h"
@@ -163,14 +164,17 @@ TEST_F(PhoneGallery, CardKinds) {
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
+    // Every card big where it can be, in the grid the sections and the page place them with.
     const QList<PhoneItemPtr> items = hub.recent();
-    for (const PhoneItemPtr& item : items) {
-      auto* card = new PhoneCard(current, &window);
-      card->setCard(item, true, 1);
-      column->addWidget(card);
-    }
-    auto* small = new PhoneCard(current, &window);
-    small->setCard(items[0], false, 0.85);
+    QList<PhoneCardEntry> entries;
+    for (const PhoneItemPtr& item : items) entries.append({item, true});
+    auto* grid = new PhoneCardGrid(current, &window);
+    grid->setColumnRule([](int) { return 1; }, 5);
+    grid->setCards(entries, 1);
+    column->addWidget(grid);
+    auto* small = new PhoneCardGrid(current, &window);
+    small->setColumnRule([](int) { return 1; }, 5);
+    small->setCards({{items[0], false}}, 0.85);
     column->addWidget(small);
     window.resize(360, 100);
     window.show();
