@@ -28,6 +28,7 @@
 #include "core/notifications/notifications.h"
 #include "core/phone/apply_phone_settings.h"
 #include "core/phone/lan/phone_lan.h"
+#include "core/phone/phone_choices.h"
 #include "core/phone/phone_cloud.h"
 #include "core/phone/phone_hub.h"
 #include "core/phone/phone_hub_lan.h"
@@ -416,10 +417,18 @@ std::vector<StartStep> Application::steps() {
     PhoneHub* hub = phoneHub.get();
     phoneHandler = std::make_unique<NewPhoneHandler>(
         *state, gateOver(*state, fullScreen), &speaker,
-        NewPhoneHandler::Hub{.dismiss = [hub](const QString& id) {
-          for (const PhoneItemPtr& item : hub->items())
-            if (item->id == id) return hub->dismiss(item);
-        }});
+        NewPhoneHandler::Hub{.dismiss =
+                                 [hub](const QString& id) {
+                                   for (const PhoneItemPtr& item : hub->items())
+                                     if (item->id == id) return hub->dismiss(item);
+                                 },
+                             .toTodo =
+                                 [s = state.get()](const PhoneNotice& notice) {
+                                   phoneToTodo(*s, PhoneItem{.app = notice.app,
+                                                             .appName = notice.appName,
+                                                             .title = notice.title,
+                                                             .text = notice.text});
+                                 }});
     NewPhoneHandler* handler = phoneHandler.get();
     hub->onNewItem = [handler](const PhoneItemPtr& item) {
       handler->onNewItem(PhoneNotice{

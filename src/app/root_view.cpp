@@ -4,6 +4,7 @@
 #include "core/state/app_state.h"
 #include "platform/desktop_shell/desktop_shell.h"
 #include "ui/kit/accessible_names.h"
+#include "ui/phone/phone_alert_choices.h"
 #include "ui/theme/theme_style.h"
 #include "ui/widget/alert_window_view.h"
 #include "ui/widget/widget_view.h"
@@ -83,6 +84,7 @@ RootView::RootView(AppState& state, DesktopShell& shell, ViewServices services, 
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) installAccessibleNames(*app);
   _ctx = ViewContext{.state = &state, .presenter = _presenter.get(), .theme = _theme.get(), .services = services};
+  alertCardHooks() = phoneAlertCardHooks();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

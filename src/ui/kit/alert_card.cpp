@@ -3,6 +3,7 @@
 #include "core/async/spawn.h"
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
+#include "ui/kit/alert_card_hooks.h"
 #include "ui/kit/clamped_text.h"
 #include "ui/kit/copy_codes.h"
 #include "ui/kit/elided_label.h"
@@ -105,7 +106,18 @@ AlertCard::AlertCard(const ViewContext& ctx, ActiveAlertPtr alert, bool large, s
   _snooze->setStyleSheet(QStringLiteral("QPushButton { color: %1; %2 }").arg(cssColor(t.colors.text), pad));
   connect(_snooze, &QPushButton::clicked, this, &AlertCard::openSnoozeMenu);
   buttons->addWidget(_snooze);
-  // The phone choices button joins here once phone notifications can be looked up.
+  // Shown by apply() for an alert about a phone notification.
+  auto* phone = new QPushButton;
+  phone->setObjectName(QStringLiteral("alertPhoneChoices"));
+  phone->setProperty("kind", QStringLiteral("outlined"));
+  phone->setToolTip(QStringLiteral("Make it a to-do, or choose what this app does"));
+  phone->setIcon(materialIcon(QStringLiteral("tune"), qcolor(t.colors.text), 18));
+  phone->setStyleSheet(QStringLiteral("QPushButton { %1 padding-left: 12px; padding-right: 12px; }").arg(pad));
+  phone->hide();
+  connect(phone, &QPushButton::clicked, this, [this, phone] {
+    if (alertCardHooks().openPhoneChoices) alertCardHooks().openPhoneChoices(_ctx, phone, _alert);
+  });
+  buttons->addWidget(phone);
   _dismiss = new QPushButton;
   _dismiss->setObjectName(QStringLiteral("alertDismiss"));
   _dismiss->setProperty("kind", QStringLiteral("outlined"));
@@ -122,6 +134,11 @@ AlertCard::AlertCard(const ViewContext& ctx, ActiveAlertPtr alert, bool large, s
 }
 
 AlertCard::~AlertCard() = default;
+
+AlertCardHooks& alertCardHooks() {
+  static AlertCardHooks hooks;
+  return hooks;
+}
 
 void AlertCard::setAlert(ActiveAlertPtr alert) {
   _alert = std::move(alert);
@@ -145,6 +162,10 @@ void AlertCard::apply() {
   _subtitle->setMaxLines(s.subtitleLines);
   _subtitle->setVisible(!s.subtitle.isEmpty());
   _codes->setText(s.codesText);
+  if (auto* phone = findChild<QPushButton*>(QStringLiteral("alertPhoneChoices"))) {
+    const AlertCardHooks& hooks = alertCardHooks();
+    phone->setVisible(hooks.hasPhoneChoices && hooks.openPhoneChoices && hooks.hasPhoneChoices(_ctx, *_alert));
+  }
   _done->setVisible(!s.doneLabel.isEmpty());
   _done->setText(s.doneLabel);
   _done->setIcon(materialIcon(QStringLiteral("check"), qcolor(s.doneText), 18));

@@ -3,6 +3,7 @@
 #include "ui/kit/readable.h"
 #include "ui/pages/history/history_view.h"
 #include "ui/pages/notes/notes_page_view.h"
+#include "ui/pages/phone/phone_page_view.h"
 #include "ui/pages/reminders/reminders_view.h"
 #include "ui/pages/shopping/shopping_page_view.h"
 #include "ui/pages/today/today_view.h"
@@ -37,6 +38,9 @@ QWidget* SectionPages::makePage(int section) {
     case kShopping:
       // The main window's focus counter arrives with apply(), as the property "shopFocus".
       return new ShoppingPage(_context);
+    case kPhone:
+      // Its settings link sends the main window "settings:phone".
+      return new PhoneInboxPage(_context);
     case kSettings:
       // The section a request named arrives with apply(), as every later one does.
       return new SettingsPage(_context, std::nullopt);

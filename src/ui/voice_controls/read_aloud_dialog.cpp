@@ -1,5 +1,6 @@
 #include "ui/voice_controls/read_aloud_dialog.h"
 
+#include "core/phone/phone_choices.h"
 #include "core/state/app_state.h"
 #include "ui/kit/guarded_task.h"
 #include "ui/kit/muted_label.h"
@@ -7,8 +8,8 @@
 #include "ui/kit/switch_tile.h"
 #include "ui/kit/titled_dialog.h"
 #include "ui/kit/watch_state.h"
+#include "ui/phone/phone_read_out_dialog.h"
 #include "ui/theme/theme_style.h"
-#include "ui/voice_controls/phone_read_out_stand_in.h"
 #include "ui/voice_controls/read_words_row_view.h"
 #include "ui/voice_controls/voice_controls_snapshot.h"
 #include "ui/voice_controls/voice_here_row.h"
@@ -80,7 +81,7 @@ ReadAloudBody::ReadAloudBody(const ViewContext& context, QWidget* parent)
 
 void ReadAloudBody::refresh() {
   const Settings& settings = _context.state->settings();
-  const ReadAloudSnapshot r = readAloudSnapshot(settings, phoneReadOutSummary(settings));
+  const ReadAloudSnapshot r = readAloudSnapshot(settings, phoneReadOutSummary(settings, _context.services.phoneHub));
   for (qsizetype i = 0; i < r.switches.size(); ++i)
     _switches[i]->setValues(r.switches[i].title, r.switches[i].subtitle, r.switches[i].on);
   _phoneApps->setVisible(r.phoneApps);

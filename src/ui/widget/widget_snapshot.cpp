@@ -26,7 +26,8 @@ bool drawnHere(WidgetSectionKind kind) {
     case WidgetSectionKind::upcoming:
     case WidgetSectionKind::notes:
     case WidgetSectionKind::projects:
-    case WidgetSectionKind::shopping: return true;
+    case WidgetSectionKind::shopping:
+    case WidgetSectionKind::phone: return true;
     default: return false;
   }
 }

@@ -10,6 +10,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/section_label.h"
 #include "ui/kit/see_through_scroll.h"
+#include "ui/phone/phone_sections.h"
 #include "ui/theme/theme_style.h"
 #include "ui/widget/add_panel.h"
 #include "ui/widget/widget_actions.h"
@@ -222,6 +223,12 @@ void WidgetView::applySections() {
   _sections.begin();
   for (const WidgetSection& s : _snapshot.sections) {
     if (keepPlacedSection(_sections, s, _ctx, _actions, _snapshot.fontScale)) continue;
+    if (s.kind == WidgetSectionKind::phone) {
+      auto* phone = _sections.keep<PhoneWidgetSection>(
+          s.key, [&] { return new PhoneWidgetSection(_ctx, [this] { enterApp(QStringLiteral("phone")); }); });
+      phone->setScale(_snapshot.fontScale);
+      continue;
+    }
     auto* view = _sections.keep<WidgetSectionView>(s.key, [&] { return new WidgetSectionView(_ctx, _actions); });
     // A place kept for a section drawn elsewhere shows nothing and builds nothing.
     if (!s.drawn) {

@@ -4,6 +4,8 @@
 
 #include "core/net/http_client.h"
 #include "core/phone/phone_hub.h"
+#include "core/phone/phone_item_actions.h"
+#include "core/settings/settings.h"
 #include "server_harness.h"
 #include "support/await.h"
 #include "support/fake_time.h"
@@ -122,6 +124,41 @@ TEST_P(PhoneFeedOnOurServer, NotificationsRemovalsAndCommandsTravelBetweenPhoneA
   // The server goes; the feed's request in flight ends before the client does.
   server.terminate();
   EXPECT_TRUE(QTest::qWaitFor([&] { return cloud.error() == PhoneCloud::kUnreachable; }, kPatience));
+}
+
+// "Clear all" empties this computer and reaches the phone's command feed only
+// while `phoneClearOnPhone` is on.
+TEST(PhoneClearAllOnOurServer, ReachesThePhoneOnlyWhenClearingOnThePhone) {
+  mpt::TempDir data;
+  const std::string database = mpt::databaseFor("sqlite");
+  ASSERT_EQ(mpt::addAccount(data.path(), database, "ann@example.org", "Ann", kPassword), 0);
+  mpt::ServerProcess server(data.path(), database);
+  const mpt::Client web(server.port());
+  const std::string deskToken = web.signIn("ann@example.org", kPassword, "Desk");
+  const std::string phoneToken = web.signIn("ann@example.org", kPassword, "Pixel");
+  FakeTime ft;
+  TempStore store;
+  PhoneHub hub(store.store, store.store->dir());
+  FakeAccountLink account(QStringLiteral("http://127.0.0.1:%1").arg(server.port()), QString::fromStdString(deskToken));
+  HttpClient client;
+  PhoneCloud cloud(hub, account, client, [] { return true; });
+  auto commands = [&] { return web.get("/phone/commands?since=0", phoneToken).json()["commands"]; };
+
+  ASSERT_TRUE(test::await(hub.receive({{"key", "a"}, {"title", "Lunch?"}})));
+  Settings settings;
+  settings.phoneClearOnPhone = false;
+  clearPhoneItems(hub, &cloud, &settings);
+  EXPECT_TRUE(hub.items().isEmpty());
+
+  ASSERT_TRUE(test::await(hub.receive({{"key", "b"}, {"title", "Parcel"}})));
+  settings.phoneClearOnPhone = true;
+  clearPhoneItems(hub, &cloud, &settings);
+  EXPECT_TRUE(hub.items().isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return commands().size() >= 1; }, kPatience));
+  QTest::qWait(300);
+  const mpt::Json sent = commands();
+  ASSERT_EQ(sent.size(), 1u) << sent.dump();
+  EXPECT_EQ(sent[0]["action"], "dismissAll");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, PhoneFeedOnOurServer, ::testing::Values("sqlite", "postgres"),

@@ -2,7 +2,7 @@
 #include "core/state/app_state.h"
 #include "support/view_fixture.h"
 #include "ui/voice_controls/alerts_here_row.h"
-#include "ui/voice_controls/phone_read_out_stand_in.h"
+#include "core/phone/phone_choices.h"
 #include "ui/voice_controls/read_aloud_dialog.h"
 #include "ui/voice_controls/read_words_row_view.h"
 #include "ui/voice_controls/stop_talking_button.h"

@@ -17,6 +17,7 @@
 #include "ui/pages/today/today_day_card.h"
 #include "ui/pages/today/today_header.h"
 #include "ui/pages/today/today_section_view.h"
+#include "ui/phone/phone_sections.h"
 
 #include <QBoxLayout>
 #include <QScrollArea>
@@ -242,6 +243,7 @@ void TodayPage::applySections() {
 
 void TodayPage::placeSection(TodaySectionView* view) {
   const QString& key = view->section().key;
+  if (key == QLatin1String("phone")) return view->place(new PhoneTodaySection(_context.view));
   if (key == QLatin1String("projects")) return view->place(new ProjectsSection(_context.view, _context.openers));
   if (key == QLatin1String("shopping"))
     return view->place(new ShoppingSection(_context.view, [this] {
