@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ui/theme/argb.h"
+
+namespace mp {
+
+// The state colours of the Devices page: online and done, waiting timers and
+// refusals, failures.
+inline constexpr Argb kDevicesGreen = 0xFF3DD68C;
+inline constexpr Argb kDevicesAmber = 0xFFFFB547;
+inline constexpr Argb kDevicesRed = 0xFFFF5C6C;
+
+}  // namespace mp
