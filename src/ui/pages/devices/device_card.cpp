@@ -79,15 +79,6 @@ class DeviceControlButton : public QPushButton {
   bool _spinning = false;
 };
 
-QLabel* roundIcon(const QString& icon, Argb color, Argb fill, int size, int iconSize, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setFixedSize(size, size);
-  l->setAlignment(Qt::AlignCenter);
-  l->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(cssColor(fill)).arg(size / 2));
-  l->setPixmap(materialIcon(icon, qcolor(color), iconSize).pixmap(iconSize, iconSize));
-  return l;
-}
-
 }  // namespace
 
 DeviceCard::DeviceCard(const Theme& theme, Presenter* presenter, Calls calls, QWidget* parent)

@@ -9,5 +9,9 @@ namespace mp {
 inline constexpr Argb kDevicesGreen = 0xFF3DD68C;
 inline constexpr Argb kDevicesAmber = 0xFFFFB547;
 inline constexpr Argb kDevicesRed = 0xFFFF5C6C;
+// The same as text on a light page.
+inline constexpr Argb kDevicesGreenOnLight = 0xFF16874B;
+inline constexpr Argb kDevicesAmberOnLight = 0xFFA8650A;
+inline constexpr Argb kDevicesRedOnLight = 0xFFD0293C;
 
 }  // namespace mp

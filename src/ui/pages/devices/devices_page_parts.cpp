@@ -17,10 +17,12 @@
 namespace mp {
 
 Argb recentToneColor(RecentTone tone, const Theme& theme) {
+  // On a light page the bright state colours are too pale to read as text: darker shades of them.
+  const bool light = isLight(theme.colors.background);
   switch (tone) {
-    case RecentTone::green: return kDevicesGreen;
-    case RecentTone::amber: return kDevicesAmber;
-    case RecentTone::red: return kDevicesRed;
+    case RecentTone::green: return light ? kDevicesGreenOnLight : kDevicesGreen;
+    case RecentTone::amber: return light ? kDevicesAmberOnLight : kDevicesAmber;
+    case RecentTone::red: return light ? kDevicesRedOnLight : kDevicesRed;
     case RecentTone::muted: break;
   }
   return theme.colors.muted;

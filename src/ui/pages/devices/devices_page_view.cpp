@@ -13,7 +13,6 @@
 #include "ui/kit/spinner.h"
 #include "ui/pages/devices/device_card.h"
 #include "ui/pages/devices/devices_button.h"
-#include "ui/pages/devices/devices_colors.h"
 #include "ui/pages/devices/devices_page_parts.h"
 #include "ui/pages/devices/remote_dialogs.h"
 #include "ui/pages/devices/remote_look.h"
@@ -102,7 +101,7 @@ DevicesPage::DevicesPage(PageContext context, QWidget* parent) : ReactiveView(pa
   _error->setObjectName(QStringLiteral("devicesError"));
   _error->setTextFormat(Qt::PlainText);
   _error->setWordWrap(true);
-  _error->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kDevicesAmber)));
+  _error->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(recentToneColor(RecentTone::amber, t))));
   column->addWidget(_error);
 
   _noOthers = devicesPanel(QStringLiteral("noOtherDevices"), content);

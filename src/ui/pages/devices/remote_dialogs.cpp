@@ -22,7 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -37,8 +37,14 @@ class RemoteMessageField : public QPlainTextEdit {
  public:
   using QPlainTextEdit::QPlainTextEdit;
   std::function<void()> submitted;
+  // Its width changed: the lines wrap anew.
+  std::function<void()> resized;
 
  protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QPlainTextEdit::resizeEvent(event);
+    if (resized && event->size().width() != event->oldSize().width()) resized();
+  }
   void keyPressEvent(QKeyEvent* event) override {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(event->modifiers() & Qt::ShiftModifier)) {
       if (submitted) submitted();
@@ -47,6 +53,8 @@ class RemoteMessageField : public QPlainTextEdit {
     QPlainTextEdit::keyPressEvent(event);
   }
 };
+
+constexpr int kScheduleDialogWidth = 420;
 
 // Cancel and the main button at the end of a dialog.
 QPushButton* addDialogButtons(const Theme& t, QDialog* dialog, QVBoxLayout* column, const QString& cancelLabel,
@@ -102,12 +110,13 @@ QCoro::Task<std::optional<QString>> askRemoteMessage(ViewContext context, QWidge
     }
     counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(kRemoteMessageLength));
     const int lines = std::clamp(int(field->document()->size().height()), 1, 4);
-    const QMargins m = field->contentsMargins();
+    // The style's padding (7 px above and below) and border come on top of the lines.
     field->setFixedHeight(lines * field->fontMetrics().lineSpacing() + int(2 * field->document()->documentMargin()) +
-                          m.top() + m.bottom() + 2);
+                          2 * field->frameWidth() + 16);
   };
   fit();
   QObject::connect(field, &QPlainTextEdit::textChanged, dialog, fit);
+  field->resized = fit;
   const auto submit = [dialog, field, answer] {
     *answer = field->toPlainText();
     dialog->accept();
@@ -149,7 +158,7 @@ QCoro::Task<std::optional<RemoteScheduleAnswer>> showRemoteScheduleDialog(ViewCo
   AppState* state = context.state;
   QVBoxLayout* column = nullptr;
   QDialog* dialog = makeTitledDialog(t, QStringLiteral("remoteSchedule"), device.name + QStringLiteral(": at a time"),
-                                     420, parent, &column);
+                                     kScheduleDialogWidth, parent, &column);
   auto choice = std::make_shared<RemoteScheduleChoice>(remoteScheduleStart(device));
 
   auto* actions = new QWidget(dialog);
@@ -213,6 +222,11 @@ QCoro::Task<std::optional<RemoteScheduleAnswer>> showRemoteScheduleDialog(ViewCo
     timeOfDay->setText(fmtTime(choice->timeOfDay, state->settings().use24h));
     explanation->setText(remoteScheduleExplanation(device.name, *choice, now(), state->settings()));
     setDevicesButtonIcon(setIt, *theme, remoteLook(choice->action).icon);
+    // Wrapped rows and text take the height they need at the dialog's fixed width.
+    const int inner = kScheduleDialogWidth - 48;
+    actions->setFixedHeight(actionFlow->heightForWidth(inner));
+    minutes->setFixedHeight(minuteFlow->heightForWidth(inner));
+    explanation->setFixedHeight(explanation->heightForWidth(inner));
     dialog->adjustSize();
   };
   show();
