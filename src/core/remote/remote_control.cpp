@@ -73,7 +73,10 @@ RemoteControl::RemoteControl(AccountLink& account, AppState& state, HttpClient& 
       _store(store),
       _deviceName(AppState::deviceName()) {}
 
-RemoteControl::~RemoteControl() = default;
+RemoteControl::~RemoteControl() {
+  // Those waiting for a refresh hear that none will come.
+  if (_nextRefresh) _nextRefresh->finish();
+}
 
 QString RemoteControl::name() const {
   const QString chosen = _state.settings().remoteName.trimmed();
@@ -158,6 +161,28 @@ QCoro::Task<> RemoteControl::hello(bool force) {
 }
 
 QCoro::Task<> RemoteControl::refresh() {
+  if (_refreshing) {
+    if (!_nextRefresh) _nextRefresh = Completion();
+    const Completion next = *_nextRefresh;
+    co_await next;
+    co_return;
+  }
+  QPointer<RemoteControl> self(this);
+  _refreshing = true;
+  std::optional<Completion> serving;
+  for (;;) {
+    auto once = _refreshOnce();
+    co_await std::move(once);
+    if (serving) serving->finish();
+    if (!self) co_return;
+    if (!_nextRefresh) break;
+    serving = std::move(_nextRefresh);
+    _nextRefresh.reset();
+  }
+  _refreshing = false;
+}
+
+QCoro::Task<> RemoteControl::_refreshOnce() {
   QPointer<RemoteControl> self(this);
   if (_account.signedIn()) {
     bool good = false;

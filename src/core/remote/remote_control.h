@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/completion.h"
 #include "core/json/json.h"
 #include "core/remote/remote_command.h"
 #include "core/remote/remote_device.h"
@@ -73,6 +74,9 @@ class RemoteControl : public QObject {
   // announcement is the one the server last accepted. Failures are ignored.
   QCoro::Task<> hello(bool force = false);
   // Reloads `devices` and `recent` (emptied when signed out), then notifies.
+  // One at a time: asked while one runs, it runs once more after it (for all
+  // who asked meanwhile) and completes then, so an older answer never
+  // replaces a newer one.
   QCoro::Task<> refresh();
   // Sends a command to another device; none, or the sentence of what went wrong.
   QCoro::Task<std::optional<QString>> send(RemoteDevice target, QString action, std::optional<Time> at, QString text);
@@ -84,6 +88,7 @@ class RemoteControl : public QObject {
 
  private:
   HttpRequest _request(QByteArray method, const QString& path, Duration deadline, const std::string& body = {}) const;
+  QCoro::Task<> _refreshOnce();
   QCoro::Task<> _receive();
   QCoro::Task<> _handle(RemoteCommand command, std::int64_t serverNow);
   QCoro::Task<> _result(std::int64_t id, QString status, QString message);
@@ -100,6 +105,9 @@ class RemoteControl : public QObject {
   Store& _store;
 
   bool _started = false;
+  bool _refreshing = false;
+  // Ends when the refresh asked for during the running one has run.
+  std::optional<Completion> _nextRefresh;
   std::string _lastHello;
   QString _lastSettings;
   QSet<std::int64_t> _seen;

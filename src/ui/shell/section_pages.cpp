@@ -1,6 +1,7 @@
 #include "ui/shell/section_pages.h"
 
 #include "ui/kit/readable.h"
+#include "ui/pages/devices/devices_page_view.h"
 #include "ui/pages/history/history_view.h"
 #include "ui/pages/notes/notes_page_view.h"
 #include "ui/pages/phone/phone_page_view.h"
@@ -41,6 +42,9 @@ QWidget* SectionPages::makePage(int section) {
     case kPhone:
       // Its settings link sends the main window "settings:phone".
       return new PhoneInboxPage(_context);
+    case kDevices:
+      // Whether it is on screen arrives with apply(), as the property "shown".
+      return new DevicesPage(_context);
     case kSettings:
       // The section a request named arrives with apply(), as every later one does.
       return new SettingsPage(_context, std::nullopt);

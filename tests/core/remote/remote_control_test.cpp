@@ -526,4 +526,31 @@ TEST_F(RemoteSending, RefreshListsTheDevicesAndKeepsThemWhenItFails) {
   EXPECT_EQ(notified, 3);
 }
 
+TEST_F(RemoteSending, ARefreshAskedWhileOneRunsRunsOnceAfterIt) {
+  auto remote = makeRemote(false);
+  const auto listings = [&] { return server.requestsFor(QStringLiteral("/remote/devices")).size(); };
+  const Response later = json({{"me", "a1"}, {"devices", Json::array({Json{{"id", "b2"}, {"name", "Laptop"}}})},
+                               {"recent", Json::array()}});
+  devicesAnswer = {.hold = true};
+  TaskProbe<void> first(remote->refresh());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listings() == 1; }, 5000));
+  TaskProbe<void> second(remote->refresh());
+  TaskProbe<void> third(remote->refresh());
+  QTest::qWait(100);
+  EXPECT_EQ(listings(), 1) << "no second request while the first is held";
+  EXPECT_FALSE(second.done());
+
+  devicesAnswer = later;
+  server.release();
+  ASSERT_TRUE(first.wait());
+  ASSERT_TRUE(second.wait());
+  ASSERT_TRUE(third.wait());
+  EXPECT_EQ(listings(), 2) << "the two asked meanwhile share one refresh after it";
+  ASSERT_EQ(remote->devices.size(), 1);
+  EXPECT_EQ(remote->devices[0].name, "Laptop");
+  // The next ask runs at once again.
+  test::await(remote->refresh());
+  EXPECT_EQ(listings(), 3);
+}
+
 }  // namespace
