@@ -1,6 +1,7 @@
 #include "ui/shell/section_pages.h"
 
 #include "ui/kit/readable.h"
+#include "ui/pages/calendar/calendar_page_view.h"
 #include "ui/pages/history/history_view.h"
 #include "ui/pages/notes/notes_page_view.h"
 #include "ui/pages/reminders/reminders_view.h"
@@ -31,6 +32,8 @@ QWidget* SectionPages::makePage(int section) {
       return new TodayPage(_context);
     case kHistory:
       return new HistoryPage(_context);
+    case kCalendar:
+      return new CalendarPage(_context);
     case kReminders:
       return new RemindersPage(_context);
     case kSettings:

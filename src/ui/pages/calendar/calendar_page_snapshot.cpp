@@ -1,0 +1,133 @@
+#include "ui/pages/calendar/calendar_page_snapshot.h"
+
+#include "core/format/date_time_format.h"
+#include "core/state/app_state.h"
+
+#include <QLocale>
+
+namespace mp {
+
+namespace {
+
+QHash<QString, Argb> sourceColors(const AppState& state) {
+  QHash<QString, Argb> colors;
+  for (const CalendarSourcePtr& s : state.sources()) colors.insert(s->id, s->color);
+  return colors;
+}
+
+}  // namespace
+
+QDate monthGridStart(const QDate& firstOfMonth, bool weekStartsMonday) {
+  const int weekday = firstOfMonth.dayOfWeek();  // Monday 1 … Sunday 7
+  const int leading = weekStartsMonday ? weekday - 1 : weekday % 7;
+  return firstOfMonth.addDays(-leading);
+}
+
+QStringList weekdayHeaders(bool weekStartsMonday) {
+  static const QStringList monday{QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat"), QStringLiteral("Sun")};
+  static const QStringList sunday{QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat")};
+  return weekStartsMonday ? monday : sunday;
+}
+
+DotMap calendarDots(const QList<EventOccurrence>& occurrences, const QList<ReminderPtr>& reminders,
+                    const AppState& state, Argb doneColor) {
+  DotMap dots;
+  const QHash<QString, Argb> sources = sourceColors(state);
+  for (const EventOccurrence& o : occurrences) {
+    const Argb color = sources.value(o.event.sourceId, kMissingCalendarColor);
+    // An all-day event ends at 00:00 after its last date, which it does not cover.
+    const Time last = o.event.allDay ? o.end - seconds(60) : o.end;
+    QDate date = o.start.date();
+    for (int i = 0; i < kMaxDotDays && Time::fromLocal(date) <= last; ++i, date = date.addDays(1))
+      dots[dayKey(date)].append(color);
+  }
+  QHash<QString, Argb> lists;
+  for (const ReminderPtr& r : reminders) {
+    if (!r->due) continue;
+    Argb color = doneColor;
+    if (!r->done) {
+      if (r->color) {
+        color = *r->color;
+      } else {
+        auto found = lists.constFind(r->listId);
+        if (found == lists.constEnd()) found = lists.insert(r->listId, state.listById(r->listId)->color);
+        color = *found;
+      }
+    }
+    dots[dayKey(r->due->date())].append(color);
+  }
+  return dots;
+}
+
+std::array<CalendarCell, kGridCells> calendarCells(const AppState& state, const QDate& month, const QDate& day,
+                                                   const QDate& today, int dotsShown, Argb doneColor) {
+  const QDate start = monthGridStart(month, state.settings().weekStartsMonday);
+  // Calendar days, not 42 × 24 hours: a change of daylight-saving time inside
+  // the six weeks moves no date.
+  const Time from = Time::fromLocal(start);
+  const Time to = Time::fromLocal(start.addDays(kGridCells));
+  const DotMap dots = calendarDots(state.occurrences(from, to),
+                                   state.remindersBetween(from, to, {.includeDone = true}), state, doneColor);
+  std::array<CalendarCell, kGridCells> cells;
+  for (int k = 0; k < kGridCells; ++k) {
+    CalendarCell& c = cells[k];
+    c.date = start.addDays(k);
+    c.inMonth = c.date.month() == month.month() && c.date.year() == month.year();
+    c.today = c.date == today;
+    c.selected = c.date == day;
+    const QList<Argb> all = dots.value(dayKey(c.date));
+    c.dots = all.mid(0, dotsShown);
+    c.more = static_cast<int>(std::max<qsizetype>(0, all.size() - dotsShown));
+  }
+  return cells;
+}
+
+CalendarAgenda calendarAgenda(const AppState& state, const QDate& day) {
+  CalendarAgenda a;
+  a.day = day;
+  const Time from = Time::fromLocal(day);
+  const Time to = Time::fromLocal(day.addDays(1));
+  a.heading = fmtDay(from);
+  a.subtitle = QLocale::c().toString(day, QStringLiteral("dddd d MMMM yyyy"));
+  a.events = state.occurrences(from, to);
+  a.reminders = state.remindersBetween(from, to, {.includeDone = true});
+  for (const NotePtr& n : state.notes()) {
+    if (n->deleted || n->isEmpty()) continue;
+    if (n->createdAt.date() != day && n->updatedAt.date() != day) continue;
+    const QString text = n->body.trimmed();
+    a.notes.append({.id = n->id,
+                    .title = n->title.trimmed().isEmpty() ? QStringLiteral("Untitled") : n->title,
+                    .firstLine = text.section(QLatin1Char('\n'), 0, 0)});
+  }
+  return a;
+}
+
+CalendarPageSnapshot calendarPageSnapshot(const AppState& state, const QDate& month, const QDate& day, Time now,
+                                          int width, Argb doneColor) {
+  CalendarPageSnapshot s;
+  s.width = CalendarWidth::of(width);
+  s.title = QLocale::c().toString(month, s.width.compact ? QStringLiteral("MMM yyyy") : QStringLiteral("MMMM yyyy"));
+  s.weekdays = weekdayHeaders(state.settings().weekStartsMonday);
+  s.cells = calendarCells(state, month, day, now.date(), s.width.dotsShown(), doneColor);
+  s.agenda = calendarAgenda(state, day);
+  return s;
+}
+
+CalendarEventPtr newEventAfterHour(const QDate& day, Time now) {
+  const int next = now.timeOfDay().hour() + 1;
+  auto event = std::make_shared<CalendarEvent>();
+  event->sourceId = QStringLiteral("local");
+  event->start = next < 24 ? Time::fromLocal(day, QTime(next, 0)) : Time::fromLocal(day.addDays(1));
+  event->end = event->start + hours(1);
+  return event;
+}
+
+CalendarEventPtr newEventOnDate(const QDate& day) {
+  auto event = std::make_shared<CalendarEvent>();
+  event->sourceId = QStringLiteral("local");
+  event->start = Time::fromLocal(day, QTime(9, 0));
+  event->end = Time::fromLocal(day, QTime(10, 0));
+  return event;
+}
+
+}  // namespace mp
