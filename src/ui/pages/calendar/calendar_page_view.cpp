@@ -51,7 +51,12 @@ CalendarPage::CalendarPage(PageContext context, QWidget* parent) : ReactiveView(
   column->setContentsMargins(20, 16, 20, 16);
   column->setSpacing(12);
 
-  auto* toolbar = new QHBoxLayout;
+  // The toolbar hides buttons on a narrow page; its own minimum must not hold the page wide.
+  auto* toolbarBox = new QWidget(this);
+  toolbarBox->setObjectName(QStringLiteral("calendarToolbar"));
+  toolbarBox->setMinimumWidth(1);
+  auto* toolbar = new QHBoxLayout(toolbarBox);
+  toolbar->setContentsMargins(0, 0, 0, 0);
   toolbar->setSpacing(6);
   _title = new QLabel(this);
   _title->setObjectName(QStringLiteral("calendarTitle"));
@@ -97,7 +102,7 @@ CalendarPage::CalendarPage(PageContext context, QWidget* parent) : ReactiveView(
   _event->setObjectName(QStringLiteral("calendarNewEvent"));
   connect(_event, &QPushButton::clicked, this, &CalendarPage::newEvent);
   toolbar->addWidget(_event);
-  column->addLayout(toolbar);
+  column->addWidget(toolbarBox);
 
   _grid = new CalendarMonthGrid(t);
   connect(_grid, &CalendarMonthGrid::picked, this, &CalendarPage::select);
@@ -108,6 +113,8 @@ CalendarPage::CalendarPage(PageContext context, QWidget* parent) : ReactiveView(
   _agendaCard->layout()->setContentsMargins(0, 0, 0, 0);
 
   _body = new QStackedWidget(this);
+  // Both layouts sit in the stack; the side-by-side one must not hold a narrow page wide.
+  _body->setMinimumWidth(1);
   _sideBySide = new QWidget(_body);
   auto* row = new QHBoxLayout(_sideBySide);
   row->setContentsMargins(0, 0, 0, 0);

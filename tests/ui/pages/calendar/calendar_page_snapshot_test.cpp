@@ -91,14 +91,17 @@ TEST_F(CalendarSnapshotTest, DotsTakeTheCalendarsListsAndDoneColours) {
   fx.state().upsertSource(work);
   fx.state().upsertSource(hidden);
   event(Time::fromLocal(d, QTime(9, 0)), Time::fromLocal(d, QTime(10, 0)), false, QStringLiteral("work"));
-  event(Time::fromLocal(d, QTime(11, 0)), Time::fromLocal(d, QTime(12, 0)), false, QStringLiteral("gone"));
   event(Time::fromLocal(d, QTime(13, 0)), Time::fromLocal(d, QTime(14, 0)), false, QStringLiteral("hidden"));
   hold(fx.state(), {.title = QStringLiteral("own"), .due = Time::fromLocal(d, QTime(15, 0)), .color = 0xFFB383FF});
   hold(fx.state(), {.title = QStringLiteral("listed"), .due = Time::fromLocal(d, QTime(16, 0))});
   hold(fx.state(), {.title = QStringLiteral("done"), .due = Time::fromLocal(d, QTime(17, 0)), .done = true});
   const Argb inbox = fx.state().listById(QStringLiteral("inbox"))->color;
   EXPECT_EQ(cellOf(cells(QDate(2027, 2, 1)), d).dots,
-            (QList<Argb>{0xFF3DD68C, kMissingCalendarColor, 0xFFB383FF, inbox, kDone}));
+            (QList<Argb>{0xFF3DD68C, 0xFFB383FF, inbox, kDone}));
+  // An occurrence whose calendar is gone (the state leaves those out; a caller may not).
+  const CalendarEvent orphan{.sourceId = QStringLiteral("gone"), .start = Time::fromLocal(d), .end = Time::fromLocal(d)};
+  EXPECT_EQ(calendarDots({EventOccurrence::of(orphan, orphan.start)}, {}, fx.state(), kDone).value(dayKey(d)),
+            QList<Argb>{kMissingCalendarColor});
 }
 
 TEST_F(CalendarSnapshotTest, SevenDotsShowSixOrThreeAndTheRestAsACount) {

@@ -115,6 +115,7 @@ TEST_F(CalendarPageTest, ANarrowPageStacksGridAndAgendaAndKeepsOnlyTheLinkIcon) 
   EXPECT_FALSE(child<QToolButton>("calendarLinked")->isVisible());
   page->resize(420, 800);
   ViewFixture::nextTurn();
+  ASSERT_EQ(page->width(), 420) << page->minimumSizeHint().width();
   EXPECT_TRUE(page->snapshot().width.compact);
   EXPECT_FALSE(child<QPushButton>("calendarNewEvent")->isVisible());
   EXPECT_FALSE(child<QPushButton>("calendarSources")->isVisible());

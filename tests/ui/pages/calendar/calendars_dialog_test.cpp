@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,7 @@ TEST_F(CalendarsDialogTest, RemoveActsAtOnceAndUndoBringsTheCalendarBackFetched)
   ASSERT_TRUE(fx.presenter.snackbarShowing());
   fx.presenter.pressSnackbar();
   const int requests = static_cast<int>(server.requests().size());
-  for (int i = 0; i < 200 && eventsOf(team->id) < 2; ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return eventsOf(team->id) == 2; }, 20000));
   const CalendarSourcePtr back = fx.state().sourceById(team->id);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->url, before.url);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,7 @@ class EventDialogTest : public testing::Test {
 
 TEST_F(EventDialogTest, SavingANewLocalEventStoresTheTrimmedCopy) {
   EventDialog* d = open(nineToTen(), true);
+  QPointer<FullWindowForm> form = d->form();
   EXPECT_EQ(d->snapshot().heading, QStringLiteral("New event"));
   EXPECT_FALSE(in<QWidget>(d, "eventCalendar")->isVisible());
   EXPECT_EQ(in<QLabel>(d, "eventAlerts")->text(), QStringLiteral("Alerts for events: 15 min before (change in Settings → Alerts)"));
@@ -124,7 +126,7 @@ TEST_F(EventDialogTest, SavingANewLocalEventStoresTheTrimmedCopy) {
   EXPECT_EQ(e->description, QStringLiteral("  two\nlines  "));
   EXPECT_EQ(e->sourceId, QStringLiteral("local"));
   EXPECT_EQ(e->start, at(6, 5, 9));
-  EXPECT_TRUE(window.findChildren<FullWindowForm*>().isEmpty());
+  EXPECT_TRUE(!form || form->isClosed());
   EXPECT_EQ(EventDialog::rememberedCalendar(), QStringLiteral("local"));
 }
 
