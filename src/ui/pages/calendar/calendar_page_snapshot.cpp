@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace mp {
 
 namespace {
@@ -29,16 +31,35 @@ QStringList weekdayHeaders(bool weekStartsMonday) {
   return weekStartsMonday ? monday : sunday;
 }
 
+DateTable::DateTable(const QDate& first, int days) : _first(first) {
+  _midnights.reserve(std::size_t(days) + 1);
+  for (int i = 0; i <= days; ++i) _midnights.push_back(Time::fromLocal(first.addDays(i)));
+}
+
+QDate DateTable::dateOf(Time t) const {
+  if (_midnights.size() < 2 || t < _midnights.front() || t >= _midnights.back()) return t.date();
+  const auto after = std::upper_bound(_midnights.begin(), _midnights.end(), t);
+  return _first.addDays(std::distance(_midnights.begin(), after) - 1);
+}
+
+Time DateTable::midnightOf(const QDate& date) const {
+  const qint64 i = _first.daysTo(date);
+  if (i >= 0 && i < qint64(_midnights.size())) return _midnights[std::size_t(i)];
+  return Time::fromLocal(date);
+}
+
 DotMap calendarDots(const QList<EventOccurrence>& occurrences, const QList<ReminderPtr>& reminders,
-                    const AppState& state, Argb doneColor) {
+                    const AppState& state, Argb doneColor, const DateTable* dates) {
+  auto dateOf = [dates](Time t) { return dates ? dates->dateOf(t) : t.date(); };
+  auto midnightOf = [dates](const QDate& d) { return dates ? dates->midnightOf(d) : Time::fromLocal(d); };
   DotMap dots;
   const QHash<QString, Argb> sources = sourceColors(state);
   for (const EventOccurrence& o : occurrences) {
     const Argb color = sources.value(o.event.sourceId, kMissingCalendarColor);
     // An all-day event ends at 00:00 after its last date, which it does not cover.
     const Time last = o.event.allDay ? o.end - seconds(60) : o.end;
-    QDate date = o.start.date();
-    for (int i = 0; i < kMaxDotDays && Time::fromLocal(date) <= last; ++i, date = date.addDays(1))
+    QDate date = dateOf(o.start);
+    for (int i = 0; i < kMaxDotDays && midnightOf(date) <= last; ++i, date = date.addDays(1))
       dots[dayKey(date)].append(color);
   }
   QHash<QString, Argb> lists;
@@ -54,7 +75,7 @@ DotMap calendarDots(const QList<EventOccurrence>& occurrences, const QList<Remin
         color = *found;
       }
     }
-    dots[dayKey(r->due->date())].append(color);
+    dots[dayKey(dateOf(*r->due))].append(color);
   }
   return dots;
 }
@@ -64,10 +85,11 @@ std::array<CalendarCell, kGridCells> calendarCells(const AppState& state, const 
   const QDate start = monthGridStart(month, state.settings().weekStartsMonday);
   // Calendar days, not 42 × 24 hours: a change of daylight-saving time inside
   // the six weeks moves no date.
-  const Time from = Time::fromLocal(start);
-  const Time to = Time::fromLocal(start.addDays(kGridCells));
+  const DateTable dates(start, kGridCells);
+  const Time from = dates.midnightOf(start);
+  const Time to = dates.midnightOf(start.addDays(kGridCells));
   const DotMap dots = calendarDots(state.occurrences(from, to),
-                                   state.remindersBetween(from, to, {.includeDone = true}), state, doneColor);
+                                   state.remindersBetween(from, to, {.includeDone = true}), state, doneColor, &dates);
   std::array<CalendarCell, kGridCells> cells;
   for (int k = 0; k < kGridCells; ++k) {
     CalendarCell& c = cells[k];
@@ -92,8 +114,12 @@ CalendarAgenda calendarAgenda(const AppState& state, const QDate& day) {
   a.events = state.occurrences(from, to);
   a.reminders = state.remindersBetween(from, to, {.includeDone = true});
   for (const NotePtr& n : state.notes()) {
-    if (n->deleted || n->isEmpty()) continue;
-    if (n->createdAt.date() != day && n->updatedAt.date() != day) continue;
+    if (n->deleted) continue;
+    // Compared as times: a date lookup for each of thousands of notes would cost more than the rest.
+    const bool created = from <= n->createdAt && n->createdAt < to;
+    const bool changed = from <= n->updatedAt && n->updatedAt < to;
+    if (!created && !changed) continue;
+    if (n->isEmpty()) continue;
     const QString text = n->body.trimmed();
     a.notes.append({.id = n->id,
                     .title = n->title.trimmed().isEmpty() ? QStringLiteral("Untitled") : n->title,

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace mp {
 
@@ -41,13 +42,28 @@ QDate monthGridStart(const QDate& firstOfMonth, bool weekStartsMonday);
 // "Mon" … "Sun", or "Sun" … "Sat".
 QStringList weekdayHeaders(bool weekStartsMonday);
 
+// The local midnights of consecutive dates, so that times are placed on dates
+// without a time-zone lookup each (thousands per grid).
+class DateTable {
+ public:
+  DateTable(const QDate& first, int days);
+  // The local date of `t`; looked up in the zone only outside the table.
+  QDate dateOf(Time t) const;
+  // 00:00 on `date`, local.
+  Time midnightOf(const QDate& date) const;
+
+ private:
+  QDate _first;
+  std::vector<Time> _midnights;  // days + 1
+};
+
 // Day key → the dot colours of that date, events first, then reminders.
 using DotMap = QHash<int, QList<Argb>>;
 // Fills the dots of the occurrences (every date from the start's date up to the
 // last moment, at most 42) and of the reminders (their due date). `doneColor`
-// marks done reminders.
+// marks done reminders; `dates` speeds up placing times within its span.
 DotMap calendarDots(const QList<EventOccurrence>& occurrences, const QList<ReminderPtr>& reminders,
-                    const AppState& state, Argb doneColor);
+                    const AppState& state, Argb doneColor, const DateTable* dates = nullptr);
 
 struct CalendarCell {
   QDate date;

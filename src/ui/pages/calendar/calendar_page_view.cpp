@@ -3,6 +3,7 @@
 #include "core/state/app_state.h"
 #include "core/time/clock.h"
 #include "ui/kit/refresh_button.h"
+#include "ui/kit/see_through_scroll.h"
 #include "ui/openers/openers.h"
 #include "ui/pages/calendar/calendar_agenda.h"
 #include "ui/pages/calendar/calendar_month_grid.h"
@@ -125,6 +126,7 @@ CalendarPage::CalendarPage(PageContext context, QWidget* parent) : ReactiveView(
   _stacked->setWidgetResizable(true);
   _stacked->setFrameShape(QFrame::NoFrame);
   _stacked->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  makeSeeThrough(_stacked);
   auto* stackedContent = new QWidget(_stacked);
   auto* stackedColumn = new QVBoxLayout(stackedContent);
   stackedColumn->setContentsMargins(0, 0, 0, 0);
@@ -147,7 +149,6 @@ void CalendarPage::applyWidth(const CalendarWidth& width) {
   if (_compact != width.compact) {
     _compact = width.compact;
     _title->setFont(themeFont(t, width.compact ? 18 : 24, 800));
-    _title->setSizePolicy(width.compact ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Preferred);
     for (QToolButton* b : {_prev, _next}) b->setIconSize(width.compact ? QSize(20, 20) : QSize(22, 22));
     _calendars->setVisible(!width.compact);
     _event->setVisible(!width.compact);
