@@ -33,13 +33,19 @@ QStringList weekdayHeaders(bool weekStartsMonday) {
 
 DateTable::DateTable(const QDate& first, int days) : _first(first) {
   _midnights.reserve(std::size_t(days) + 1);
+  _keys.reserve(std::size_t(days));
   for (int i = 0; i <= days; ++i) _midnights.push_back(Time::fromLocal(first.addDays(i)));
+  for (int i = 0; i < days; ++i) _keys.push_back(dayKey(first.addDays(i)));
+}
+
+int DateTable::indexOf(Time t) const {
+  if (_midnights.size() < 2 || t < _midnights.front() || t >= _midnights.back()) return -1;
+  return int(std::distance(_midnights.begin(), std::upper_bound(_midnights.begin(), _midnights.end(), t))) - 1;
 }
 
 QDate DateTable::dateOf(Time t) const {
-  if (_midnights.size() < 2 || t < _midnights.front() || t >= _midnights.back()) return t.date();
-  const auto after = std::upper_bound(_midnights.begin(), _midnights.end(), t);
-  return _first.addDays(std::distance(_midnights.begin(), after) - 1);
+  const int i = indexOf(t);
+  return i < 0 ? t.date() : _first.addDays(i);
 }
 
 Time DateTable::midnightOf(const QDate& date) const {
@@ -58,6 +64,11 @@ DotMap calendarDots(const QList<EventOccurrence>& occurrences, const QList<Remin
     const Argb color = sources.value(o.event.sourceId, kMissingCalendarColor);
     // An all-day event ends at 00:00 after its last date, which it does not cover.
     const Time last = o.event.allDay ? o.end - seconds(60) : o.end;
+    if (const int first = dates ? dates->indexOf(o.start) : -1; first >= 0) {
+      for (int i = first; i < first + kMaxDotDays && i < dates->days() && dates->midnightAt(i) <= last; ++i)
+        dots[dates->keyAt(i)].append(color);
+      continue;
+    }
     QDate date = dateOf(o.start);
     for (int i = 0; i < kMaxDotDays && midnightOf(date) <= last; ++i, date = date.addDays(1))
       dots[dayKey(date)].append(color);
@@ -75,7 +86,8 @@ DotMap calendarDots(const QList<EventOccurrence>& occurrences, const QList<Remin
         color = *found;
       }
     }
-    dots[dayKey(dateOf(*r->due))].append(color);
+    const int i = dates ? dates->indexOf(*r->due) : -1;
+    dots[i >= 0 ? dates->keyAt(i) : dayKey(r->due->date())].append(color);
   }
   return dots;
 }

@@ -51,17 +51,24 @@ class DateTable {
   QDate dateOf(Time t) const;
   // 00:00 on `date`, local.
   Time midnightOf(const QDate& date) const;
+  // The index of `t`'s date in the table, or -1 outside it.
+  int indexOf(Time t) const;
+  int days() const { return int(_keys.size()); }
+  Time midnightAt(int index) const { return _midnights[std::size_t(index)]; }
+  int keyAt(int index) const { return _keys[std::size_t(index)]; }
 
  private:
   QDate _first;
   std::vector<Time> _midnights;  // days + 1
+  std::vector<int> _keys;        // the day key of each date
 };
 
 // Day key → the dot colours of that date, events first, then reminders.
 using DotMap = QHash<int, QList<Argb>>;
 // Fills the dots of the occurrences (every date from the start's date up to the
 // last moment, at most 42) and of the reminders (their due date). `doneColor`
-// marks done reminders; `dates` speeds up placing times within its span.
+// marks done reminders. With `dates`, only the dates of its span are filled,
+// without a time-zone lookup for each time.
 DotMap calendarDots(const QList<EventOccurrence>& occurrences, const QList<ReminderPtr>& reminders,
                     const AppState& state, Argb doneColor, const DateTable* dates = nullptr);
 
