@@ -3,6 +3,7 @@
 // hotkeys, the alert window, and ending on SIGTERM with everything written.
 // Screenshots go to the build folder.
 #include "core/json/json.h"
+#include "core/records/calendar_event.h"
 #include "core/records/history_entry.h"
 #include "core/records/note.h"
 #include "core/records/reminder.h"
@@ -1003,4 +1004,57 @@ TEST_F(ProgramOnX, TheDefaultGymPlanAddedFromTheAddMenuIsOnDiskAfterSigterm) {
   EXPECT_EQ(titles, (QStringList{"Gym: Back + biceps", "Gym: Chest + triceps", "Gym: Legs + shoulders"}));
 }
 
+// The rail's Calendar at the main window's first size, from the window's top left.
+constexpr QPoint kCalendarRail(38, 226);
+
+// The centre of today's mark on the calendar grid: the filled circle in the
+// accent colour, below the toolbar and right of the rail; null when not seen.
+QPoint todayMarkIn(const QImage& screen, const QRect& window) {
+  QRect found;
+  for (int y = window.top() + 110; y < window.bottom(); ++y)
+    for (int x = window.left() + 100; x < window.right(); ++x) {
+      const QRgb p = screen.pixel(x, y);
+      if (std::abs(qRed(p) - 0x6C) < 6 && std::abs(qGreen(p) - 0x8C) < 6 && std::abs(qBlue(p) - 0xFF) < 6)
+        found |= QRect(x, y, 1, 1);
+    }
+  if (found.isNull() || found.width() > 40 || found.height() > 40) return {};
+  return found.center() - window.topLeft();
+}
+
+TEST_F(ProgramOnX, ADateDoubleClickedOnTheCalendarTakesANewEventFromNineToTen) {
+  prepareMainWindowFirst();
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(clickUntilChanged(window, kCalendarRail));
+  QPoint today;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        today = todayMarkIn(shot(QStringLiteral("program_calendar_1_page.png")), window);
+        return !today.isNull();
+      },
+      XvfbSession::kDeadlineMs))
+      << "no today mark on the grid";
+  const QPoint at = today + window.topLeft();
+  _x.run(QStringLiteral("xdotool"),
+         {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "2", "--delay", "80", "1"});
+  QTest::qWait(900);
+  // The title has the focus in a new event.
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Dentist"});
+  QTest::qWait(400);
+  shot(QStringLiteral("program_calendar_2_dialog.png"));
+  clickIn(window, saveOf(formIn(window)), 800);
+  shot(QStringLiteral("program_calendar_3_saved.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json events = document(QStringLiteral("events"));
+  ASSERT_TRUE(events.is_array()) << events.dump();
+  ASSERT_EQ(events.size(), 1u) << events.dump();
+  const CalendarEvent saved = CalendarEvent::fromJson(events[0]);
+  EXPECT_EQ(saved.title, "Dentist");
+  EXPECT_EQ(saved.sourceId, "local");
+  EXPECT_EQ(saved.start.timeOfDay(), QTime(9, 0));
+  EXPECT_EQ(saved.end - saved.start, hours(1));
+  EXPECT_EQ(saved.start.date(), QDate::currentDate());
+}
+
 }  // namespace
+

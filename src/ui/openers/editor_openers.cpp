@@ -2,6 +2,7 @@
 
 #include "core/async/spawn.h"
 #include "core/records/reminder.h"
+#include "ui/pages/calendar/event_dialog_view.h"
 #include "ui/pages/medications/med_editor_view.h"
 #include "ui/pages/medications/medications_page_view.h"
 #include "ui/pages/reminders/reminder_editor_view.h"
@@ -18,6 +19,10 @@ void EditorOpeners::openReminderEditor(QWidget* over, ReminderPtr reminder, bool
     return;
   }
   ReminderEditor::open(_context, over, std::move(reminder), isNew);
+}
+
+void EditorOpeners::openEventEditor(QWidget* over, CalendarEventPtr event, bool isNew) {
+  EventDialog::open(_context, over, std::move(event), isNew);
 }
 
 void EditorOpeners::openMedicationEditor(QWidget* over, std::optional<QString> group) {

@@ -14,9 +14,7 @@ class EditorOpeners final : public Openers {
   // A medication goes to the medication editor: its group (meta "med", else its
   // own id), or a new medication when it is new.
   void openReminderEditor(QWidget* over, ReminderPtr reminder, bool isNew) override;
-  void openEventEditor(QWidget* over, CalendarEventPtr event, bool isNew) override {
-    _rest.openEventEditor(over, std::move(event), isNew);
-  }
+  void openEventEditor(QWidget* over, CalendarEventPtr event, bool isNew) override;
   void openMedicationEditor(QWidget* over, std::optional<QString> group) override;
   void showRoutineTemplates(QWidget* over) override;
   void showRoutinesWeek(QWidget* over) override;

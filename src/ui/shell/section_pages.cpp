@@ -2,6 +2,7 @@
 
 #include "ui/kit/readable.h"
 #include "ui/pages/devices/devices_page_view.h"
+#include "ui/pages/calendar/calendar_page_view.h"
 #include "ui/pages/history/history_view.h"
 #include "ui/pages/notes/notes_page_view.h"
 #include "ui/pages/phone/phone_page_view.h"
@@ -34,6 +35,8 @@ QWidget* SectionPages::makePage(int section) {
       return new TodayPage(_context);
     case kHistory:
       return new HistoryPage(_context);
+    case kCalendar:
+      return new CalendarPage(_context);
     case kReminders:
       return new RemindersPage(_context);
     case kShopping:
