@@ -1,6 +1,8 @@
 #include "ui/openers/editor_openers.h"
 
+#include "core/async/spawn.h"
 #include "core/records/reminder.h"
+#include "ui/pages/inbox/email_account_dialog.h"
 #include "ui/pages/medications/med_editor_view.h"
 #include "ui/pages/medications/medications_page_view.h"
 #include "ui/pages/reminders/reminder_editor_view.h"
@@ -22,5 +24,9 @@ void EditorOpeners::openMedicationEditor(QWidget* over, std::optional<QString> g
 }
 
 void EditorOpeners::showMedicationsPage(QWidget* over) { MedicationsPage::open(_context, *this, over); }
+
+void EditorOpeners::showEmailAccountDialog(QWidget* over) {
+  spawn(mp::showEmailAccountDialog(_context, over), QStringLiteral("email account dialog"));
+}
 
 }  // namespace mp

@@ -2,6 +2,7 @@
 
 #include "ui/kit/readable.h"
 #include "ui/pages/history/history_view.h"
+#include "ui/pages/inbox/inbox_view.h"
 #include "ui/pages/notes/notes_page_view.h"
 #include "ui/pages/reminders/reminders_view.h"
 #include "ui/pages/today/today_view.h"
@@ -33,6 +34,8 @@ QWidget* SectionPages::makePage(int section) {
       return new HistoryPage(_context);
     case kReminders:
       return new RemindersPage(_context);
+    case kInbox:
+      return new InboxPage(_context);
     case kSettings:
       // The section a request named arrives with apply(), as every later one does.
       return new SettingsPage(_context, std::nullopt);

@@ -23,7 +23,8 @@ bool drawnHere(WidgetSectionKind kind) {
     case WidgetSectionKind::day:
     case WidgetSectionKind::todo:
     case WidgetSectionKind::upcoming:
-    case WidgetSectionKind::notes: return true;
+    case WidgetSectionKind::notes:
+    case WidgetSectionKind::mail: return true;
     default: return false;
   }
 }

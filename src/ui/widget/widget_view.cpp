@@ -12,6 +12,7 @@
 #include "ui/kit/see_through_scroll.h"
 #include "ui/theme/theme_style.h"
 #include "ui/widget/add_panel.h"
+#include "ui/widget/email_widget_section.h"
 #include "ui/widget/widget_actions.h"
 #include "ui/widget/widget_section_view.h"
 #include "ui/widget/widget_undo_bar.h"
@@ -220,6 +221,12 @@ void WidgetView::applySections() {
   qsizetype budget = _rowBudget;
   _sections.begin();
   for (const WidgetSection& s : _snapshot.sections) {
+    if (s.kind == WidgetSectionKind::mail) {
+      _sections.keep<EmailWidgetSection>(s.key, [&] {
+        return new EmailWidgetSection(_ctx, _undoBar->hook(), [this] { enterApp(QStringLiteral("inbox")); });
+      })->setScale(_snapshot.fontScale);
+      continue;
+    }
     auto* view = _sections.keep<WidgetSectionView>(s.key, [&] { return new WidgetSectionView(_ctx, _actions); });
     // A place kept for a section drawn elsewhere shows nothing and builds nothing.
     if (!s.drawn) {
