@@ -50,8 +50,8 @@ constexpr std::array<const char*, 12> kSampleSubjects{{
 
 Json sampleMailbox(Time now, int accounts, int perAccount, bool failingLast) {
   const std::array<std::pair<const char*, const char*>, 3> hosts{
-      {{"imap.gmail.com", "Gmail"}, {"outlook.office365.com", "Outlook / Hotmail / Microsoft 365"},
-       {"mail.example.org", "Other (IMAP)"}}};
+      {{"imap.gmail.test", "Gmail"}, {"outlook.office365.test", "Outlook / Hotmail / Microsoft 365"},
+       {"mail.lee.test", "Other (IMAP)"}}};
   const std::array<const char*, 3> addresses{"pat.lee@gmail.com", "pat.lee@outlook.com", "pat@lee.example.org"};
   Json accountList = Json::array();
   std::vector<EmailItem> items;

@@ -66,7 +66,10 @@ EmailAccountDialog::EmailAccountDialog(ViewContext ctx, QWidget* parent)
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroll->viewport()->setAutoFillBackground(false);
   auto* box = new QWidget(scroll);
+  box->setAutoFillBackground(false);
   box->setMaximumWidth(kAccountColumn);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
@@ -133,6 +136,7 @@ EmailAccountDialog::EmailAccountDialog(ViewContext ctx, QWidget* parent)
   column->addStretch(1);
   scroll->setWidget(box);
   outer->addWidget(scroll, 1);
+  _scroll = scroll;
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -156,7 +160,10 @@ EmailAccountDialog::EmailAccountDialog(ViewContext ctx, QWidget* parent)
   connect(_provider, &QComboBox::activated, this, [this](int index) { choosePreset(index); });
   choosePreset(0);
   setFixedWidth(kAccountColumn + 48);
-  resize(kAccountColumn + 48, std::min(620, sizeHint().height()));
+  // As tall as the fields need (the custom ones included), up to where it scrolls.
+  _customBox->show();
+  scroll->setMinimumHeight(std::min(480, box->sizeHint().height() + _status->fontMetrics().lineSpacing() * 2));
+  _customBox->setVisible(_form.custom());
 }
 
 void EmailAccountDialog::choosePreset(int index) {
@@ -175,6 +182,7 @@ void EmailAccountDialog::setStatus(const QString& text) {
   // While it connects the line is only news; afterwards green for success, red for any failure.
   const Argb color = _busy ? _ctx.theme->colors.muted : emailStatusIsGood(text) ? kAccountGreen : kAccountRed;
   _status->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
+  if (!text.isEmpty()) _scroll->ensureWidgetVisible(_status);
 }
 
 void EmailAccountDialog::showBusy() {

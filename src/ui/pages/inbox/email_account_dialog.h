@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 namespace mp {
@@ -45,6 +46,7 @@ class EmailAccountDialog final : public QDialog {
   QString _statusText;
   bool _busy = false;
   bool _closed = false;
+  QScrollArea* _scroll;
   QComboBox* _provider;
   QLineEdit* _address;
   QLineEdit* _password;

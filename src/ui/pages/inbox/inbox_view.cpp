@@ -72,6 +72,8 @@ InboxPage::InboxPage(PageContext context, QWidget* parent) : ReactiveView(parent
   });
   _body->addWidget(_list);
   auto* emptyBox = new QWidget(_body);
+  // The hint must not hold the page wider than a narrow window.
+  emptyBox->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* emptyColumn = new QVBoxLayout(emptyBox);
   _empty = new EmptyHint(t, QStringLiteral("inbox"), QStringLiteral("No messages yet"),
                          QStringLiteral("Press Check to look for mail."), emptyBox);
@@ -100,11 +102,12 @@ QString InboxPage::findThingsPrompt() {
 QWidget* InboxPage::makeInvitation() {
   const Theme& t = *_context.view.theme;
   auto* page = new QWidget(_pages);
+  page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* outer = new QVBoxLayout(page);
   outer->addStretch(1);
   auto* box = new QWidget(page);
   box->setObjectName(QStringLiteral("inboxInvitation"));
-  box->setMaximumWidth(kInvitationWidth);
+  _invitationBox = box;
   auto* column = new QVBoxLayout(box);
   column->setSpacing(14);
   auto* icon = new QLabel(box);
@@ -120,6 +123,7 @@ QWidget* InboxPage::makeInvitation() {
       box);
   text->setWordWrap(true);
   text->setAlignment(Qt::AlignHCenter);
+  _invitationText = text;
   text->setFont(themeFont(t, t.text.bodyMedium));
   text->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.muted)));
   column->addWidget(text);
@@ -138,20 +142,27 @@ QWidget* InboxPage::makeInvitation() {
 QWidget* InboxPage::makeHeader() {
   const Theme& t = *_context.view.theme;
   auto* header = new QWidget(_inbox);
-  auto* row = new QHBoxLayout(header);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(4);
+  // Wide: one row; narrow: the actions go under the title.
+  _headerBox = new QBoxLayout(QBoxLayout::LeftToRight, header);
+  _headerBox->setContentsMargins(0, 0, 0, 0);
+  _headerBox->setSpacing(4);
+  auto* titleRow = new QHBoxLayout;
+  titleRow->setSpacing(10);
   auto* title = new QLabel(QStringLiteral("Inbox"), header);
   title->setObjectName(QStringLiteral("inboxTitle"));
   title->setFont(themeFont(t, 26, 800));
-  row->addWidget(title);
-  row->addSpacing(6);
+  titleRow->addWidget(title);
   _unread = new QLabel(header);
   _unread->setObjectName(QStringLiteral("inboxUnread"));
   _unread->setFont(themeFont(t, 15, 500));
   _unread->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.muted)));
-  row->addWidget(_unread, 0, Qt::AlignBaseline);
+  titleRow->addWidget(_unread, 0, Qt::AlignBaseline);
+  titleRow->addStretch(1);
+  _headerBox->addLayout(titleRow, 1);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(4);
   row->addStretch(1);
+  _headerBox->addLayout(row);
 
   _speak = inboxIconButton(t, "inboxSpeakNew", QStringLiteral("volume_up"), {}, header);
   connect(_speak, &QToolButton::clicked, this, [this] { toggleSpeakNew(); });
@@ -183,10 +194,11 @@ QWidget* InboxPage::makeHeader() {
   _check->setObjectName(QStringLiteral("inboxCheck"));
   _check->setProperty("kind", QStringLiteral("tonal"));
   auto* inside = new QHBoxLayout(_check);
-  inside->setContentsMargins(14, 0, 16, 0);
+  inside->setContentsMargins(12, 0, 14, 0);
   inside->setSpacing(6);
+  inside->addStretch(1);
   _checkIcon = new QLabel(_check);
-  _checkIcon->setPixmap(materialIcon(QStringLiteral("refresh"), qcolor(t.colors.onSecondary), 18).pixmap(18, 18));
+  _checkIcon->setPixmap(materialIcon(QStringLiteral("refresh"), qcolor(t.colors.text), 18).pixmap(18, 18));
   _checkSpinner = new Spinner(t.colors.muted, 16, _check);
   _checkText = new QLabel(QStringLiteral("Checking"), _check);
   _checkText->setFont(themeFont(t, t.text.labelLarge));
@@ -194,6 +206,7 @@ QWidget* InboxPage::makeHeader() {
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addWidget(w);
   }
+  inside->addStretch(1);
   _check->setMinimumSize(inside->sizeHint().width(), 36);
   _checkText->setText(QStringLiteral("Check"));
   _checkSpinner->hide();
@@ -321,6 +334,12 @@ void InboxPage::applyWidth() {
   // Narrow: the assistant button keeps its icon and says the rest in its tooltip.
   _find->setText(narrow ? QString() : QStringLiteral("Find things to do"));
   _find->setToolTip(narrow ? QStringLiteral("Find things to do") : QString());
+  _headerBox->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  // A fixed width, so the wrapped text is measured at the width it shows in.
+  const int boxWidth = std::max(200, std::min(kInvitationWidth, width() - 32));
+  _invitationBox->setFixedWidth(boxWidth);
+  const QMargins m = _invitationBox->layout()->contentsMargins();
+  _invitationText->setMinimumHeight(_invitationText->heightForWidth(boxWidth - m.left() - m.right()));
 }
 
 }  // namespace mp

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -58,7 +59,10 @@ class InboxPage : public ReactiveView {
   InboxSnapshot _snapshot;
   QStackedWidget* _pages;
   QWidget* _invitation;
+  QWidget* _invitationBox = nullptr;
+  QLabel* _invitationText = nullptr;
   QWidget* _inbox;
+  QBoxLayout* _headerBox;
   QLabel* _unread;
   QToolButton* _speak;
   QPushButton* _find;

@@ -54,7 +54,7 @@ TEST(InboxSnapshot, DayLabelsAvatarsAndCounts) {
   EXPECT_FALSE(s.invitation);
   EXPECT_FALSE(s.empty);
   EXPECT_EQ(rowTexts(s), (QStringList{"# Today", "A ann", "? ", "# Yesterday", QString::fromUtf8("😀 😀 Emoji Co"),
-                                      "# 1 Dec", QString::fromUtf8("É élodie")}));
+                                      "# Tue 1 Dec", QString::fromUtf8("É élodie")}));
   EXPECT_EQ(s.rows[1].time, "14:05");
   EXPECT_TRUE(s.rows[1].unread);
   EXPECT_EQ(s.rows[1].key, "a:4");

@@ -9,7 +9,9 @@
 #include "ui/pages/inbox/email_quick.h"
 #include "ui/pages/inbox/inbox_list.h"
 #include "ui/widget/email_widget_section.h"
+#include "ui/widget/email_widget_snapshot.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace mp;
+using mp::test::await;
 
 namespace {
 
@@ -175,6 +178,83 @@ TEST_F(InboxPageTest, TheWidgetSectionOffersItsUndoThroughTheBar) {
   test::MailViewFixture::nextTurn();
   EXPECT_TRUE(section.tile(first->key()));
   EXPECT_EQ(m.email->messages().first()->key(), first->key());
+}
+
+TEST_F(InboxPageTest, OpenByTheSettingWithTheReaderAsFallback) {
+  m.putMailbox(test::sampleMailbox(now(), 1, 5));
+  // A mail already read: opening it in the browser starts no mark on the server.
+  const EmailItemPtr mail = m.email->messages().last();
+  ASSERT_TRUE(mail->read);
+  mail->text = QStringLiteral("cached");
+  QWidget host;
+  const EmailActionContext ctx{.view = m.context, .over = &host};
+  ASSERT_EQ(m.state().settings().emailOpenWith, EmailOpenWith::web);
+  await(openEmail(ctx, mail));
+  ASSERT_EQ(m.browser.opened.size(), 1);
+  EXPECT_TRUE(m.browser.opened.first().toString().startsWith("https://mail.google.com/mail/u/"));
+  EXPECT_TRUE(m.presenter.asked().isEmpty());
+
+  // The browser cannot start: the reader opens instead, and an unread mail stays unread.
+  const EmailItemPtr unread = m.email->messages().first();
+  ASSERT_FALSE(unread->read);
+  unread->text = QStringLiteral("cached");
+  m.browser.opens = false;
+  m.presenter.answer(QDialog::Rejected);
+  await(openEmail(ctx, unread));
+  EXPECT_EQ(m.presenter.asked(), QStringList{"dialog: emailReader"});
+  EXPECT_FALSE(unread->read);
+
+  // "pindle": the reader, whatever the address.
+  m.browser.opens = true;
+  m.state().updateSettings([](Settings& s) { s.emailOpenWith = EmailOpenWith::pindle; });
+  m.presenter.answer(QDialog::Rejected);
+  await(openEmail(ctx, mail));
+  EXPECT_EQ(m.browser.opened.size(), 2);
+  EXPECT_EQ(m.presenter.asked().size(), 2);
+}
+
+TEST_F(InboxPageTest, WidgetSectionTable) {
+  m.putMailbox(test::sampleMailbox(now(), 1, 30));
+  struct Case {
+    std::int64_t max;
+    bool unreadOnly;
+    qsizetype rows;
+    const char* title;
+  };
+  for (const Case& c : {Case{0, false, 1, "Email · 3 unread"}, Case{25, false, 10, "Email · 3 unread"},
+                        Case{25, true, 3, "Email · 3 unread"}}) {
+    Settings s;
+    s.widgetEmailMax = c.max;
+    s.widgetEmailUnreadOnly = c.unreadOnly;
+    const auto snap = emailWidgetSnapshot(s, m.email.get(), now());
+    ASSERT_TRUE(snap);
+    EXPECT_EQ(snap->rows.size(), c.rows) << c.max;
+    EXPECT_EQ(snap->title, c.title);
+    EXPECT_TRUE(snap->markAll);
+  }
+}
+
+TEST_F(InboxPageTest, WidgetSectionWhenAllIsReadOrNothingShows) {
+  Settings s;
+  m.openMail();
+  EXPECT_FALSE(emailWidgetSnapshot(s, m.email.get(), now()));
+  EXPECT_FALSE(emailWidgetSnapshot(s, nullptr, now()));
+  Json box = test::sampleMailbox(now(), 1, 4);
+  for (Json& mail : box["messages"]) mail["r"] = true;
+  m.putMailbox(box);
+  s.widgetEmailUnreadOnly = true;
+  auto snap = emailWidgetSnapshot(s, m.email.get(), now());
+  ASSERT_TRUE(snap);
+  EXPECT_EQ(snap->title, "Email");
+  EXPECT_EQ(snap->emptyText, "No unread email");
+  EXPECT_FALSE(snap->markAll);
+  EXPECT_TRUE(snap->rows.isEmpty());
+  s.widgetEmailUnreadOnly = false;
+  EXPECT_EQ(emailWidgetSnapshot(s, m.email.get(), now())->rows.size(), 3);
+  s.widgetShowEmail = false;
+  EXPECT_FALSE(emailWidgetSnapshot(s, m.email.get(), now()));
+  EXPECT_EQ(emailMiniTime(Time::fromLocal(2026, 12, 16, 8, 5), now(), true), "08:05");
+  EXPECT_EQ(emailMiniTime(Time::fromLocal(2026, 12, 3, 8, 5), now(), true), "3 Dec");
 }
 
 }  // namespace
