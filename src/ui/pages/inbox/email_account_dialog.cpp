@@ -4,6 +4,7 @@
 #include "core/email/email_service.h"
 #include "core/async/spawn.h"
 #include "core/ids.h"
+#include "ui/kit/muted_label.h"
 #include "ui/kit/presenter.h"
 #include "ui/theme/theme_style.h"
 
@@ -35,15 +36,6 @@ QLineEdit* accountField(const char* name, const QString& placeholder, QWidget* p
 QLabel* accountCaption(const Theme& t, const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
   l->setFont(themeFont(t, 12.5, 600));
-  return l;
-}
-
-QLabel* accountSmallText(const Theme& t, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setTextFormat(Qt::PlainText);
-  l->setWordWrap(true);
-  l->setFont(themeFont(t, 12, 400));
-  l->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.muted)));
   return l;
 }
 
@@ -91,7 +83,7 @@ EmailAccountDialog::EmailAccountDialog(ViewContext ctx, QWidget* parent)
   _password->setEchoMode(QLineEdit::Password);
   _password->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
   column->addWidget(_password);
-  _hint = accountSmallText(t, box);
+  _hint = makeMutedLabel(t, 12, box);
   _hint->setObjectName(QStringLiteral("emailAccount.hint"));
   column->addWidget(_hint);
 
@@ -120,7 +112,7 @@ EmailAccountDialog::EmailAccountDialog(ViewContext ctx, QWidget* parent)
   column->addWidget(_customBox);
 
   column->addSpacing(6);
-  auto* promise = accountSmallText(t, box);
+  auto* promise = makeMutedLabel(t, 12, box);
   promise->setObjectName(QStringLiteral("emailAccount.promise"));
   promise->setText(QStringLiteral("Nothing is moved, deleted or sent; mail is marked read only when you choose to. "
                                   "The password is encrypted on this device and only sent to your mail server."));

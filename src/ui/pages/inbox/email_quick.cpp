@@ -20,12 +20,6 @@ namespace mp {
 
 namespace {
 
-std::optional<QString> menuServiceName(const EmailService& email, const EmailItem& mail) {
-  if (!email.webLink(mail)) return std::nullopt;
-  const std::optional<EmailAccount> account = email.account(mail.accountId);
-  return emailServiceName(account ? account->host : QString());
-}
-
 template <typename T>
 QCoro::Task<> emailQuickDrop(QCoro::Task<T> task) {
   co_await std::move(task);
@@ -61,6 +55,12 @@ QCoro::Task<> waitForUndo(Presenter* presenter, QPointer<QWidget> over, QPointer
 }
 
 }  // namespace
+
+std::optional<QString> webMailServiceOf(const EmailService& email, const EmailItem& mail) {
+  if (!email.webLink(mail)) return std::nullopt;
+  const std::optional<EmailAccount> account = email.account(mail.accountId);
+  return emailServiceName(account ? account->host : QString());
+}
 
 void clearEmailAlert(AppState* state, const EmailItem& mail) {
   if (state) state->clearAlertRef(QStringLiteral("mail") + mail.key());
@@ -164,7 +164,7 @@ QCoro::Task<> showEmailMenu(EmailActionContext ctx, EmailItemPtr mail, std::opti
   EmailService* email = ctx.view.services.email;
   if (!email || !ctx.over || !ctx.view.presenter) co_return;
   const QList<EmailItemPtr> unread = email->unread();
-  const QList<MenuEntry> entries = emailMenuEntries(*mail, menuServiceName(*email, *mail), unread.size());
+  const QList<MenuEntry> entries = emailMenuEntries(*mail, webMailServiceOf(*email, *mail), unread.size());
   std::optional<QString> chosen;
   if (at) {
     auto asked = ctx.view.presenter->menuAt(ctx.over, *at, entries);

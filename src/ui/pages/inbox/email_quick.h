@@ -16,6 +16,7 @@
 namespace mp {
 
 class AppState;
+class EmailService;
 
 // Hands a prompt to the assistant page.
 using AskAi = std::function<void(const QString& prompt)>;
@@ -51,6 +52,8 @@ void unawaitedMarkRead(const ViewContext& view, const EmailItemPtr& mail);
 void removeEmail(const EmailActionContext& ctx, const EmailItemPtr& mail);
 // Marks every given mail read (clearing their alerts); none, or the last failure's sentence.
 QCoro::Task<std::optional<QString>> markAllEmailRead(ViewContext view, QList<EmailItemPtr> mails);
+// The web mail service that opens the mail ("Gmail" …), or none when it has no web address.
+std::optional<QString> webMailServiceOf(const EmailService& email, const EmailItem& mail);
 // Clears the alerts raised for the mail ("mail" and its key).
 void clearEmailAlert(AppState* state, const EmailItem& mail);
 

@@ -2,10 +2,10 @@
 
 #include "core/async/spawn.h"
 #include "core/email/email_service.h"
-#include "core/email/email_web_link.h"
 #include "core/ports/browser_opener.h"
 #include "core/state/app_state.h"
 #include "ui/kit/guarded_task.h"
+#include "ui/kit/muted_label.h"
 #include "ui/kit/quiet_set.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/titled_dialog.h"
@@ -28,27 +28,12 @@ namespace {
 constexpr int kReaderWidth = 620;
 constexpr int kBodyHeight = 420;
 
-std::optional<QString> readerServiceName(const EmailService& email, const EmailItem& mail) {
-  if (!email.webLink(mail)) return std::nullopt;
-  const std::optional<EmailAccount> account = email.account(mail.accountId);
-  return emailServiceName(account ? account->host : QString());
-}
-
 QPushButton* smallTextButton(const Theme& t, const char* name, QWidget* parent) {
   auto* b = new QPushButton(parent);
   b->setObjectName(QString::fromLatin1(name));
   b->setProperty("kind", QStringLiteral("text"));
   b->setFont(themeFont(t, 12.5, 600));
   return b;
-}
-
-QLabel* mutedLine(const Theme& t, double size, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setTextFormat(Qt::PlainText);
-  l->setWordWrap(true);
-  l->setFont(themeFont(t, size, 400));
-  l->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.muted)));
-  return l;
 }
 
 }  // namespace
@@ -60,11 +45,11 @@ EmailReaderBody::EmailReaderBody(EmailActionContext ctx, EmailItemPtr mail, QDia
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  _from = mutedLine(t, 13.5, this);
+  _from = makeMutedLabel(t, 13.5, this);
   _from->setObjectName(QStringLiteral("emailReader.from"));
   _from->setTextInteractionFlags(Qt::TextSelectableByMouse);
   column->addWidget(_from);
-  _when = mutedLine(t, 12, this);
+  _when = makeMutedLabel(t, 12, this);
   _when->setObjectName(QStringLiteral("emailReader.when"));
   column->addWidget(_when);
 
@@ -138,7 +123,7 @@ void EmailReaderBody::showText(const QString& text) {
 
 void EmailReaderBody::refresh() {
   const EmailService* email = _ctx.view.services.email;
-  const std::optional<QString> service = email ? readerServiceName(*email, *_mail) : std::nullopt;
+  const std::optional<QString> service = email ? webMailServiceOf(*email, *_mail) : std::nullopt;
   const EmailReaderSnapshot snap = emailReaderSnapshot(*_mail, service, _ctx.view.state->settings());
   setPlainText(_from, snap.from);
   setPlainText(_when, snap.when);

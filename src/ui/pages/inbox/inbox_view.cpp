@@ -209,6 +209,7 @@ QWidget* InboxPage::makeHeader() {
   inside->addStretch(1);
   _check->setMinimumSize(inside->sizeHint().width(), 36);
   _checkText->setText(QStringLiteral("Check"));
+  _check->setAccessibleName(QStringLiteral("Check"));
   _checkSpinner->hide();
   connect(_check, &QPushButton::clicked, this, [this] { check(); });
   row->addWidget(_check);
@@ -235,6 +236,7 @@ void InboxPage::refresh() {
                                         : QStringLiteral("New emails are not read aloud (tap to read them)"));
   _check->setEnabled(!_snapshot.checking);
   _checkText->setText(_snapshot.checking ? QStringLiteral("Checking") : QStringLiteral("Check"));
+  _check->setAccessibleName(_checkText->text());
   _checkIcon->setVisible(!_snapshot.checking);
   _checkSpinner->setVisible(_snapshot.checking);
   refreshErrors();
