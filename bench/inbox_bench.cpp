@@ -20,10 +20,12 @@
 #include "ui/widget/email_widget_snapshot.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace mp;
@@ -39,8 +41,12 @@ struct InboxSetup {
   test::FakeOpeners openers;
 
   InboxSetup() {
+    // The mail document beside the state's, as the mail service leaves it.
+    QFile file(loaded.dir.path() + QLatin1Char('/') + EmailService::kStoreKey + QStringLiteral(".json"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+    file.write(QByteArray::fromStdString(dumpCompact(test::sampleMailbox(time.now(), 3, 100))));
+    file.close();
     std::shared_ptr<Store> store = test::await(Store::at(loaded.dir.path()));
-    store->write(EmailService::kStoreKey, test::sampleMailbox(time.now(), 3, 100));
     const QByteArray key = SecretboxProtector::newKey();
     secrets = test::await(Secrets::open(secretsDir.path(), std::make_shared<SecretboxProtector>([key](bool) {
                                           return std::optional<QByteArray>(key);

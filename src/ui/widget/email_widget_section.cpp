@@ -4,6 +4,7 @@
 #include "core/email/email_service.h"
 #include "core/state/app_state.h"
 #include "core/time/clock.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/section_label.h"
 #include "ui/pages/inbox/email_quick.h"
 #include "ui/theme/material_icon.h"
@@ -160,7 +161,6 @@ EmailWidgetSection::EmailWidgetSection(const ViewContext& ctx, OfferUndo offerUn
 void EmailWidgetSection::setScale(double scale) {
   if (scale == _scale) return;
   _scale = scale;
-  _labelSignature.clear();
   markDirty();
 }
 
@@ -184,43 +184,44 @@ void EmailWidgetSection::refresh() {
     return;
   }
   const Theme& t = *_ctx.theme;
-  const QString signature = _snapshot->title + QString::number(_snapshot->markAll);
-  if (!_label || signature != _labelSignature) {
-    // Later: the label's own button may be what led here.
+  // The label is made once per scale; a changed count only changes its text.
+  if (!_label || _labelScale != _scale) {
     if (_label) {
+      // Later: the label's own button may be what led here.
       _label->hide();
       _label->deleteLater();
     }
-    QWidget* trailing = nullptr;
-    if (_snapshot->markAll) {
-      trailing = new QWidget;
-      auto* row = new QHBoxLayout(trailing);
-      row->setContentsMargins(0, 0, 0, 0);
-      row->setSpacing(2);
-      auto* markAll = new QPushButton(QStringLiteral("Mark all read"), trailing);
-      markAll->setObjectName(QStringLiteral("emailWidget.markAll"));
-      markAll->setProperty("kind", QStringLiteral("text"));
-      markAll->setFont(themeFont(t, 11.5 * _scale, 600));
-      connect(markAll, &QPushButton::clicked, this, [this] { markAllRead(); });
-      row->addWidget(markAll);
-      auto* open = new QToolButton(trailing);
-      open->setObjectName(QStringLiteral("emailWidget.openInbox"));
-      open->setToolTip(QStringLiteral("Open the inbox"));
-      const int icon = static_cast<int>(16 * _scale);
-      open->setIcon(materialIcon(QStringLiteral("open_in_new"), qcolor(t.colors.muted), icon));
-      open->setIconSize(QSize(icon, icon));
-      open->setAutoRaise(true);
-      connect(open, &QToolButton::clicked, this, [this] {
-        if (_openInbox) _openInbox();
-      });
-      row->addWidget(open);
-    }
+    auto* trailing = new QWidget;
+    auto* row = new QHBoxLayout(trailing);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    auto* markAll = new QPushButton(QStringLiteral("Mark all read"), trailing);
+    markAll->setObjectName(QStringLiteral("emailWidget.markAll"));
+    markAll->setProperty("kind", QStringLiteral("text"));
+    markAll->setFont(themeFont(t, 11.5 * _scale, 600));
+    connect(markAll, &QPushButton::clicked, this, [this] { markAllRead(); });
+    row->addWidget(markAll);
+    auto* open = new QToolButton(trailing);
+    open->setObjectName(QStringLiteral("emailWidget.openInbox"));
+    open->setToolTip(QStringLiteral("Open the inbox"));
+    const int icon = static_cast<int>(16 * _scale);
+    open->setIcon(materialIcon(QStringLiteral("open_in_new"), qcolor(t.colors.muted), icon));
+    open->setIconSize(QSize(icon, icon));
+    open->setAutoRaise(true);
+    connect(open, &QToolButton::clicked, this, [this] {
+      if (_openInbox) _openInbox();
+    });
+    row->addWidget(open);
     auto* label = new SectionLabel(t, _snapshot->title, trailing);
     label->setObjectName(QStringLiteral("emailWidget.label"));
     _label = label;
+    _trailing = trailing;
+    _caption = label->findChild<ElidedLabel*>(QStringLiteral("caption"));
     _column->insertWidget(0, label);
-    _labelSignature = signature;
+    _labelScale = _scale;
   }
+  if (_caption) _caption->setText(_snapshot->title.toUpper());
+  _trailing->setVisible(_snapshot->markAll);
   _empty->setText(_snapshot->emptyText);
   _empty->setFont(themeFont(t, 12 * _scale, 400));
   _empty->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.muted)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/time/scheduler.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/keyed_children.h"
 #include "ui/kit/move_all_button.h"
 #include "ui/kit/reactive_view.h"
@@ -16,6 +17,7 @@ class QLabel;
 class QVBoxLayout;
 
 namespace mp {
+
 
 // One compact mail row: a dot while unread (an envelope once read), the
 // sender with the time at the right, the subject under it; all sizes times
@@ -81,7 +83,9 @@ class EmailWidgetSection final : public ReactiveView {
   std::optional<EmailWidgetSnapshot> _snapshot;
   QVBoxLayout* _column;
   QPointer<QWidget> _label;
-  QString _labelSignature;
+  QPointer<QWidget> _trailing;
+  QPointer<ElidedLabel> _caption;
+  double _labelScale = 0;
   QLabel* _empty;
   QWidget* _rowsBox;
   std::unique_ptr<KeyedChildren> _rows;
