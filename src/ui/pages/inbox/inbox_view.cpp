@@ -142,6 +142,8 @@ QWidget* InboxPage::makeInvitation() {
 QWidget* InboxPage::makeHeader() {
   const Theme& t = *_context.view.theme;
   auto* header = new QWidget(_inbox);
+  // Its one-row width must not hold the window wide: below 600 it folds in two anyway.
+  header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   // Wide: one row; narrow: the actions go under the title.
   _headerBox = new QBoxLayout(QBoxLayout::LeftToRight, header);
   _headerBox->setContentsMargins(0, 0, 0, 0);
