@@ -1,7 +1,7 @@
 #include "app/state_shell_commands.h"
 
-#include "app/mail_sentences.h"
 #include "core/async/spawn.h"
+#include "core/email/email_read_out.h"
 #include "core/state/app_state.h"
 #include "core/store/store.h"
 #include "core/voice/quiet_time.h"
@@ -26,7 +26,7 @@ void StateShellCommands::snoozeNewestAlert() {
 
 void StateShellCommands::readEmailsAloud() {
   if (!_email || !_speaker) return;
-  spawn(mp::readEmailsAloud(*_email, *_speaker), QStringLiteral("read mail"));
+  spawn(mp::readEmailsAloud(*_email, _speaker), QStringLiteral("read mail"));
 }
 
 void StateShellCommands::toggleMuteAll() {

@@ -25,7 +25,22 @@ bool containsAny(const QString& text, std::initializer_list<const char*> parts) 
   return false;
 }
 
+// Whether the host's dot-separated labels hold `domain`'s labels in a row:
+// "imap.mail.me.com" names "me.com", "imap.awesome.com" does not.
+bool namesDomain(const QString& host, const QString& domain) {
+  return (QLatin1Char('.') + host + QLatin1Char('.')).contains(QLatin1Char('.') + domain + QLatin1Char('.'));
+}
+
 }  // namespace
+
+QString emailServiceName(const QString& host) {
+  const QString h = host.toLower();
+  if (h.contains(QLatin1String("gmail"))) return QStringLiteral("Gmail");
+  if (containsAny(h, {"outlook", "office365", "hotmail"})) return QStringLiteral("Outlook");
+  if (h.contains(QLatin1String("icloud")) || namesDomain(h, kAppleShortDomain)) return QStringLiteral("iCloud Mail");
+  if (h.contains(QLatin1String("yahoo"))) return QStringLiteral("Yahoo Mail");
+  return QStringLiteral("your email");
+}
 
 std::optional<QString> emailWebLink(const EmailAccount& account, const EmailItem& item) {
   const QString host = account.host.toLower();
@@ -43,7 +58,7 @@ std::optional<QString> emailWebLink(const EmailAccount& account, const EmailItem
       if (address.endsWith(domain)) return kOutlookConsumerWeb + QStringLiteral("/mail/0/inbox");
     return kOutlookBusinessWeb + QStringLiteral("/mail/inbox");
   }
-  if (host.contains(kAppleShortDomain) || host.contains(QLatin1String("icloud"))) return kICloudWeb + QStringLiteral("/mail");
+  if (namesDomain(host, kAppleShortDomain) || host.contains(QLatin1String("icloud"))) return kICloudWeb + QStringLiteral("/mail");
   if (host.contains(QLatin1String("yahoo"))) return kYahooWeb + QStringLiteral("/");
   return std::nullopt;
 }

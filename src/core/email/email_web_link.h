@@ -13,4 +13,8 @@ namespace mp {
 // `account`'s server names; none for other servers.
 std::optional<QString> emailWebLink(const EmailAccount& account, const EmailItem& item);
 
+// The web-mail service a server's host names, as the mail actions call it:
+// "Gmail", "Outlook", "iCloud Mail", "Yahoo Mail", else "your email".
+QString emailServiceName(const QString& host);
+
 }  // namespace mp

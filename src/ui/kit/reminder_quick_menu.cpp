@@ -12,10 +12,7 @@
 
 namespace mp {
 
-namespace {
-
-// The sheet's rows: the title, then one row per entry.
-QWidget* sheetContent(const Theme& theme, const QString& title, const QList<MenuEntry>& entries,
+QWidget* menuSheetContent(const Theme& theme, const QString& title, const QList<MenuEntry>& entries,
                       const std::function<void(const QString&)>& choose) {
   auto* box = new QWidget;
   auto* column = new QVBoxLayout(box);
@@ -49,8 +46,6 @@ QWidget* sheetContent(const Theme& theme, const QString& title, const QList<Menu
   return box;
 }
 
-}  // namespace
-
 QList<MenuEntry> reminderQuickMenu(const Reminder& r) {
   QList<MenuEntry> entries{
       {.key = QStringLiteral("tmr"), .label = QStringLiteral("Move to tomorrow"), .icon = QStringLiteral("arrow_forward")},
@@ -80,7 +75,7 @@ QCoro::Task<> showReminderQuickMenu(ViewContext ctx, QWidget* view, ReminderPtr 
     const Theme theme = *ctx.theme;
     SheetRequest request{.title = reminder->title,
                          .content = [theme, title = reminder->title, entries](auto choose) {
-                           return sheetContent(theme, title, entries, choose);
+                           return menuSheetContent(theme, title, entries, choose);
                          }};
     auto asked = ctx.presenter->sheet(view, std::move(request));
     chosen = co_await std::move(asked);

@@ -3,6 +3,7 @@
 #include "core/async/spawn.h"
 #include "core/records/reminder.h"
 #include "ui/pages/calendar/event_dialog_view.h"
+#include "ui/pages/inbox/email_account_dialog.h"
 #include "ui/pages/medications/med_editor_view.h"
 #include "ui/pages/medications/medications_page_view.h"
 #include "ui/pages/reminders/reminder_editor_view.h"
@@ -36,5 +37,9 @@ void EditorOpeners::showRoutineTemplates(QWidget* over) {
 }
 
 void EditorOpeners::showRoutinesWeek(QWidget* over) { RoutinesWeekPage::open(_context, *this, over); }
+
+void EditorOpeners::showEmailAccountDialog(QWidget* over) {
+  spawn(mp::showEmailAccountDialog(_context, over), QStringLiteral("email account dialog"));
+}
 
 }  // namespace mp

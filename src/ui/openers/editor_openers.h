@@ -21,6 +21,7 @@ class EditorOpeners final : public Openers {
   void showMedicationsPage(QWidget* over) override;
   void showGoogleCalendars(QWidget* over) override { _rest.showGoogleCalendars(over); }
   void showPowerTimerDialog(QWidget* over) override { _rest.showPowerTimerDialog(over); }
+  void showEmailAccountDialog(QWidget* over) override;
 
  private:
   ViewContext _context;

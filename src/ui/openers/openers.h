@@ -24,6 +24,8 @@ class Openers {
   virtual void showMedicationsPage(QWidget* over) = 0;
   virtual void showGoogleCalendars(QWidget* over) = 0;
   virtual void showPowerTimerDialog(QWidget* over) = 0;
+  // "Add email account": tests and stores one new IMAP account.
+  virtual void showEmailAccountDialog(QWidget* over) = 0;
 };
 
 }  // namespace mp

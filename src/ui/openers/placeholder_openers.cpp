@@ -56,4 +56,8 @@ void PlaceholderOpeners::showPowerTimerDialog(QWidget* over) {
   open(over, QStringLiteral("powerTimer"), QStringLiteral("Power timer"));
 }
 
+void PlaceholderOpeners::showEmailAccountDialog(QWidget* over) {
+  open(over, QStringLiteral("emailAccount"), QStringLiteral("Add email account"));
+}
+
 }  // namespace mp

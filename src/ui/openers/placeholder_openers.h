@@ -19,6 +19,7 @@ class PlaceholderOpeners final : public Openers {
   void showMedicationsPage(QWidget* over) override;
   void showGoogleCalendars(QWidget* over) override;
   void showPowerTimerDialog(QWidget* over) override;
+  void showEmailAccountDialog(QWidget* over) override;
 
   // "<title> comes in a later version."
   static QString laterLine(const QString& title);

@@ -4,6 +4,7 @@
 #include "ui/pages/devices/devices_page_view.h"
 #include "ui/pages/calendar/calendar_page_view.h"
 #include "ui/pages/history/history_view.h"
+#include "ui/pages/inbox/inbox_view.h"
 #include "ui/pages/notes/notes_page_view.h"
 #include "ui/pages/phone/phone_page_view.h"
 #include "ui/pages/reminders/reminders_view.h"
@@ -48,6 +49,8 @@ QWidget* SectionPages::makePage(int section) {
     case kDevices:
       // Whether it is on screen arrives with apply(), as the property "shown".
       return new DevicesPage(_context);
+    case kInbox:
+      return new InboxPage(_context);
     case kSettings:
       // The section a request named arrives with apply(), as every later one does.
       return new SettingsPage(_context, std::nullopt);

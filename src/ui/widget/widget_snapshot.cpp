@@ -27,7 +27,8 @@ bool drawnHere(WidgetSectionKind kind) {
     case WidgetSectionKind::notes:
     case WidgetSectionKind::projects:
     case WidgetSectionKind::shopping:
-    case WidgetSectionKind::phone: return true;
+    case WidgetSectionKind::phone:
+    case WidgetSectionKind::mail: return true;
     default: return false;
   }
 }

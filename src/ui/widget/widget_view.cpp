@@ -13,6 +13,7 @@
 #include "ui/phone/phone_sections.h"
 #include "ui/theme/theme_style.h"
 #include "ui/widget/add_panel.h"
+#include "ui/widget/email_widget_section.h"
 #include "ui/widget/widget_actions.h"
 #include "ui/widget/widget_placed_sections.h"
 #include "ui/widget/widget_section_view.h"
@@ -227,6 +228,12 @@ void WidgetView::applySections() {
       auto* phone = _sections.keep<PhoneWidgetSection>(
           s.key, [&] { return new PhoneWidgetSection(_ctx, [this] { enterApp(QStringLiteral("phone")); }); });
       phone->setScale(_snapshot.fontScale);
+      continue;
+    }
+    if (s.kind == WidgetSectionKind::mail) {
+      _sections.keep<EmailWidgetSection>(s.key, [&] {
+        return new EmailWidgetSection(_ctx, _undoBar->hook(), [this] { enterApp(QStringLiteral("inbox")); });
+      })->setScale(_snapshot.fontScale);
       continue;
     }
     auto* view = _sections.keep<WidgetSectionView>(s.key, [&] { return new WidgetSectionView(_ctx, _actions); });

@@ -1,4 +1,5 @@
 #include "core/email/email_service.h"
+#include "core/email/email_web_link.h"
 
 #include "core/email/email_preset.h"
 #include "support/email_fixture.h"
@@ -229,6 +230,9 @@ TEST_F(EmailServiceTest, WebLinks) {
       {"imap.mail.me.com", "me@icloud.com", "", "https://www.icloud.com/mail"},
       {"imap.mail.yahoo.com", "me@yahoo.com", "", "https://mail.yahoo.com/"},
       {"mail.example.org", "me@example.org", "<x>", std::nullopt},
+      // "me.com" names Apple's mail only as whole labels.
+      {"imap.awesome.com", "me@awesome.com", "", std::nullopt},
+      {"me.community.example", "me@community.example", "", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);
@@ -240,6 +244,17 @@ TEST_F(EmailServiceTest, WebLinks) {
     EXPECT_EQ(service->webLink(*m), c.link);
   }
   EXPECT_EQ(service->webLink(*item("gone", 1, Time::fromMs(1))), std::nullopt);
+}
+
+TEST(EmailServiceName, ByHost) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"imap.gmail.com", "Gmail"},           {"outlook.office365.com", "Outlook"},
+      {"IMAP-MAIL.OUTLOOK.COM", "Outlook"},  {"imap.hotmail.example", "Outlook"},
+      {"imap.mail.me.com", "iCloud Mail"},   {"mail.icloud.com", "iCloud Mail"},
+      {"me.com", "iCloud Mail"},             {"imap.awesome.com", "your email"},
+      {"imap.mail.yahoo.com", "Yahoo Mail"}, {"", "your email"},
+  };
+  for (const auto& [host, name] : cases) EXPECT_EQ(emailServiceName(QString::fromLatin1(host)), QLatin1String(name)) << host;
 }
 
 TEST_F(EmailServiceTest, PresetsInOrder) {

@@ -33,6 +33,7 @@ class FakeOpeners final : public Openers {
   void showMedicationsPage(QWidget*) override { calls.append(QStringLiteral("medicationsPage")); }
   void showGoogleCalendars(QWidget*) override { calls.append(QStringLiteral("googleCalendars")); }
   void showPowerTimerDialog(QWidget*) override { calls.append(QStringLiteral("powerTimer")); }
+  void showEmailAccountDialog(QWidget*) override { calls.append(QStringLiteral("emailAccount")); }
 };
 
 }  // namespace mp::test
