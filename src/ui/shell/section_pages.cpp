@@ -1,6 +1,7 @@
 #include "ui/shell/section_pages.h"
 
 #include "ui/kit/readable.h"
+#include "ui/pages/assistant/assistant_page_view.h"
 #include "ui/pages/history/history_view.h"
 #include "ui/pages/notes/notes_page_view.h"
 #include "ui/pages/reminders/reminders_view.h"
@@ -33,6 +34,9 @@ QWidget* SectionPages::makePage(int section) {
       return new HistoryPage(_context);
     case kReminders:
       return new RemindersPage(_context);
+    case kAssistant:
+      // The question to send arrives as the property "askPrompt", set by make().
+      return new AssistantPage(_context);
     case kSettings:
       // The section a request named arrives with apply(), as every later one does.
       return new SettingsPage(_context, std::nullopt);
