@@ -100,12 +100,7 @@ AssistantPage::AssistantPage(PageContext context, QWidget* parent)
   column->addWidget(_dictated);
   column->addWidget(buildComposer());
 
-  if (PindleChat* c = chat()) {
-    connect(c, &PindleChat::changed, this, [this] {
-      _scrollAfter = true;
-      markDirty();
-    });
-  }
+  followChat();
   watch(_context.view.state, &AppState::changed, [](Collections changed) { return bool(changed & kAssistantReads); });
   if (Dictation* dictation = _context.view.services.dictation) watch(dictation, &Dictation::changed);
 }
@@ -113,6 +108,18 @@ AssistantPage::AssistantPage(PageContext context, QWidget* parent)
 AssistantPage::~AssistantPage() = default;
 
 PindleChat* AssistantPage::chat() const { return PindleChat::of(*_context.view.state); }
+
+void AssistantPage::followChat() {
+  PindleChat* c = chat();
+  if (c == _followed) return;
+  if (_followed) disconnect(_followed, nullptr, this, nullptr);
+  _followed = c;
+  if (!c) return;
+  connect(c, &PindleChat::changed, this, [this] {
+    _scrollAfter = true;
+    markDirty();
+  });
+}
 
 QWidget* AssistantPage::buildHeader() {
   const Theme& t = *_context.view.theme;
@@ -286,6 +293,8 @@ QWidget* AssistantPage::buildComposer() {
 }
 
 void AssistantPage::refresh() {
+  // The chat is made once the mail list is loaded, which may be after this page.
+  followChat();
   const PindleChat* c = chat();
   const Dictation* dictation = _context.view.services.dictation;
   _snapshot = assistantPageSnapshot(_context.view.state->settings(),

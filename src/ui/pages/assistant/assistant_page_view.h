@@ -86,6 +86,8 @@ class AssistantPage final : public ReactiveView {
   void applyBody();
   void applyTurns();
   void applyComposer();
+  // Listens to the state's chat, the one there is now.
+  void followChat();
   void setSetting(const std::function<void(Settings&)>& change);
   void pressMic();
   void dictated(const QString& phrase);
@@ -94,6 +96,7 @@ class AssistantPage final : public ReactiveView {
 
   PageContext _context;
   AssistantPageSnapshot _snapshot;
+  QPointer<PindleChat> _followed;
   std::optional<QString> _lastTaken;
   bool _shownOnce = false;
   bool _scrollAfter = false;
