@@ -106,14 +106,18 @@ void BM_PageRefreshAfterANewAnswer(benchmark::State& run) {
   page->resize(window.size());
   window.show();
   QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
   for (auto _ : run) {
-    // The answer arrives while the page is hidden, so its refresh waits for the clock.
+    // The answer arrives unheard, off the clock; then the page hears of it.
     run.PauseTiming();
-    page->hide();
-    s.ask();
+    {
+      const QSignalBlocker unheard(s.chat.get());
+      s.ask();
+    }
     run.ResumeTiming();
-    page->show();  // refreshes: one more turn, every card's label and state
-    QCoreApplication::processEvents();
+    emit s.chat->changed();
+    page->refreshIfDirty();  // one more turn; every card's state
+    QCoreApplication::processEvents();  // its layout
   }
   run.counters["turns"] = double(s.chat->turns().size());
   test::saveToGallery(&window, QStringLiteral("assistant_long_chat_1200_dark"));

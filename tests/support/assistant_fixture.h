@@ -36,6 +36,12 @@ struct AssistantFixture {
     chat->send(question);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !chat->busy(); }, 10000));
   }
+  // Lets a held reply go, once its request has arrived.
+  void releaseHeld() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fake.server().heldCount() > 0; }, 10000));
+    fake.server().release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !chat->busy(); }, 10000));
+  }
   ChatTurnPtr last() const { return chat->turns().last(); }
 
   ViewFixture fx;

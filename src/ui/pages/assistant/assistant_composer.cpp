@@ -20,9 +20,10 @@ AssistantComposer::AssistantComposer(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 int AssistantComposer::heightFor(int lines) const {
-  const QMargins m = contentsMargins();
-  const int frame = 2 * frameWidth() + m.top() + m.bottom();
-  return static_cast<int>(std::ceil(lines * fontMetrics().lineSpacing() + 2 * document()->documentMargin())) + frame;
+  // The field's own frame and padding: what the style puts around the viewport.
+  const int chrome = height() - viewport()->height();
+  return static_cast<int>(std::ceil(lines * fontMetrics().lineSpacing() + 2 * document()->documentMargin())) +
+         std::max(chrome, 2 * frameWidth());
 }
 
 QSize AssistantComposer::sizeHint() const {

@@ -101,7 +101,11 @@ AssistantPage::AssistantPage(PageContext context, QWidget* parent)
   column->addWidget(buildComposer());
 
   followChat();
-  watch(_context.view.state, &AppState::changed, [](Collections changed) { return bool(changed & kAssistantReads); });
+  connect(_context.view.state, &AppState::changed, this, [this](Collections changed) {
+    if (!(changed & kAssistantReads)) return;
+    ++_stateGeneration;
+    markDirty();
+  });
   if (Dictation* dictation = _context.view.services.dictation) watch(dictation, &Dictation::changed);
 }
 
@@ -187,6 +191,11 @@ QWidget* AssistantPage::buildConnect() {
   page->setObjectName(QStringLiteral("connect"));
   _connectColumn = new QVBoxLayout(page);
   _connectColumn->addStretch(1);
+  // The hint at its reading width, centred; its lines wrap at that width.
+  _connectRow = new QHBoxLayout;
+  _connectRow->addStretch(1);
+  _connectRow->addStretch(1);
+  _connectColumn->addLayout(_connectRow);
   _openConnections = new QPushButton(QStringLiteral("Open AI connections"), page);
   _openConnections->setObjectName(QStringLiteral("openConnections"));
   _openConnections->setProperty("kind", QStringLiteral("tonal"));
@@ -336,7 +345,9 @@ void AssistantPage::applyHeader() {
 
   for (qsizetype i = 0; i < _chips.size() && i < s.chips.size(); ++i) {
     QPushButton* chip = _chips[i];
-    if (chip->text() != s.chips[i].text) chip->setText(s.chips[i].text);
+    // "&" would mark a shortcut letter.
+    const QString text = QString(s.chips[i].text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (chip->text() != text) chip->setText(text);
     chip->setToolTip(s.chips[i].tooltip);
     chip->setChecked(s.chips[i].on);
   }
@@ -350,7 +361,8 @@ void AssistantPage::applyBody() {
     _connectHint = new EmptyHint(*_context.view.theme, QStringLiteral("key"), s.connectTitle, kConnectText,
                                  _body->widget(0));
     _connectHint->setObjectName(QStringLiteral("connectHint"));
-    _connectColumn->insertWidget(1, _connectHint, 0, Qt::AlignHCenter);
+    _connectHint->setMinimumWidth(360);
+    _connectRow->insertWidget(1, _connectHint);
   }
   _body->setCurrentIndex(static_cast<int>(s.body));
   if (s.body == AssistantPageSnapshot::Body::turns) applyTurns();
@@ -365,7 +377,7 @@ void AssistantPage::applyTurns() {
     auto* view = _turns->keep<AssistantTurnView>(turnKey(turn), [&] {
       return new AssistantTurnView(*c, turn, *_context.view.theme, [this](const QString& text) { readAloud(text); });
     });
-    view->refresh(titles);
+    view->refresh(titles, _stateGeneration);
   }
   _turns->end();
   _thinking->setVisible(_snapshot.thinking);

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -100,6 +101,8 @@ class AssistantPage final : public ReactiveView {
   std::optional<QString> _lastTaken;
   bool _shownOnce = false;
   bool _scrollAfter = false;
+  // Counts the changes of what the cards' labels read.
+  quint64 _stateGeneration = 0;
   Timer _micWait;
   // Dictation keeps its phrase handler after it stops: a late phrase must find out the page is gone.
   std::shared_ptr<QPointer<AssistantPage>> _alive;
@@ -116,6 +119,7 @@ class AssistantPage final : public ReactiveView {
   QList<QPushButton*> _chips;
   QStackedWidget* _body;
   QVBoxLayout* _connectColumn;
+  QHBoxLayout* _connectRow;
   EmptyHint* _connectHint = nullptr;
   QString _connectTitle;
   QPushButton* _openConnections;

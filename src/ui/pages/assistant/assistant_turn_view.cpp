@@ -62,9 +62,13 @@ AssistantTurnView::AssistantTurnView(PindleChat& chat, ChatTurnPtr turn, const T
   bubble->setStyleSheet(QStringLiteral("QFrame#bubble { background: %1; border: 1px solid %2; border-radius: 16px; }")
                             .arg(cssColor(fill), cssColor(mine ? withOpacity(c.primary, 0.18) : c.hairline)));
   auto* column = new QVBoxLayout(bubble);
-  column->setContentsMargins(14, 10, 14, mine ? 10 : 6);
+  column->setContentsMargins(14, 10, mine ? 14 : 8, mine || _turn->actions.isEmpty() ? 10 : 6);
   column->setSpacing(8);
-  column->addWidget(_text);
+  // Without cards the speaker sits beside the text, at its foot.
+  auto* textRow = new QHBoxLayout;
+  textRow->setSpacing(6);
+  textRow->addWidget(_text, 1);
+  column->addLayout(textRow);
   if (!_turn->actions.isEmpty()) {
     _cards = new AiActionCards(chat, _turn, theme, false, bubble);
     column->addWidget(_cards);
@@ -76,7 +80,10 @@ AssistantTurnView::AssistantTurnView(PindleChat& chat, ChatTurnPtr turn, const T
     _readAloud->setIconSize({16, 16});
     _readAloud->setToolTip(QStringLiteral("Read aloud"));
     _readAloud->setCursor(Qt::PointingHandCursor);
-    column->addWidget(_readAloud, 0, Qt::AlignRight);
+    if (_cards)
+      column->addWidget(_readAloud, 0, Qt::AlignRight);
+    else
+      textRow->addWidget(_readAloud, 0, Qt::AlignBottom);
     connect(_readAloud, &QToolButton::clicked, this, [this, read = std::move(readAloud)] {
       if (read) read(_turn->text);
     });
@@ -86,8 +93,8 @@ AssistantTurnView::AssistantTurnView(PindleChat& chat, ChatTurnPtr turn, const T
   if (!mine) row->addStretch(1);
 }
 
-void AssistantTurnView::refresh(ItemTitles& titles) {
-  if (_cards) _cards->refresh(titles);
+void AssistantTurnView::refresh(ItemTitles& titles, quint64 stateGeneration) {
+  if (_cards) _cards->refresh(titles, stateGeneration);
 }
 
 }  // namespace mp

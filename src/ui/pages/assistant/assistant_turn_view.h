@@ -29,7 +29,7 @@ class AssistantTurnView final : public QWidget {
   AssistantTurnView(PindleChat& chat, ChatTurnPtr turn, const Theme& theme, std::function<void(const QString&)> readAloud,
                     QWidget* parent = nullptr);
 
-  void refresh(ItemTitles& titles);
+  void refresh(ItemTitles& titles, quint64 stateGeneration);
   const ChatTurnPtr& turn() const { return _turn; }
   QLabel* text() const { return _text; }
   AiActionCards* cards() const { return _cards; }

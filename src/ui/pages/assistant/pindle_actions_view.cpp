@@ -109,12 +109,16 @@ AiActionCards::AiActionCards(PindleChat& chat, ChatTurnPtr turn, const Theme& th
 
 void AiActionCards::refresh() {
   if (!_chat) return;
+  _shownGeneration.reset();
   ItemTitles titles(_chat->state());
-  refresh(titles);
+  refresh(titles, 0);
 }
 
-void AiActionCards::refresh(ItemTitles& titles) {
+void AiActionCards::refresh(ItemTitles& titles, quint64 stateGeneration) {
   if (!_chat) return;
+  if (_shownGeneration == stateGeneration && _shownResults == _turn->results) return;
+  _shownGeneration = stateGeneration;
+  _shownResults = _turn->results;
   _snapshot = actionCardsSnapshot(_chat->state(), *_turn, titles);
   for (qsizetype i = 0; i < _cards.size() && i < _snapshot.cards.size(); ++i) _cards[i]->showCard(_snapshot.cards[i]);
   _doAll->setVisible(_snapshot.doAll);

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 
 class QLabel;
@@ -61,8 +62,10 @@ class AiActionCards final : public QWidget {
                 QWidget* parent = nullptr);
 
   void refresh();
-  // The same with the item titles of a pass over many turns.
-  void refresh(ItemTitles& titles);
+  // The same with the item titles of a pass over many turns. `stateGeneration`
+  // counts the changes of the items and settings the labels read: while it and
+  // the turn's results stay, the cards stay as they are.
+  void refresh(ItemTitles& titles, quint64 stateGeneration);
 
   const ActionCardsSnapshot& snapshot() const { return _snapshot; }
   const QList<AiActionCard*>& cards() const { return _cards; }
@@ -72,6 +75,8 @@ class AiActionCards final : public QWidget {
   QPointer<PindleChat> _chat;
   ChatTurnPtr _turn;
   ActionCardsSnapshot _snapshot;
+  std::optional<quint64> _shownGeneration;
+  QMap<int, QString> _shownResults;
   QList<AiActionCard*> _cards;
   QPushButton* _doAll;
 };

@@ -90,7 +90,7 @@ TEST_F(AssistantGallery, Pending) {
       page.composer()->setPlainText(QStringLiteral("Next I'd like to"));
     });
   }
-  fake.server().release();
+  releaseHeld();
   ASSERT_TRUE(QTest::qWaitFor([this] { return !chat->busy(); }, 10000));
 }
 

@@ -123,7 +123,7 @@ TEST_F(AssistantPageTest, AHeldReplyShowsThinkingAndNewChatStillClears) {
   page->newChatText()->click();
   settle();
   EXPECT_TRUE(chat->turns().isEmpty());
-  fake.server().release();
+  releaseHeld();
   waitIdle();
 }
 
@@ -146,8 +146,8 @@ TEST_F(AssistantPageTest, TheLayoutIsWideFrom900) {
     EXPECT_EQ(page->newChatIcon()->isVisible(), !w.wide);
     EXPECT_EQ(page->newChatIcon()->toolTip(), "New chat");
     // In the header beside the title when wide, on a row of its own when narrow.
-    EXPECT_EQ(page->chooser()->mapTo(page.get(), QPoint()).y() < page->chips()[0]->mapTo(page.get(), QPoint()).y() - 40,
-              !w.wide) << w.width;
+    const int below = page->chooser()->mapTo(page.get(), QPoint()).y() - page->speakToggle()->mapTo(page.get(), QPoint()).y();
+    EXPECT_EQ(below > page->speakToggle()->height() / 2, !w.wide) << w.width << " " << below;
   }
 }
 
@@ -198,11 +198,12 @@ TEST_F(AssistantPageTest, APhraseIsDictatedAfterTheComposersText) {
   EXPECT_TRUE(page->dictatedLine()->isVisible());
   recogniser.sendResult(QStringLiteral("buy milk"), true);
   settle();
-  EXPECT_EQ(page->composer()->toPlainText(), "hello buy milk");
+  // Dictation starts a phrase with a capital.
+  EXPECT_EQ(page->composer()->toPlainText(), "hello Buy milk");
   page->composer()->clear();
   recogniser.sendResult(QStringLiteral("eggs"), true);
   settle();
-  EXPECT_EQ(page->composer()->toPlainText(), "eggs");
+  EXPECT_EQ(page->composer()->toPlainText(), "Eggs");
   page.reset();
   recogniser.sendResult(QStringLiteral("late"), true);  // reaches no page
   settle();
@@ -226,7 +227,7 @@ TEST_F(AssistantPageTest, APromptIsSentOncePerPageAndWaitsInTheComposerWhileBusy
   auto second = open(1000, QStringLiteral("Ask about the other mail"));
   EXPECT_EQ(second->composer()->toPlainText(), "Ask about the other mail");
   EXPECT_EQ(chat->turns().last()->text, "Still thinking about this");
-  fake.server().release();
+  releaseHeld();
   waitIdle();
 }
 
