@@ -46,6 +46,12 @@ QToolButton* assistantIconButton(const QString& name, QWidget* parent) {
   return b;
 }
 
+// Whether dictation began is not shown on this page.
+QCoro::Task<> startDictation(Dictation* dictation, Settings settings, Dictation::PhraseHandler onPhrase) {
+  auto starting = dictation->start(std::move(settings), std::move(onPhrase));
+  co_await std::move(starting);
+}
+
 QString turnKey(const ChatTurnPtr& turn) {
   return QStringLiteral("turn.") + QString::number(reinterpret_cast<quintptr>(turn.get()), 16);
 }
@@ -449,13 +455,11 @@ void AssistantPage::pressMic() {
   _composer->setFocus();
   // The composer has the focus before voice typing starts typing into it.
   _micWait.start(kMicFocusWait, [this, dictation] {
-    auto alive = _alive;
-    auto starting = [](Dictation* d, Settings settings, std::shared_ptr<QPointer<AssistantPage>> page) -> QCoro::Task<> {
-      co_await d->start(std::move(settings), [page](const QString& phrase) {
-        if (AssistantPage* p = *page) p->dictated(phrase);
-      });
+    Dictation::PhraseHandler onPhrase = [page = _alive](const QString& phrase) {
+      if (AssistantPage* p = *page) p->dictated(phrase);
     };
-    spawn(starting(dictation, _context.view.state->settings(), alive), QStringLiteral("assistant dictation"));
+    spawn(startDictation(dictation, _context.view.state->settings(), std::move(onPhrase)),
+          QStringLiteral("assistant dictation"));
   });
 }
 
