@@ -13,7 +13,7 @@ class AssistantComposer final : public QPlainTextEdit {
   explicit AssistantComposer(QWidget* parent = nullptr);
 
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  QSize minimumSizeHint() const override { return {120, sizeHint().height()}; }
 
  signals:
   void submitted(const QString& text);

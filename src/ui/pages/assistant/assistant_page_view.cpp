@@ -276,6 +276,7 @@ QWidget* AssistantPage::buildTurns() {
   column->addStretch(1);
   _scroll->setWidget(content);
   _scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#turnsContent { background: transparent; }"));
+  content->setStyleSheet(AssistantTurnView::bubbleStyle(t));
   return _scroll;
 }
 
@@ -367,7 +368,7 @@ void AssistantPage::applyBody() {
     _connectHint = new EmptyHint(*_context.view.theme, QStringLiteral("key"), s.connectTitle, kConnectText,
                                  _body->widget(0));
     _connectHint->setObjectName(QStringLiteral("connectHint"));
-    _connectHint->setMinimumWidth(360);
+    _connectHint->setMinimumWidth(240);
     _connectRow->insertWidget(1, _connectHint);
   }
   _body->setCurrentIndex(static_cast<int>(s.body));
@@ -397,8 +398,13 @@ void AssistantPage::applyComposer() {
   _composer->setPlaceholderText(s.hint);
   _composer->setEnabled(s.composerEnabled);
   _mic->setEnabled(s.micEnabled);
-  _mic->setIcon(materialIcon(s.micIcon, qcolor(t.colors.onPrimaryContainer), 20));
-  _mic->setToolTip(s.micTooltip);
+  if (_mic->toolTip() != s.micTooltip) {
+    _mic->setIcon(materialIcon(s.micIcon, qcolor(t.colors.onPrimaryContainer), 20));
+    _mic->setToolTip(s.micTooltip);
+  }
+  _send->setEnabled(s.sendEnabled);
+  if (_sendWide == s.wide) return;
+  _sendWide = s.wide;
   if (s.wide) {
     _send->setText(QStringLiteral("Send"));
     _send->setIcon({});
@@ -410,7 +416,6 @@ void AssistantPage::applyComposer() {
     _send->setToolTip(QStringLiteral("Send"));
     _send->setStyleSheet(QStringLiteral("QPushButton { padding: 8px 10px; }"));
   }
-  _send->setEnabled(s.sendEnabled);
 }
 
 QList<AssistantTurnView*> AssistantPage::turnViews() const {

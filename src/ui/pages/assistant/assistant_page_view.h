@@ -103,6 +103,7 @@ class AssistantPage final : public ReactiveView {
   bool _scrollAfter = false;
   // Counts the changes of what the cards' labels read.
   quint64 _stateGeneration = 0;
+  std::optional<bool> _sendWide;
   Timer _micWait;
   // Dictation keeps its phrase handler after it stops: a late phrase must find out the page is gone.
   std::shared_ptr<QPointer<AssistantPage>> _alive;

@@ -39,6 +39,14 @@ class TurnBubble final : public QFrame {
 
 }  // namespace
 
+QString AssistantTurnView::bubbleStyle(const Theme& theme) {
+  const ThemeColors& c = theme.colors;
+  const Argb mineFill = mix(c.surface, c.primary, theme.dark() ? 0.16 : 0.10);
+  return QStringLiteral("QFrame#bubble { background: %1; border: 1px solid %2; border-radius: 16px; }"
+                        "QFrame#bubble[mine=\"true\"] { background: %3; border: 1px solid %4; }")
+      .arg(cssColor(c.surface), cssColor(c.hairline), cssColor(mineFill), cssColor(withOpacity(c.primary, 0.18)));
+}
+
 AssistantTurnView::AssistantTurnView(PindleChat& chat, ChatTurnPtr turn, const Theme& theme,
                                      std::function<void(const QString&)> readAloud, QWidget* parent)
     : QWidget(parent), _turn(std::move(turn)) {
@@ -58,9 +66,7 @@ AssistantTurnView::AssistantTurnView(PindleChat& chat, ChatTurnPtr turn, const T
 
   auto* bubble = new TurnBubble(_text, !_turn->actions.isEmpty(), this);
   bubble->setObjectName(QStringLiteral("bubble"));
-  const Argb fill = mine ? mix(c.surface, c.primary, theme.dark() ? 0.16 : 0.10) : c.surface;
-  bubble->setStyleSheet(QStringLiteral("QFrame#bubble { background: %1; border: 1px solid %2; border-radius: 16px; }")
-                            .arg(cssColor(fill), cssColor(mine ? withOpacity(c.primary, 0.18) : c.hairline)));
+  bubble->setProperty("mine", mine);  // drawn by bubbleStyle(), set once on the list
   auto* column = new QVBoxLayout(bubble);
   column->setContentsMargins(14, 10, mine ? 14 : 8, mine || _turn->actions.isEmpty() ? 10 : 6);
   column->setSpacing(8);

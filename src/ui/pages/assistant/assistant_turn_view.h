@@ -30,6 +30,8 @@ class AssistantTurnView final : public QWidget {
                     QWidget* parent = nullptr);
 
   void refresh(ItemTitles& titles, quint64 stateGeneration);
+  // The bubbles' look, for the widget that holds them all.
+  static QString bubbleStyle(const Theme& theme);
   const ChatTurnPtr& turn() const { return _turn; }
   QLabel* text() const { return _text; }
   AiActionCards* cards() const { return _cards; }

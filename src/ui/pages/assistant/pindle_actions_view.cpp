@@ -30,10 +30,7 @@ AiActionCard::AiActionCard(PindleChat& chat, ChatTurnPtr turn, int index, const 
     : QFrame(parent), _chat(&chat), _turn(std::move(turn)), _index(index), _theme(theme), _compact(compact) {
   const ThemeColors& c = theme.colors;
   const double size = compact ? 12.5 : 14;
-  setObjectName(QStringLiteral("actionCard"));
-  setStyleSheet(QStringLiteral("QFrame#actionCard { background: %1; border: 1px solid %2; border-radius: %3px; }")
-                    .arg(cssColor(c.surfaceHigh), cssColor(c.hairline))
-                    .arg(compact ? 10 : 12));
+  setObjectName(QStringLiteral("actionCard"));  // drawn by the style of its AiActionCards
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(compact ? 8 : 12, compact ? 6 : 10, compact ? 6 : 10, compact ? 6 : 10);
   row->setSpacing(compact ? 8 : 12);
@@ -56,7 +53,7 @@ AiActionCard::AiActionCard(PindleChat& chat, ChatTurnPtr turn, int index, const 
 
   _button = new QPushButton(this);
   _button->setProperty("kind", QStringLiteral("tonal"));
-  if (compact) _button->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 10px; font-size: 12.5px; }"));
+  _button->setObjectName(QStringLiteral("cardButton"));
   _button->setCursor(Qt::PointingHandCursor);
   row->addWidget(_button, 0, Qt::AlignVCenter);
   connect(_button, &QPushButton::clicked, this, [this] {
@@ -89,6 +86,13 @@ void AiActionCard::showCard(const ActionCardSnapshot& card) {
 
 AiActionCards::AiActionCards(PindleChat& chat, ChatTurnPtr turn, const Theme& theme, bool compact, QWidget* parent)
     : QWidget(parent), _chat(&chat), _turn(std::move(turn)) {
+  // One style for all cards of the turn: a style sheet per card costs more than the card.
+  const ThemeColors& c = theme.colors;
+  QString style = QStringLiteral("QFrame#actionCard { background: %1; border: 1px solid %2; border-radius: %3px; }")
+                      .arg(cssColor(c.surfaceHigh), cssColor(c.hairline))
+                      .arg(compact ? 10 : 12);
+  if (compact) style += QStringLiteral("QPushButton#cardButton { padding: 4px 10px; font-size: 12.5px; }");
+  setStyleSheet(style);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(compact ? 6 : 8);
