@@ -964,7 +964,7 @@ TEST_F(ProgramOnX, TwoRemindersTickedOnTheWidgetWithAnUndoBetweenLeaveTheFirstOp
 // AI", the composer at the page's foot, and "Add" on the first card of the answer.
 constexpr QPoint kAssistantRail(38, 520);
 constexpr QPoint kAssistantComposer(420, 620);
-constexpr QPoint kAssistantFirstAdd(640, 300);
+constexpr QPoint kAssistantFirstAdd(726, 247);
 
 TEST_F(ProgramOnX, AQuestionToALocalProviderProposesAReminderThatAddLeavesOnDisk) {
   FakeAiProvider fake(AiProvider::custom, QString());
