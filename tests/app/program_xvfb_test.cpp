@@ -8,6 +8,7 @@
 #include "core/records/note.h"
 #include "core/records/reminder.h"
 #include "core/settings/settings.h"
+#include "support/fakes/fake_ai_provider.h"
 #include "support/qstring_printer.h"
 #include "support/xvfb_session.h"
 
@@ -1054,6 +1055,54 @@ TEST_F(ProgramOnX, ADateDoubleClickedOnTheCalendarTakesANewEventFromNineToTen) {
   EXPECT_EQ(saved.start.timeOfDay(), QTime(9, 0));
   EXPECT_EQ(saved.end - saved.start, hours(1));
   EXPECT_EQ(saved.start.date(), QDate::currentDate());
+}
+
+// The main window at its first size, from its top left: the rail's "Pindle
+// AI", the composer at the page's foot, and "Add" on the first card of the answer.
+constexpr QPoint kAssistantRail(38, 520);
+constexpr QPoint kAssistantComposer(420, 620);
+constexpr QPoint kAssistantFirstAdd(726, 247);
+
+TEST_F(ProgramOnX, AQuestionToALocalProviderProposesAReminderThatAddLeavesOnDisk) {
+  FakeAiProvider fake(AiProvider::custom, QString());
+  fake.replyText(QStringLiteral("Here you go.\n```actions\n"
+                                R"([{"type":"reminder","title":"Buy stamps","kind":"task"}])"
+                                "\n```"));
+  Settings settings;
+  settings.startInWidget = false;
+  settings.aiDefault = AiProvider::custom;
+  for (AiConfig& c : settings.aiConfigs)
+    if (c.provider == AiProvider::custom) c = fake.config();
+  prepare(settings, {});
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+  clickIn(window, kAssistantRail, 500);
+  shot(QStringLiteral("program_assistant_0_page.png"));
+  clickIn(window, kAssistantComposer, 300);
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Remind me to buy stamps"});
+  _x.run(QStringLiteral("xdotool"), {"key", "Return"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.requests().isEmpty(); }, XvfbSession::kDeadlineMs))
+      << errors().toStdString();
+  EXPECT_TRUE(fake.faults().isEmpty()) << fake.faults().join("; ").toStdString();
+  const Json body = Json::parse(fake.requests().first().body.toStdString(), nullptr, false);
+  ASSERT_TRUE(body.is_object());
+  EXPECT_EQ(body["model"], "llama3.1");
+  const Json& messages = body["messages"];
+  ASSERT_EQ(messages.size(), 2u) << body.dump();  // the instructions, then the question with its data
+  EXPECT_EQ(messages[0]["role"], "system");
+  EXPECT_EQ(messages[1]["role"], "user");
+  EXPECT_TRUE(QString::fromStdString(messages[1]["content"].get<std::string>())
+                  .startsWith(QStringLiteral("Remind me to buy stamps\n\n---\nMy data:\n")))
+      << messages[1]["content"].dump();
+  QTest::qWait(1200);
+  shot(QStringLiteral("program_assistant_1_answer.png"));
+  EXPECT_TRUE(clickUntilChanged(window, kAssistantFirstAdd));
+  shot(QStringLiteral("program_assistant_2_added.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json reminders = document(QStringLiteral("reminders"));
+  ASSERT_TRUE(reminders.is_array()) << reminders.dump();
+  ASSERT_EQ(reminders.size(), 1u) << reminders.dump();
+  EXPECT_EQ(Reminder::fromJson(reminders[0]).title, "Buy stamps");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ui/kit/readable.h"
 #include "ui/pages/devices/devices_page_view.h"
 #include "ui/pages/calendar/calendar_page_view.h"
+#include "ui/pages/assistant/assistant_page_view.h"
 #include "ui/pages/history/history_view.h"
 #include "ui/pages/inbox/inbox_view.h"
 #include "ui/pages/notes/notes_page_view.h"
@@ -51,6 +52,9 @@ QWidget* SectionPages::makePage(int section) {
       return new DevicesPage(_context);
     case kInbox:
       return new InboxPage(_context);
+    case kAssistant:
+      // The question to send arrives as the property "askPrompt", set by make().
+      return new AssistantPage(_context);
     case kSettings:
       // The section a request named arrives with apply(), as every later one does.
       return new SettingsPage(_context, std::nullopt);

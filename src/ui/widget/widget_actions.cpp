@@ -8,6 +8,8 @@
 #include "ui/kit/state_reads.h"
 #include "ui/widget/widget_menus_snapshot.h"
 
+#include <QWidget>
+
 namespace mp {
 
 namespace {
