@@ -11,6 +11,7 @@
 #include "ui/kit/drag_to_move.h"
 #include "ui/kit/reminder_tile.h"
 #include "ui/pages/projects/project_card_view.h"
+#include "ui/pages/routines/routine_card.h"
 #include "ui/widget/alert_window_view.h"
 #include "ui/widget/widget_section_view.h"
 #include "ui/widget/widget_view.h"
@@ -119,7 +120,7 @@ TEST_F(WidgetViewTest, AllClearTakesTheAgendasPlaceOnlyWhenNothingShows) {
   EXPECT_TRUE(view->agenda()->isVisible());
 }
 
-TEST_F(WidgetViewTest, ProjectsAreCompactCardsAndSectionsDrawnElsewhereAreHiddenPlaces) {
+TEST_F(WidgetViewTest, ProjectsAndRoutinesAreCompactCards) {
   hold(state(), {.title = QStringLiteral("Move house"), .kind = ItemKind::project});
   hold(state(), {.title = QStringLiteral("Morning"), .due = dayAt(0, 7), .kind = ItemKind::routine});
   hold(state(), {.title = QStringLiteral("Call Ann"), .due = dayAt(0, 15)});
@@ -132,7 +133,8 @@ TEST_F(WidgetViewTest, ProjectsAreCompactCardsAndSectionsDrawnElsewhereAreHidden
   EXPECT_TRUE(projects->snapshot().cards.first().compact);
   WidgetSectionView* routines = view->sectionView(QStringLiteral("routines"));
   ASSERT_NE(routines, nullptr);
-  EXPECT_FALSE(routines->isVisible());
+  EXPECT_TRUE(routines->isVisible());
+  EXPECT_NE(routines->findChild<RoutineCard*>(), nullptr);
   EXPECT_TRUE(view->sectionView(QStringLiteral("day-0"))->isVisible());
 }
 
