@@ -150,14 +150,15 @@ TEST_F(NoteEditorTest, ClosingPurgesAnEmptyNoteAndStoresAndReadsAnyOtherOnce) {
 
   const Time opened = find(read->id)->updatedAt;
   advance(minutes(3));
+  const qsizetype spokenBefore = v.voice.system.spoken.size();  // the note of one item was read too
   noteChanges = 0;
   open(read->id).reset();
   test::ViewFixture::nextTurn();
   EXPECT_EQ(noteChanges, 0);  // stored without telling
   EXPECT_GT(find(read->id)->updatedAt, opened);
   advance(seconds(10));
-  ASSERT_EQ(v.voice.system.spoken.size(), 1);
-  EXPECT_TRUE(v.voice.system.spoken[0].contains("Gate code")) << v.voice.system.spoken[0].toStdString();
+  ASSERT_EQ(v.voice.system.spoken.size(), spokenBefore + 1);
+  EXPECT_TRUE(v.voice.system.spoken.last().contains("Gate code")) << v.voice.system.spoken.last().toStdString();
 }
 
 TEST_F(NoteEditorTest, ANewNoteClosedUntouchedLeavesNothingOnThePage) {
@@ -171,6 +172,9 @@ TEST_F(NoteEditorTest, ANewNoteClosedUntouchedLeavesNothingOnThePage) {
   ASSERT_NE(page->openNote(), nullptr);
   EXPECT_EQ(v.state().notes().size(), 2);
   child<QToolButton>(page->openNote(), "noteClose")->click();
+  test::ViewFixture::nextTurn();
+  // The page lets its editor go later, as the event loop would.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   test::ViewFixture::nextTurn();
   EXPECT_EQ(page->openNote(), nullptr);
   EXPECT_EQ(v.state().notes().size(), 1);
