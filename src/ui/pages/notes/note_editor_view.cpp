@@ -150,7 +150,8 @@ QWidget* NoteEditor::buildText() {
   _title->setPlaceholderText(QStringLiteral("Title"));
   _title->setFrame(false);
   _title->setFont(themeFont(t, 24, 800));
-  _title->setStyleSheet(QStringLiteral("QLineEdit { %1 padding: 0; }").arg(bare));
+  // The kit's field look (frame, padding, type size) gives way to the paper's.
+  _title->setStyleSheet(QStringLiteral("QLineEdit { %1 padding: 0; font-size: 24px; font-weight: 800; }").arg(bare));
   _title->setText(_note.title);
   connect(_title, &QLineEdit::textEdited, this, [this] {
     _typed = true;
@@ -178,7 +179,7 @@ QWidget* NoteEditor::buildText() {
   _body->setPlaceholderText(QStringLiteral("Start writing…"));
   _body->setFrameShape(QFrame::NoFrame);
   _body->setFont(themeFont(t, t.text.bodyLarge));
-  _body->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(bare));
+  _body->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 padding: 0; font-size: %2px; }").arg(bare).arg(t.text.bodyLarge.size));
   _body->document()->setDocumentMargin(0);
   _body->setPlainText(_note.body);
   // Set from the note only with signals blocked: every change here is the user's or dictation's.

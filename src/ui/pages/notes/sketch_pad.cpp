@@ -5,7 +5,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace mp {
+
+namespace {
+// Points of the stroke being drawn that are drawn afresh at every paint.
+constexpr qsizetype kLiveTail = 64;
+}  // namespace
 
 SketchPad::SketchPad(QList<Stroke>& strokes, std::function<void()> changed, QWidget* parent)
     : QWidget(parent), _strokes(strokes), _changed(std::move(changed)) {
@@ -23,18 +30,38 @@ void SketchPad::setEraser(bool on) { _eraser = on; }
 
 void SketchPad::strokesReplaced() {
   _drawn.reset();
+  _live = QImage();
   _finished.clear();
   update();
 }
 
 void SketchPad::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  const qreal ratio = devicePixelRatioF();
   const qsizetype finished = _drawn ? *_drawn : _strokes.size();
-  painter.drawImage(QPointF(0, 0), _finished.of(_strokes, finished, size(), devicePixelRatioF()));
-  if (_drawn && *_drawn < _strokes.size()) {
-    const QList<Stroke> live{_strokes[*_drawn]};
-    SketchPainter(live).paint(painter, size());
+  painter.drawImage(QPointF(0, 0), _finished.of(_strokes, finished, size(), ratio));
+  if (!_drawn || *_drawn >= _strokes.size()) return;
+  const Stroke& s = _strokes[*_drawn];
+  const qsizetype end = s.p.size() - s.p.size() % 2;
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (_live.size() != pixels) {
+    _live = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    _live.setDevicePixelRatio(ratio);
+    _live.fill(Qt::transparent);
+    _liveDrawn = 0;
   }
+  // Each part starts at the point the one before ended on.
+  const auto part = [&s](qsizetype from, qsizetype to) {
+    return QList<Stroke>{Stroke{.p = s.p.mid(from, to - from), .c = s.c, .w = s.w}};
+  };
+  if (end - _liveDrawn > 4 * kLiveTail) {
+    const qsizetype upTo = end - 2 * kLiveTail;
+    QPainter layer(&_live);
+    SketchPainter(part(std::max<qsizetype>(0, _liveDrawn - 2), upTo)).paint(layer, size());
+    _liveDrawn = upTo;
+  }
+  painter.drawImage(QPointF(0, 0), _live);
+  SketchPainter(part(std::max<qsizetype>(0, _liveDrawn - 2), end)).paint(painter, size());
 }
 
 void SketchPad::erase(QPointF pixel) {
@@ -57,6 +84,7 @@ void SketchPad::mousePressEvent(QMouseEvent* event) {
   }
   // Drawn over what is there, and in the note from its first point on.
   _drawn = _strokes.size();
+  _live = QImage();
   _strokes.append(Stroke{.p = {at->x(), at->y()}, .c = _colour, .w = _width});
   update();
 }

@@ -48,6 +48,10 @@ class SketchPad : public QWidget {
   std::optional<qsizetype> _drawn;
   // Every stroke before the one being drawn.
   SketchPicture _finished;
+  // The stroke being drawn up to its last points, which are drawn as a path
+  // at each paint: a long stroke costs a move no more than a short one.
+  QImage _live;
+  qsizetype _liveDrawn = 0;
 };
 
 // The editor's view of a note's sketch: the strokes stretched over the box,
