@@ -1,5 +1,6 @@
 #include "ui/pages/notes/sketch_tools.h"
 
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/quiet_set.h"
 #include "ui/pages/notes/sketch_canvas.h"
 #include "ui/theme/material_icon.h"
@@ -48,19 +49,23 @@ class PenSwatch : public QAbstractButton {
 
 SketchTools::SketchTools(const Theme& theme, Actions actions, QWidget* parent) : QWidget(parent), _theme(theme) {
   setObjectName(QStringLiteral("sketchTools"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 4, 16, 8);
-  row->setSpacing(4);
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(16, 4, 16, 8);
+  outer->setSpacing(8);
+  // The tools wrap onto a second line rather than hold a narrow window wide.
+  auto* tools = new QWidget(this);
+  auto* row = new FlowLayout(tools, 4, 4);
+  row->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(tools, 1);
   for (std::size_t i = 0; i < kPenPalette.size(); ++i) {
-    auto* swatch = new PenSwatch(theme, kPenPalette[i], this);
+    auto* swatch = new PenSwatch(theme, kPenPalette[i], tools);
     swatch->setObjectName(QStringLiteral("pen.%1").arg(i));
     swatch->setAccessibleName(QStringLiteral("Pen colour %1").arg(i + 1));
     connect(swatch, &QAbstractButton::clicked, this, [pen = actions.pen, c = kPenPalette[i]] { pen(c); });
     row->addWidget(swatch);
     _swatches[i] = swatch;
   }
-  row->addSpacing(8);
-  _width = new QSlider(Qt::Horizontal, this);
+  _width = new QSlider(Qt::Horizontal, tools);
   _width->setObjectName(QStringLiteral("penWidth"));
   _width->setAccessibleName(QStringLiteral("Pen width"));
   _width->setFixedWidth(140);
@@ -69,7 +74,7 @@ SketchTools::SketchTools(const Theme& theme, Actions actions, QWidget* parent) :
           [w = actions.width](int v) { w(static_cast<double>(v) / kWidthSteps); });
   row->addWidget(_width);
   auto tool = [&](const QString& name, const QString& tip, std::function<void()> act) {
-    auto* b = new QToolButton(this);
+    auto* b = new QToolButton(tools);
     b->setObjectName(name);
     b->setToolTip(tip);
     b->setIconSize(QSize(22, 22));
@@ -82,11 +87,10 @@ SketchTools::SketchTools(const Theme& theme, Actions actions, QWidget* parent) :
   _undo->setIcon(materialIcon(QStringLiteral("undo"), qcolor(theme.colors.muted), 22));
   _clear = tool(QStringLiteral("clearDrawing"), QStringLiteral("Clear drawing"), actions.clear);
   _clear->setIcon(materialIcon(QStringLiteral("cleaning_services"), qcolor(theme.colors.muted), 22));
-  row->addStretch(1);
   _done = new QPushButton(QStringLiteral("Done"), this);
   _done->setObjectName(QStringLiteral("drawDone"));
   connect(_done, &QPushButton::clicked, this, [done = actions.done] { done(); });
-  row->addWidget(_done);
+  outer->addWidget(_done, 0, Qt::AlignTop);
 }
 
 void SketchTools::show(Argb pen, double width, bool eraser, bool hasStrokes) {
