@@ -454,6 +454,20 @@ TEST_F(NoteEditorTest, UndoAndClearStoreAtOnceAndClearingCanBeUndone) {
   EXPECT_TRUE(child<QToolButton>(editor.get(), "clearDrawing")->isEnabled());
 }
 
+TEST_F(NoteEditorTest, ThePreviewOpensDrawingAndDoneClosesItWithoutStoring) {
+  const NotePtr n = add({.title = "Map", .strokes = {Stroke{.p = {100, 100, 900, 900}}}, .color = 0xFFFFE4EA});
+  auto editor = open(n->id);
+  // A light value on dark paper shows as its dark twin.
+  EXPECT_EQ(editor->grab().toImage().pixel(editor->width() - 2, editor->height() - 2), 0xFF3A1F2Au);
+  auto* preview = child<QWidget>(editor.get(), "sketchPreview");
+  QTest::mouseClick(preview, Qt::LeftButton, {}, preview->rect().center());
+  EXPECT_TRUE(editor->drawing());
+  EXPECT_EQ(child<QToolButton>(editor.get(), "noteDraw")->toolTip(), "Stop drawing");
+  child<QPushButton>(editor.get(), "drawDone")->click();
+  EXPECT_FALSE(editor->drawing());
+  EXPECT_EQ(noteChanges, 0);
+}
+
 // The pad keeps finished strokes as one picture; it must show what drawing them all shows.
 TEST(SketchPadPicture, MatchesDrawingEveryStroke) {
   QList<Stroke> strokes;
