@@ -1105,5 +1105,50 @@ TEST_F(ProgramOnX, AQuestionToALocalProviderProposesAReminderThatAddLeavesOnDisk
   EXPECT_EQ(Reminder::fromJson(reminders[0]).title, "Buy stamps");
 }
 
-}  // namespace
+// The Notes page at the main window's first size: the header's New note and,
+// in the open note beside the list, Close, Checklist item, the title, the body
+// and the box of the first item under a body of one line.
+constexpr QPoint kNotesNew(850, 64);
+constexpr QPoint kNoteEditorTitle(661, 94);
+constexpr QPoint kNoteEditorBody(681, 148);
+constexpr QPoint kNoteEditorClose(632, 56);
+constexpr QPoint kNoteEditorAddItem(783, 56);
+constexpr QPoint kNoteEditorItemBox(640, 180);
 
+TEST_F(ProgramOnX, ANewNoteWithATickedItemIsKeptAndOneClosedUntouchedIsNot) {
+  prepareMainWindowFirst();
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+  clickIn(window, kNotesRail);
+  ASSERT_TRUE(clickUntilChanged(window, kNotesNew, {}, 600)) << "New note opened nothing";
+  shot(QStringLiteral("program_note_editor_1_new.png"));
+  clickIn(window, kNoteEditorTitle, 300);
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Weekend"});
+  clickIn(window, kNoteEditorBody, 300);
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Pack early"});
+  // A checklist item: it takes the focus; the text, then a tick in its box.
+  clickIn(window, kNoteEditorAddItem, 500);
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Tent"});
+  QTest::qWait(400);
+  shot(QStringLiteral("program_note_editor_2_typed.png"));
+  clickIn(window, kNoteEditorItemBox, 600);
+  shot(QStringLiteral("program_note_editor_3_ticked.png"));
+  clickIn(window, kNoteEditorClose, 600);
+  // A second note, closed as it opened.
+  ASSERT_TRUE(clickUntilChanged(window, kNotesNew, {}, 600)) << "the second New note opened nothing";
+  clickIn(window, kNoteEditorClose, 800);
+  shot(QStringLiteral("program_note_editor_4_closed.png"));
+  EXPECT_EQ(stop(), 0);
+
+  const Json notes = document(QStringLiteral("notes"));
+  ASSERT_TRUE(notes.is_array()) << notes.dump();
+  ASSERT_EQ(notes.size(), 1u) << notes.dump();
+  const Note saved = Note::fromJson(notes[0]);
+  EXPECT_EQ(saved.title, "Weekend");
+  EXPECT_EQ(saved.body, "Pack early");
+  ASSERT_EQ(saved.checklist.size(), 1);
+  EXPECT_EQ(saved.checklist[0].text, "Tent");
+  EXPECT_TRUE(saved.checklist[0].done);
+}
+
+}  // namespace

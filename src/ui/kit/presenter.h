@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTime>
 
+#include <cstdint>
+
 #include <functional>
 #include <optional>
 
@@ -26,6 +28,8 @@ struct MenuEntry {
   bool separatorBefore = false;
   bool checkable = false;  // shows a tick while `checked`
   bool checked = false;
+  // A filled circle of this colour (0xAARRGGBB) in place of an icon.
+  std::optional<std::uint32_t> swatch;
 };
 
 struct ConfirmRequest {

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QTimeEdit>
 
@@ -55,6 +56,19 @@ QCoro::Task<std::optional<T>> openDialog(QDialog* dialog, Read read) {
   co_return pending->value;
 }
 
+// A small filled circle with a thin outline, for a colour entry.
+QIcon swatchIcon(Argb fill, Argb outline) {
+  QPixmap pixmap(40, 40);
+  pixmap.setDevicePixelRatio(2);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(qcolor(outline), 1));
+  painter.setBrush(qcolor(fill));
+  painter.drawEllipse(QRectF(2.5, 2.5, 15, 15));
+  return QIcon(pixmap);
+}
+
 }  // namespace
 
 QCoro::Task<std::optional<QString>> QtPresenter::menu(QWidget* anchor, QList<MenuEntry> entries) {
@@ -83,6 +97,7 @@ QCoro::Task<std::optional<QString>> QtPresenter::popupMenu(QWidget* anchor, QPoi
     action->setChecked(e.checked);
     const Argb color = e.destructive ? _theme.colors.error : _theme.colors.muted;
     if (!e.icon.isEmpty()) action->setIcon(materialIcon(e.icon, qcolor(color), 20));
+    if (e.swatch) action->setIcon(swatchIcon(*e.swatch, _theme.colors.outline));
   }
   QObject::connect(menu, &QMenu::triggered, menu, [pending](QAction* action) {
     pending->value = action->data().toString();

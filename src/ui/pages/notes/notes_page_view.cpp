@@ -13,7 +13,7 @@
 #include "ui/kit/section_label.h"
 #include "ui/pages/notes/notes_folder_pane.h"
 #include "ui/pages/notes/notes_list.h"
-#include "ui/pages/notes/open_note_stand_in.h"
+#include "ui/pages/notes/note_editor_view.h"
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
 
@@ -429,16 +429,17 @@ void NotesPage::refresh() {
 void NotesPage::placeOpenNote() {
   const NotePtr& note = _snapshot.open;
   if (_open && (!note || _open->noteId() != note->id)) {
-    // Later: its own Close may be what led here.
+    // Later: its own Close may be what led here. Going, it stores the note
+    // a last time without telling the views; the list shows that when it is gone.
     _open->hide();
+    connect(_open, &QObject::destroyed, this, [this] { markDirty(); });
     _open->deleteLater();
     _open = nullptr;
   }
   if (note && !_open) {
-    _open = new OpenNoteStandIn(*_context.view.theme, note->id, [this] { closeNote(); }, _editorSlot);
+    _open = new NoteEditor(_context.view, note->id, [this] { closeNote(); }, _editorSlot);
     _editorSlot->layout()->addWidget(_open);
   }
-  if (_open) _open->setTitle(note->title);
   _editorSlot->setVisible(_open != nullptr);
   _editorDivider->setVisible(_open != nullptr && _snapshot.wide);
 }

@@ -20,7 +20,7 @@ class ElidedLabel;
 class NoteCardDelegate;
 class NotesFolderPane;
 class NotesListModel;
-class OpenNoteStandIn;
+class NoteEditor;
 
 // The Notes section: on a window wider than 900 the folder pane, the list of
 // cards and the open note side by side; narrower, the list with a folder
@@ -38,8 +38,8 @@ class NotesPage : public ReactiveView {
   const NotesView& view() const { return _view; }
   QListView* list() const { return _list; }
   NoteCardDelegate* delegate() const { return _delegate; }
-  // The open note's stand-in, if a note is open.
-  OpenNoteStandIn* openNote() const { return _open; }
+  // The open note's editor, if a note is open.
+  NoteEditor* openNote() const { return _open; }
 
   void chooseFolder(const QString& name);
   void showArchive();
@@ -82,7 +82,7 @@ class NotesPage : public ReactiveView {
   QWidget* _listPane;
   QWidget* _editorDivider;
   QWidget* _editorSlot;
-  OpenNoteStandIn* _open = nullptr;
+  NoteEditor* _open = nullptr;
   ElidedLabel* _title;
   QLabel* _count;
   QToolButton* _folderMenu;

@@ -56,4 +56,28 @@ void SketchPainter::paint(QPainter& painter, QSizeF size) const {
   painter.restore();
 }
 
+const QImage& SketchPicture::of(const QList<Stroke>& strokes, qsizetype count, QSizeF size, qreal ratio) {
+  const QSize pixels = (size * ratio).toSize();
+  if (_count == count && _size == size && _image.size() == pixels) return _image;
+  _image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  _image.setDevicePixelRatio(ratio);
+  _image.fill(Qt::transparent);
+  _size = size;
+  _count = std::clamp<qsizetype>(count, 0, strokes.size());
+  QPainter painter(&_image);
+  SketchPainter(strokes.first(_count)).paint(painter, size);
+  return _image;
+}
+
+void SketchPicture::extend(const QList<Stroke>& strokes, qsizetype count) {
+  if (_count != count || count < 0 || count >= strokes.size() || _image.isNull()) {
+    clear();
+    return;
+  }
+  QPainter painter(&_image);
+  const QList<Stroke> added{strokes[count]};
+  SketchPainter(added).paint(painter, _size);
+  _count = count + 1;
+}
+
 }  // namespace mp

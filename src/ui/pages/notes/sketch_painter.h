@@ -3,6 +3,7 @@
 #include "core/records/stroke.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QSizeF>
@@ -40,6 +41,27 @@ class SketchPainter {
 
  private:
   const QList<Stroke>* _strokes;
+};
+
+// The first strokes of a sketch drawn once into a picture at one size, so a
+// surface repaints a long sketch as one image (the sketch pad while a stroke
+// is drawn over it, the editor's preview while it scrolls). The pixels are
+// those SketchPainter draws over a clear area.
+class SketchPicture {
+ public:
+  // The picture of strokes [0, count) at `size` (logical pixels) for a screen
+  // of `ratio` device pixels each; drawn anew when any of these differ or
+  // after clear().
+  const QImage& of(const QList<Stroke>& strokes, qsizetype count, QSizeF size, qreal ratio);
+  // Adds strokes[count] to a picture of the first `count` strokes, without drawing the others again.
+  void extend(const QList<Stroke>& strokes, qsizetype count);
+  // The strokes changed in another way than by one added at the end.
+  void clear() { _count = -1; }
+
+ private:
+  QImage _image;
+  qsizetype _count = -1;
+  QSizeF _size;
 };
 
 }  // namespace mp

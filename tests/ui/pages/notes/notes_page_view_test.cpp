@@ -10,7 +10,7 @@
 #include "ui/pages/notes/note_paper.h"
 #include "ui/pages/notes/notes_folder_pane.h"
 #include "ui/pages/notes/notes_list.h"
-#include "ui/pages/notes/open_note_stand_in.h"
+#include "ui/pages/notes/note_editor_view.h"
 #include "ui/shell/section_pages.h"
 #include "ui/shell/sections.h"
 #include "ui/theme/theme_style.h"
@@ -174,10 +174,10 @@ TEST_F(NotesPageTest, TheHandedNoteOpensOnceAndCloseShowsTheListAgain) {
   page->setProperty("openNote", a->id);
   test::ViewFixture::nextTurn();
   ASSERT_NE(page->openNote(), nullptr);
-  EXPECT_EQ(page->openNote()->title(), "Alpha");
+  EXPECT_EQ(page->openNote()->note().title, "Alpha");
   EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("notesListPane"))->isVisible());  // narrow: the note alone
 
-  page->openNote()->findChild<QPushButton*>(QStringLiteral("openNote.close"))->click();
+  page->openNote()->findChild<QToolButton*>(QStringLiteral("noteClose"))->click();
   test::ViewFixture::nextTurn();
   EXPECT_EQ(page->openNote(), nullptr);
   EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("notesListPane"))->isVisible());
