@@ -7,7 +7,9 @@
 namespace mp {
 
 bool Note::isEmpty() const {
-  return title.trimmed().isEmpty() && body.trimmed().isEmpty() && checklist.isEmpty() && strokes.isEmpty();
+  // Views: a copy of each body trimmed would cost more than the test.
+  return QStringView(title).trimmed().isEmpty() && QStringView(body).trimmed().isEmpty() && checklist.isEmpty() &&
+         strokes.isEmpty();
 }
 
 Note Note::fromJson(const Json& json) {

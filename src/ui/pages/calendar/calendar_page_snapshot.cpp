@@ -132,10 +132,11 @@ CalendarAgenda calendarAgenda(const AppState& state, const QDate& day) {
     const bool changed = from <= n->updatedAt && n->updatedAt < to;
     if (!created && !changed) continue;
     if (n->isEmpty()) continue;
-    const QString text = n->body.trimmed();
+    // Views, not copies: only the first line is ever kept.
+    const QStringView text = QStringView(n->body).trimmed();
     a.notes.append({.id = n->id,
-                    .title = n->title.trimmed().isEmpty() ? QStringLiteral("Untitled") : n->title,
-                    .firstLine = text.section(QLatin1Char('\n'), 0, 0)});
+                    .title = QStringView(n->title).trimmed().isEmpty() ? QStringLiteral("Untitled") : n->title,
+                    .firstLine = text.left(text.indexOf(QLatin1Char('\n'))).toString()});
   }
   return a;
 }
