@@ -91,15 +91,7 @@ class PhoneGallery : public testing::Test {
     add("com.ring", "Ring", "Someone is at your Front Door", "Answer the door from the Ring app.", snapshotJpeg(1));
   }
 
-  void themes(const std::function<void(const QString&)>& draw) {
-    for (const Brightness b : {Brightness::light, Brightness::dark}) {
-      theme = buildTheme(Settings{}, b);
-      applyTheme(*qApp, theme);
-      current = fx.context;
-      current.theme = &theme;
-      draw(b == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    }
-  }
+  void themes(const std::function<void(const QString&)>& draw) { inBothPalettes(theme, current, fx.context, draw); }
 
   // Lets the pictures decode and the layouts settle.
   static void settle(QWidget* w) {

@@ -71,15 +71,7 @@ class CalendarGallery : public testing::Test {
     seed(fx.state(), Collection::notes, [&](StateData& d) { d.notes.append(note); }, quietly);
   }
 
-  void themes(const std::function<void(const QString&)>& draw) {
-    for (const Brightness b : {Brightness::light, Brightness::dark}) {
-      theme = buildTheme(Settings{}, b);
-      applyTheme(*qApp, theme);
-      current = fx.context;
-      current.theme = &theme;
-      draw(b == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    }
-  }
+  void themes(const std::function<void(const QString&)>& draw) { inBothPalettes(theme, current, fx.context, draw); }
 
   ViewFixture fx;
   Theme theme;

@@ -39,15 +39,7 @@ class ShoppingGallery : public testing::Test {
   }
   ~ShoppingGallery() override { applyTheme(*qApp, buildTheme(Settings{}, Brightness::dark)); }
 
-  void themes(const std::function<void(const QString&)>& draw) {
-    for (const Brightness b : {Brightness::light, Brightness::dark}) {
-      theme = buildTheme(Settings{}, b);
-      applyTheme(*qApp, theme);
-      current = fx.context;
-      current.theme = &theme;
-      draw(b == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    }
-  }
+  void themes(const std::function<void(const QString&)>& draw) { inBothPalettes(theme, current, fx.context, draw); }
   static void settle() {
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
   }
