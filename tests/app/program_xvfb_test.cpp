@@ -8,6 +8,7 @@
 #include "core/records/note.h"
 #include "core/records/reminder.h"
 #include "core/settings/settings.h"
+#include "core/shopping/shop_item.h"
 #include "support/fakes/fake_ai_provider.h"
 #include "support/qstring_printer.h"
 #include "support/xvfb_session.h"
@@ -1149,6 +1150,40 @@ TEST_F(ProgramOnX, ANewNoteWithATickedItemIsKeptAndOneClosedUntouchedIsNot) {
   ASSERT_EQ(saved.checklist.size(), 1);
   EXPECT_EQ(saved.checklist[0].text, "Tent");
   EXPECT_TRUE(saved.checklist[0].done);
+}
+
+
+// The Shopping page at the main window's first size: the rail's entry, the add
+// box, the circle of the second row and the trolley's Clear ticked.
+constexpr QPoint kShoppingRail(38, 343);
+constexpr QPoint kShoppingAddBox(421, 128);
+constexpr QPoint kShoppingMilkCircle(157, 345);
+constexpr QPoint kShoppingClearTicked(806, 318);
+
+TEST_F(ProgramOnX, TwoThingsTypedOnShoppingThenTheTickedOneClearedLeaveTheOther) {
+  prepareMainWindowFirst();
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+  clickIn(window, kShoppingRail, 600);
+  shot(QStringLiteral("program_shopping_0_page.png"));
+  clickIn(window, kShoppingAddBox, 300);
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "milk, 2 bread"});
+  _x.run(QStringLiteral("xdotool"), {"key", "Return"});
+  QTest::qWait(800);
+  shot(QStringLiteral("program_shopping_1_added.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kShoppingMilkCircle, {}, 1200));
+  shot(QStringLiteral("program_shopping_2_ticked.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kShoppingClearTicked, {}, 600));
+  shot(QStringLiteral("program_shopping_3_cleared.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json shopping = document(QStringLiteral("shopping"));
+  ASSERT_TRUE(shopping.is_object()) << shopping.dump();
+  const Json& items = shopping["items"];
+  ASSERT_EQ(items.size(), 1u) << items.dump();
+  const ShopItem bread = ShopItem::fromJson(items[0]);
+  EXPECT_EQ(bread.name, "Bread");
+  EXPECT_EQ(bread.qty, "2");
+  EXPECT_FALSE(bread.done);
 }
 
 }  // namespace
