@@ -2,6 +2,8 @@
 // and an empty or prepared home: the window it shows, the tray icon, the
 // hotkeys, the alert window, and ending on SIGTERM with everything written.
 // Screenshots go to the build folder.
+#include "core/email/email_account.h"
+#include "core/email/email_item.h"
 #include "core/json/json.h"
 #include "core/records/calendar_event.h"
 #include "core/records/history_entry.h"
@@ -1184,6 +1186,77 @@ TEST_F(ProgramOnX, TwoThingsTypedOnShoppingThenTheTickedOneClearedLeaveTheOther)
   EXPECT_EQ(bread.name, "Bread");
   EXPECT_EQ(bread.qty, "2");
   EXPECT_FALSE(bread.done);
+}
+
+
+// The Inbox page at the main window's first size: the rail's entry, the second
+// and third rows; the row menu's Remove and Follow up, from where it opened.
+constexpr QPoint kInboxRail(38, 406);
+constexpr QPoint kInboxSecondRow(421, 217);
+constexpr QPoint kInboxThirdRow(421, 277);
+constexpr QPoint kMenuRemove(110, 89);
+constexpr QPoint kMenuFollowUp(110, 156);
+
+TEST_F(ProgramOnX, AMailFollowedUpIsAReminderAndOneRemovedThenUndoneStaysListed) {
+  Settings settings;
+  settings.startInWidget = false;
+  prepare(settings, {});
+  EmailAccount account;
+  account.id = QStringLiteral("acct1");
+  account.name = QStringLiteral("Work");
+  account.address = QStringLiteral("ann@example.test");
+  account.username = account.address;
+  account.host = QStringLiteral("127.0.0.1");
+  account.port = 1;
+  Json messages = Json::array();
+  const Time now = Time::fromDateTime(QDateTime::currentDateTime());
+  const char* subjects[] = {"Invoice for March", "Team lunch on Friday", "Your parcel is on its way"};
+  for (int i = 0; i < 3; ++i) {
+    EmailItem m;
+    m.accountId = account.id;
+    m.uid = 101 + i;
+    m.from = QStringLiteral("Sender %1").arg(i + 1);
+    m.fromAddress = QStringLiteral("sender%1@example.test").arg(i + 1);
+    m.subject = QString::fromUtf8(subjects[i]);
+    m.date = now - minutes(30 * (i + 1));
+    m.read = i != 0;
+    m.messageId = QStringLiteral("<m%1@example.test>").arg(i + 1);
+    messages.push_back(m.toJson());
+  }
+  put(QStringLiteral("email"),
+      Json{{"accounts", Json::array({account.toJson()})}, {"messages", messages}, {"every", 0}, {"hidden", Json::array()}});
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+  clickIn(window, kInboxRail, 600);
+  shot(QStringLiteral("program_inbox_0_page.png"));
+  // The row's menu opens at the pointer; its entries are picked by their place under it.
+  auto menuOf = [&](QPoint row) {
+    row += window.topLeft();
+    _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(row.x()), QString::number(row.y()), "click", "3"});
+    QTest::qWait(800);
+  };
+  menuOf(kInboxSecondRow);
+  shot(QStringLiteral("program_inbox_1_menu.png"));
+  clickIn(window, kInboxSecondRow + kMenuFollowUp, 800);
+  shot(QStringLiteral("program_inbox_2_followed.png"));
+  menuOf(kInboxThirdRow);
+  clickIn(window, kInboxThirdRow + kMenuRemove, 800);
+  shot(QStringLiteral("program_inbox_3_removed.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kUndoButton, {}, 600));
+  shot(QStringLiteral("program_inbox_4_undone.png"));
+  EXPECT_EQ(stop(), 0);
+
+  const Json reminders = document(QStringLiteral("reminders"));
+  ASSERT_TRUE(reminders.is_array()) << reminders.dump();
+  ASSERT_EQ(reminders.size(), 1u) << reminders.dump();
+  const Reminder followUp = Reminder::fromJson(reminders[0]);
+  EXPECT_EQ(followUp.title, "Follow up: Team lunch on Friday");
+  ASSERT_TRUE(followUp.due.has_value());
+  EXPECT_EQ(followUp.due->local(), QDateTime(QDate::currentDate().addDays(1), QTime(9, 0), Qt::LocalTime));
+  const Json email = document(QStringLiteral("email"));
+  ASSERT_TRUE(email.is_object()) << email.dump();
+  EXPECT_EQ(email["messages"].size(), 3u) << email.dump();
+  EXPECT_TRUE(email["hidden"].empty()) << email.dump();
 }
 
 }  // namespace
