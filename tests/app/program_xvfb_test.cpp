@@ -5,6 +5,7 @@
 #include "core/email/email_account.h"
 #include "core/email/email_item.h"
 #include "core/json/json.h"
+#include "core/phone/phone_item.h"
 #include "core/records/calendar_event.h"
 #include "core/records/history_entry.h"
 #include "core/records/note.h"
@@ -1257,6 +1258,69 @@ TEST_F(ProgramOnX, AMailFollowedUpIsAReminderAndOneRemovedThenUndoneStaysListed)
   ASSERT_TRUE(email.is_object()) << email.dump();
   EXPECT_EQ(email["messages"].size(), 3u) << email.dump();
   EXPECT_TRUE(email["hidden"].empty()) << email.dump();
+}
+
+
+// The Phone page at the main window's first size: the rail's entry, the two
+// cards of the first row and, from where it opened, the card menu's first entry.
+constexpr QPoint kPhoneRail(38, 462);
+constexpr QPoint kPhoneFirstCard(295, 378);
+constexpr QPoint kPhoneSecondCard(703, 378);
+constexpr QPoint kMenuFirstEntry(117, 24);
+
+TEST_F(ProgramOnX, APhoneItemMadeATodoIsStoredAndOneDeletedInTheViewerGoesWithItsPicture) {
+  Settings settings;
+  settings.startInWidget = false;
+  prepare(settings, {});
+  const QString pictures = _dataFolder + QStringLiteral("/phone");
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  const Time now = Time::fromDateTime(QDateTime::currentDateTime());
+  Json items = Json::array();
+  auto seed = [&](const char* id, const char* appName, const char* title, const char* text, QColor colour, int minutesAgo) {
+    QImage picture(320, 180, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString file = QString::fromLatin1(id) + QStringLiteral(".jpg");
+    ASSERT_TRUE(picture.save(pictures + QLatin1Char('/') + file, "JPG"));
+    PhoneItem item{.id = QString::fromLatin1(id), .key = QString::fromLatin1(id), .app = QStringLiteral("com.example"),
+                   .appName = QString::fromLatin1(appName), .title = QString::fromLatin1(title),
+                   .text = QString::fromLatin1(text), .device = QStringLiteral("Pixel 8"),
+                   .posted = now - minutes(minutesAgo), .received = now - minutes(minutesAgo),
+                   .image = file, .imageKind = QStringLiteral("picture")};
+    items.push_back(item.toJson());
+  };
+  seed("bellbellbell", "Doorbell", "Front Door", "Someone is at your Front Door.", QColor(70, 90, 120), 5);
+  seed("camcamcamcam", "Garden Cam", "Person detected", "Back garden camera", QColor(60, 110, 70), 20);
+  put(QStringLiteral("phone"), Json{{"phones", Json::array()}, {"items", items}});
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+  shot(QStringLiteral("program_phone_00_today.png"));
+  clickIn(window, kPhoneRail, 1500);
+  shot(QStringLiteral("program_phone_0_page.png"));
+  const QPoint bell = window.topLeft() + kPhoneFirstCard;
+  _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(bell.x()), QString::number(bell.y()), "click", "3"});
+  QTest::qWait(800);
+  shot(QStringLiteral("program_phone_1_menu.png"));
+  clickIn(window, kPhoneFirstCard + kMenuFirstEntry, 800);
+  shot(QStringLiteral("program_phone_2_todo.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kPhoneSecondCard, {}, 800)) << "the card opened nothing";
+  shot(QStringLiteral("program_phone_3_viewer.png"));
+  _x.run(QStringLiteral("xdotool"), {"key", "Delete"});
+  QTest::qWait(1000);
+  shot(QStringLiteral("program_phone_4_deleted.png"));
+  EXPECT_EQ(stop(), 0);
+
+  const Json reminders = document(QStringLiteral("reminders"));
+  ASSERT_TRUE(reminders.is_array()) << reminders.dump();
+  ASSERT_EQ(reminders.size(), 1u) << reminders.dump();
+  const Reminder todo = Reminder::fromJson(reminders[0]);
+  EXPECT_EQ(todo.title, "Doorbell: Front Door");
+  EXPECT_EQ(todo.meta.value(QStringLiteral("from")), "phone");
+  const Json phone = document(QStringLiteral("phone"));
+  ASSERT_TRUE(phone.is_object()) << phone.dump();
+  ASSERT_EQ(phone["items"].size(), 1u) << phone.dump();
+  EXPECT_EQ(PhoneItem::fromJson(phone["items"][0]).id, "bellbellbell");
+  EXPECT_TRUE(QFile::exists(pictures + QStringLiteral("/bellbellbell.jpg")));
+  EXPECT_FALSE(QFile::exists(pictures + QStringLiteral("/camcamcamcam.jpg"))) << "the deleted item's picture stays";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui/kit/quiet_set.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/section_label.h"
+#include "ui/kit/see_through_scroll.h"
 #include "ui/kit/sizes.h"
 #include "ui/pages/phone/phone_viewer.h"
 #include "ui/phone/phone_card_grid.h"
@@ -100,6 +101,7 @@ PhoneInboxPage::PhoneInboxPage(PageContext context, QWidget* parent)
 
   _chipsScroll = new QScrollArea(_content);
   _chipsScroll->setObjectName(QStringLiteral("phoneChips"));
+  makeSeeThrough(_chipsScroll);
   _chipsScroll->setFixedHeight(48);
   _chipsScroll->setWidgetResizable(true);
   _chipsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -116,6 +118,7 @@ PhoneInboxPage::PhoneInboxPage(PageContext context, QWidget* parent)
   _body = new QStackedWidget(_content);
   _scroll = new QScrollArea(_body);
   _scroll->setObjectName(QStringLiteral("phoneCards"));
+  makeSeeThrough(_scroll);
   _scroll->setWidgetResizable(true);
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->verticalScrollBar()->setSingleStep(24);
