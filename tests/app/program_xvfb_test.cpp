@@ -13,7 +13,9 @@
 #include "core/settings/settings.h"
 #include "core/shopping/shop_item.h"
 #include "support/fakes/fake_ai_provider.h"
+#include "support/account_server.h"
 #include "support/qstring_printer.h"
+#include "support/scripted_phone.h"
 #include "support/xvfb_session.h"
 
 #include <QDir>
@@ -1321,6 +1323,95 @@ TEST_F(ProgramOnX, APhoneItemMadeATodoIsStoredAndOneDeletedInTheViewerGoesWithIt
   EXPECT_EQ(PhoneItem::fromJson(phone["items"][0]).id, "bellbellbell");
   EXPECT_TRUE(QFile::exists(pictures + QStringLiteral("/bellbellbell.jpg")));
   EXPECT_FALSE(QFile::exists(pictures + QStringLiteral("/camcamcamcam.jpg"))) << "the deleted item's picture stays";
+}
+
+
+// The Devices page at the main window's first size: the rail's down cue and,
+// the rail scrolled, its Devices; the sign-in button, the first card's Message,
+// Rename of this computer, and the message dialog's Send.
+constexpr QPoint kRailDownCue(38, 553);
+constexpr QPoint kDevicesRail(38, 483);
+constexpr QPoint kDevicesSignIn(201, 218);
+constexpr QPoint kDevicesFirstMessage(258, 219);
+constexpr QPoint kDevicesRename(857, 292);
+constexpr QPoint kMessageSend(593, 369);
+
+TEST_F(ProgramOnX, SignedInThroughTheBrowserAMessageReachesThePhoneAndTheNewNameIsStored) {
+  const TestAccount ann{QStringLiteral("ann@example.org"), QStringLiteral("Ann"), QStringLiteral("correct horse battery")};
+  AccountServer server({ann});
+  if (!server.skipReason().isEmpty()) GTEST_SKIP() << server.skipReason().toStdString();
+  // The browser: a stand-in that notes the address it was asked to open. Qt
+  // splits the browser's command line at spaces, so its folder has none.
+  QTemporaryDir browserDir(QDir::tempPath() + QStringLiteral("/mp-browser-XXXXXX"));
+  ASSERT_TRUE(browserDir.isValid());
+  const QString bin = browserDir.path();
+  const QString opened = _home.path() + QStringLiteral("/opened-addresses");
+  {
+    QFile script(bin + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$HOME/opened-addresses\"\n");
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  _env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + _env.value(QStringLiteral("PATH")));
+  Settings settings;
+  settings.startInWidget = false;
+  settings.syncServer = server.base();
+  prepare(settings, {});
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+  clickIn(window, kRailDownCue, 800);
+  clickIn(window, kDevicesRail, 1000);
+  shot(QStringLiteral("program_devices_0_page.png"));
+  clickIn(window, kDevicesSignIn, 300);
+  QString address;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        QFile f(opened);
+        if (f.open(QIODevice::ReadOnly)) address = QString::fromUtf8(f.readLine()).trimmed();
+        return !address.isEmpty();
+      },
+      XvfbSession::kDeadlineMs))
+      << "no browser was asked to open the sign-in page: " << errors().toStdString();
+  ASSERT_TRUE(address.startsWith(server.base())) << address.toStdString();
+  ASSERT_TRUE(server.approve(QUrl(address), ann));
+  HttpClient http;
+  ScriptedPhone phone(http, server.base(), server.signIn(ann, QStringLiteral("Pixel")), QStringLiteral("Pixel"));
+  phone.hello();
+  // Signed in, the page lists the phone once it asks for the devices again.
+  const QRect cardArea(QPoint(93, 135), QSize(813, 120));
+  const QImage before = shot(QStringLiteral("program_devices_0c_waiting.png")).copy(cardArea.translated(window.topLeft()));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage now = shot(QStringLiteral("program_devices_0d_waiting.png"));
+        return !now.isNull() && now.copy(cardArea.translated(window.topLeft())) != before;
+      },
+      XvfbSession::kDeadlineMs));
+  QTest::qWait(1500);
+  shot(QStringLiteral("program_devices_1_signed_in.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kDevicesFirstMessage, {}, 800)) << "Message opened nothing";
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Dinner is ready"});
+  QTest::qWait(300);
+  shot(QStringLiteral("program_devices_2_message.png"));
+  clickIn(window, kMessageSend, 300);
+  QList<RemoteCommand> received;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !(received = phone.take()).isEmpty(); }, XvfbSession::kDeadlineMs))
+      << "the message never reached the phone";
+  ASSERT_EQ(received.size(), 1);
+  EXPECT_EQ(received[0].action, "message");
+  EXPECT_EQ(received[0].text, "Dinner is ready");
+  shot(QStringLiteral("program_devices_3_sent.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kDevicesRename, {}, 800)) << "Rename opened nothing";
+  _x.run(QStringLiteral("xdotool"), {"key", "ctrl+a"});
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Study PC"});
+  QTest::qWait(300);
+  shot(QStringLiteral("program_devices_4_rename.png"));
+  _x.run(QStringLiteral("xdotool"), {"key", "Return"});
+  QTest::qWait(800);
+  shot(QStringLiteral("program_devices_5_renamed.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json settingsDoc = document(QStringLiteral("settings"));
+  ASSERT_TRUE(settingsDoc.is_object());
+  EXPECT_EQ(settingsDoc.value("remoteName", ""), "Study PC") << settingsDoc.dump();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <cstdio>
 
@@ -58,28 +59,38 @@ AccountServer::~AccountServer() {
   _server.waitForFinished(5000);
 }
 
-QString AccountServer::signIn(const TestAccount& account, const QString& device) {
-  auto send = [&](HttpRequest request) {
-    TaskProbe<HttpResponse> probe(_http.send(std::move(request)));
-    probe.wait(30000);
-    return probe.value().value_or(HttpResponse{});
-  };
-  const QString state = QStringLiteral("s-test-sign-in-%1-%2").arg(++_signIns).arg(QCoreApplication::applicationPid());
-  send({.url = QUrl(_base + "/auth/google/start?state=" + state + "&device=" + QUrl::toPercentEncoding(device))});
-  const QByteArray form = "state=" + state.toUtf8() + "&email=" + QUrl::toPercentEncoding(account.email) +
+namespace {
+
+HttpResponse sendAndWait(HttpClient& http, HttpRequest request) {
+  TaskProbe<HttpResponse> probe(http.send(std::move(request)));
+  probe.wait(30000);
+  return probe.value().value_or(HttpResponse{});
+}
+
+}  // namespace
+
+bool AccountServer::approve(const QUrl& start, const TestAccount& account) {
+  const QString state = QUrlQuery(start).queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+  sendAndWait(_http, {.url = start});
+  const QByteArray form = "state=" + QUrl::toPercentEncoding(state) + "&email=" + QUrl::toPercentEncoding(account.email) +
                           "&password=" + QUrl::toPercentEncoding(account.password);
-  const HttpResponse approved = send({.url = QUrl(_base + "/auth/google/start"),
-                                      .method = "POST",
-                                      .headers = {{"content-type", "application/x-www-form-urlencoded"}},
-                                      .body = form});
-  if (approved.status != 200) {
-    std::fprintf(stderr, "sign-in form answered %d\n", approved.status);
+  const HttpResponse approved = sendAndWait(_http, {.url = QUrl(_base + "/auth/google/start"),
+                                                    .method = "POST",
+                                                    .headers = {{"content-type", "application/x-www-form-urlencoded"}},
+                                                    .body = form});
+  if (approved.status == 200) return true;
+  std::fprintf(stderr, "sign-in form answered %d\n", approved.status);
+  return false;
+}
+
+QString AccountServer::signIn(const TestAccount& account, const QString& device) {
+  const QString state = QStringLiteral("s-test-sign-in-%1-%2").arg(++_signIns).arg(QCoreApplication::applicationPid());
+  if (!approve(QUrl(_base + "/auth/google/start?state=" + state + "&device=" + QUrl::toPercentEncoding(device)), account))
     return {};
-  }
-  const HttpResponse polled = send({.url = QUrl(_base + "/auth/poll"),
-                                    .method = "POST",
-                                    .headers = {{"content-type", "application/json"}},
-                                    .body = "{\"state\":\"" + state.toUtf8() + "\"}"});
+  const HttpResponse polled = sendAndWait(_http, {.url = QUrl(_base + "/auth/poll"),
+                                                  .method = "POST",
+                                                  .headers = {{"content-type", "application/json"}},
+                                                  .body = "{\"state\":\"" + state.toUtf8() + "\"}"});
   const Json reply = parseJson(polled.body);
   if (polled.status != 200 || !reply.is_object() || !reply.contains("token") || !reply["token"].is_string()) {
     std::fprintf(stderr, "sign-in poll answered %d\n", polled.status);

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace mp::test {
 
@@ -38,6 +39,10 @@ class AccountServer {
   // Signs a new device in as the browser and the program would; its token,
   // empty (with the reason on stderr) when the server refused.
   QString signIn(const TestAccount& account, const QString& device);
+  // Opens the sign-in page at `start` (the address the program sent the browser
+  // to) and posts its form as `account`, as the user would in the browser; false
+  // (with the reason on stderr) when the server refused.
+  bool approve(const QUrl& start, const TestAccount& account);
 
  private:
   QTemporaryDir _data;

@@ -15,6 +15,7 @@
 #include "support/fakes/scripted_presenter.h"
 #include "support/qstring_printer.h"
 #include "support/real_server_drive.h"
+#include "support/scripted_phone.h"
 #include "support/state_fixture.h"
 #include "support/state_items.h"
 #include "support/sync_device.h"
@@ -40,50 +41,6 @@ using namespace mp::test;
 namespace {
 
 const TestAccount kAnn{QStringLiteral("ann@example.org"), QStringLiteral("Ann"), QStringLiteral("correct horse battery")};
-
-// A phone of the account, by hand: it announces that it rings and takes
-// messages, reads its inbox and answers each command.
-class ScriptedPhone {
- public:
-  ScriptedPhone(HttpClient& http, QString base, QString token)
-      : _http(http), _base(std::move(base)), _token(std::move(token)) {}
-
-  void hello() {
-    const Json body{{"name", "Phone"},   {"platform", "android"}, {"version", "1.0.0"},
-                    {"can", {"ring", "message"}}, {"allow", true}, {"state", Json::object()}};
-    const HttpResponse r = await(_http.send(request("POST", "/remote/hello", dumpCompact(body))));
-    EXPECT_EQ(r.status, 200);
-  }
-  // The commands that reached it since the last look, each answered "done".
-  QList<RemoteCommand> take() {
-    const HttpResponse r =
-        await(_http.send(request("GET", QStringLiteral("/remote/inbox?since=%1&wait=0").arg(_since), {})));
-    QList<RemoteCommand> out;
-    if (r.status != 200) return out;
-    for (const Json& item : parseJson(r.body).value("commands", Json::array())) {
-      RemoteCommand c = RemoteCommand::fromJson(item);
-      _since = std::max(_since, c.id);
-      if (c.status != u"pending") continue;
-      out << c;
-      const Json answer{{"id", c.id}, {"status", "done"}, {"message", "Ringing."}};
-      await(_http.send(request("POST", "/remote/result", dumpCompact(answer))));
-    }
-    return out;
-  }
-
- private:
-  HttpRequest request(QByteArray method, const QString& path, const std::string& body) const {
-    HttpRequest r{.url = QUrl(_base + path), .method = std::move(method), .deadline = seconds(15), .credential = true};
-    r.headers = {{"authorization", "Bearer " + _token.toUtf8()}, {"content-type", "application/json"}};
-    r.body = QByteArray::fromStdString(body);
-    return r;
-  }
-
-  HttpClient& _http;
-  QString _base;
-  QString _token;
-  std::int64_t _since = 0;
-};
 
 class DevicesOnTheServer : public ::testing::Test {
  protected:
