@@ -15,6 +15,7 @@
 #include "ui/pages/medications/medications_page_view.h"
 #include "ui/pages/medications/medications_section_snapshot.h"
 #include "ui/pages/medications/medications_section_view.h"
+#include "ui/pages/today/today_section_view.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -98,6 +99,8 @@ void BM_SectionRefreshAfterTakingADose(benchmark::State& run) {
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
   auto* section = new MedicationsSection(setup().loaded.context.view, {}, false, 1.0, page);
+  // The Today page builds the first rows and the rest as they near the viewport.
+  section->setRowBudget(TodaySectionView::kFirstRows);
   column->addWidget(section);
   window.setWidget(page);
   window.show();

@@ -144,6 +144,9 @@ MedicationsSection::MedicationsSection(const ViewContext& context, MedicationsSe
   rows->setContentsMargins(_compact ? QMargins(0, 0, 0, 0) : QMargins(14, 6, 14, 6));
   rows->setSpacing(0);
   _rows = std::make_unique<KeyedChildren>(rows);
+  _pending = new QWidget(_box);
+  _pending->hide();
+  rows->addWidget(_pending);
   _column->addWidget(_box);
   _box->hide();
   watchAppState(this, *_context.state);
@@ -172,7 +175,9 @@ void MedicationsSection::refresh() {
   _box->setVisible(s.present);
 
   _rows->begin();
-  for (const DoseRowSnapshot& row : s.rows) {
+  const qsizetype built = _budget < 0 ? s.rows.size() : std::min(_budget, s.rows.size());
+  for (qsizetype i = 0; i < built; ++i) {
+    const DoseRowSnapshot& row = s.rows[i];
     auto* view = _rows->keep<DoseRow>(row.key, [&] {
       return new DoseRow(_context, [this](const QString& group) {
         if (_hooks.openMedication) _hooks.openMedication(group);
@@ -190,8 +195,33 @@ void MedicationsSection::refresh() {
     setPlainText(line, s.emptyLine);
   }
   _rows->end();
+  _built = built;
+  const qsizetype waiting = s.rows.size() - built;
+  if (waiting > 0) {
+    // As tall as the built rows suggest, so what lies below sits where it will.
+    const QWidget* first =
+        built > 0 ? _box->findChild<QWidget*>(s.rows.front().key, Qt::FindDirectChildrenOnly) : nullptr;
+    const int rowHeight = first && first->sizeHint().height() > 0 ? first->sizeHint().height() : 48;
+    _pending->setFixedHeight(static_cast<int>(std::min<qsizetype>(waiting * rowHeight, QWIDGETSIZE_MAX)));
+  }
+  _pending->setVisible(waiting > 0);
   _snapshot = std::move(s);
   if (was != _snapshot.present) emit presentChanged(_snapshot.present);
+}
+
+void MedicationsSection::setRowBudget(qsizetype rows) {
+  _budget = rows;
+  if (!_snapshot.rows.isEmpty()) refresh();
+}
+
+void MedicationsSection::raiseBudget(qsizetype more) {
+  if (_budget < 0) return;
+  _budget += more;
+  refresh();
+}
+
+int MedicationsSection::pendingTop() const {
+  return _pending->isVisibleTo(this) ? _pending->mapTo(this, QPoint(0, 0)).y() : -1;
 }
 
 }  // namespace mp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/grows_near_viewport.h"
 #include "ui/kit/keyed_children.h"
 #include "ui/kit/reactive_view.h"
 #include "ui/kit/view_context.h"
@@ -74,7 +75,7 @@ struct MedicationsSectionHooks {
 // (the Today page) or without one (`compact`, the desktop widget). Hidden
 // while there is no open medication. Redraws on every change of the state and
 // every minute, keeping its rows by key.
-class MedicationsSection : public ReactiveView {
+class MedicationsSection : public ReactiveView, public GrowsNearViewport {
   Q_OBJECT
 
  public:
@@ -83,6 +84,12 @@ class MedicationsSection : public ReactiveView {
   ~MedicationsSection() override;
 
   const MedicationsSectionSnapshot& snapshot() const { return _snapshot; }
+  // How many dose rows exist as widgets now.
+  qsizetype built() const { return _built; }
+
+  void setRowBudget(qsizetype rows) override;
+  void raiseBudget(qsizetype more) override;
+  int pendingTop() const override;
 
  signals:
   // The section came or went (an open medication was added or the last one ended).
@@ -101,6 +108,11 @@ class MedicationsSection : public ReactiveView {
   QWidget* _label = nullptr;
   QWidget* _box;
   std::unique_ptr<KeyedChildren> _rows;
+  // Stands for the rows not built yet, as tall as they will be.
+  QWidget* _pending;
+  // Negative: every row is built.
+  qsizetype _budget = -1;
+  qsizetype _built = 0;
 };
 
 }  // namespace mp

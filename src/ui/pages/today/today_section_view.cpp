@@ -75,6 +75,9 @@ void TodaySectionView::setSection(const TodaySection& section) {
 void TodaySectionView::place(QWidget* drawn) {
   _placed = true;
   _column->insertWidget(0, drawn);
+  _drawn = drawn;
+  _grows = dynamic_cast<GrowsNearViewport*>(drawn);
+  if (_grows) _grows->setRowBudget(kFirstRows);
 }
 
 void TodaySectionView::applyLabel() {
@@ -249,11 +252,18 @@ void TodaySectionView::applyRows() {
 }
 
 void TodaySectionView::raiseBudget(qsizetype more) {
+  if (_grows && _drawn) return _grows->raiseBudget(more);
   _budget += more;
   applyRows();
 }
 
-int TodaySectionView::pendingTop() const { return _pending->isVisibleTo(this) ? _pending->y() : -1; }
+int TodaySectionView::pendingTop() const {
+  if (_grows && _drawn) {
+    const int top = _grows->pendingTop();
+    return top < 0 ? -1 : _drawn->mapTo(this, QPoint(0, top)).y();
+  }
+  return _pending->isVisibleTo(this) ? _pending->y() : -1;
+}
 
 QWidget* TodaySectionView::row(const QString& key) const {
   return _card->findChild<QWidget*>(key, Qt::FindDirectChildrenOnly);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/grows_near_viewport.h"
 #include "ui/kit/keyed_children.h"
 #include "ui/kit/view_context.h"
 #include "ui/pages/today/today_snapshot.h"
@@ -74,6 +75,9 @@ class TodaySectionView final : public QWidget {
   KeyedChildren _keyed;
   QWidget* _pending;
   QWidget* _hint = nullptr;
+  // The placed section, when its long list grows near the viewport too.
+  QPointer<QWidget> _drawn;
+  GrowsNearViewport* _grows = nullptr;
 };
 
 }  // namespace mp

@@ -189,6 +189,25 @@ TEST_F(TodayViewTest, ALongOverdueListBuildsItsRowsAsTheyNearTheViewport) {
   EXPECT_EQ(built(), 600);
 }
 
+TEST_F(TodayViewTest, ALongListOfDosesBuildsItsRowsAsTheyNearTheViewport) {
+  for (int i = 0; i < 300; ++i)
+    hold(state(), {.title = QStringLiteral("Dose %1").arg(i), .due = dayAt(0, 20) + minutes(i / 10), .kind = ItemKind::medication});
+  auto page = shown({800, 700});
+  auto* section = page->findChild<MedicationsSection*>();
+  ASSERT_NE(section, nullptr);
+  ASSERT_EQ(section->snapshot().rows.size(), 300);
+  EXPECT_LT(section->built(), 100);
+  EXPECT_GT(section->built(), 5);
+  QScrollBar* bar = page->scroll()->verticalScrollBar();
+  EXPECT_GT(bar->maximum(), 300 * 30) << "the rows not built yet keep their room";
+  for (int i = 0; i < 60 && section->built() < 300; ++i) {
+    bar->setValue(bar->maximum());
+    settle();
+  }
+  EXPECT_EQ(section->built(), 300);
+  EXPECT_EQ(section->findChildren<DoseRow*>().size(), 300);
+}
+
 TEST_F(TodayViewTest, TwoAlertsOfferDismissAll) {
   for (const char* id : {"a", "b"})
     test::internals(state()).active().prepend(std::make_shared<ActiveAlert>(ActiveAlert{
