@@ -23,6 +23,12 @@ void GrowingPlainText::setMinLines(int lines) {
   fit();
 }
 
+void GrowingPlainText::setMaxLines(int lines) {
+  if (_maxLines == lines) return;
+  _maxLines = lines;
+  fit();
+}
+
 QSize GrowingPlainText::sizeHint() const { return {QPlainTextEdit::sizeHint().width(), _height}; }
 
 void GrowingPlainText::resizeEvent(QResizeEvent* event) {
@@ -32,7 +38,10 @@ void GrowingPlainText::resizeEvent(QResizeEvent* event) {
 
 void GrowingPlainText::fit() {
   // The plain layout counts lines: each wrapped line of a laid-out block.
-  const double lines = std::max<double>(_minLines, document()->documentLayout()->documentSize().height());
+  double lines = std::max<double>(_minLines, document()->documentLayout()->documentSize().height());
+  const bool capped = _maxLines > 0 && lines > _maxLines;
+  if (capped) lines = _maxLines;
+  setVerticalScrollBarPolicy(capped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   const QMargins m = contentsMargins();
   const int height = static_cast<int>(std::ceil(lines * fontMetrics().lineSpacing() + 2 * document()->documentMargin())) +
                      m.top() + m.bottom();

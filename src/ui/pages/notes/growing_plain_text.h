@@ -5,13 +5,16 @@
 namespace mp {
 
 // Plain text of several lines that grows with its content instead of
-// scrolling, at least `minLines` high; the page around it scrolls.
+// scrolling, at least `minLines` high; the page around it scrolls. With a
+// maximum, it stops growing there and scrolls inside.
 class GrowingPlainText : public QPlainTextEdit {
   Q_OBJECT
 
  public:
   explicit GrowingPlainText(QWidget* parent = nullptr);
   void setMinLines(int lines);
+  // 0: no maximum.
+  void setMaxLines(int lines);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -22,6 +25,7 @@ class GrowingPlainText : public QPlainTextEdit {
   void fit();
 
   int _minLines = 1;
+  int _maxLines = 0;
   int _height = 0;
 };
 
