@@ -40,7 +40,7 @@ InlineNoteEditor::InlineNoteEditor(const ViewContext& ctx, const NotePtr& note, 
   _body->setAccessibleName(QStringLiteral("Text"));
   _body->setFont(themeFont(t, 12.5, 400));
   _body->setFrameShape(QFrame::NoFrame);
-  _body->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+  _body->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
   _body->setMinLines(kInlineNoteMinLines);
   _body->setMaxLines(kInlineNoteMaxLines);
   _body->setPlainText(_edits.body);

@@ -51,9 +51,11 @@ TEST(InlineReminderEdits, DayAndTimeChipsSetTheDueAsTheyShould) {
   };
   for (const ReminderCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ReminderEdits e = ReminderEdits::of(c.stored);
+    Reminder stored = c.stored;
+    stored.title = QStringLiteral("Post");
+    ReminderEdits e = ReminderEdits::of(stored);
     c.act(e);
-    const std::optional<Reminder> saved = savedReminder(c.stored, e);
+    const std::optional<Reminder> saved = savedReminder(stored, e);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->due, c.due);
     EXPECT_EQ(saved->allDay, c.allDay);
