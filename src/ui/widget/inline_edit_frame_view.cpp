@@ -190,6 +190,13 @@ void InlineChipRow::setChips(const QList<InlineEditChip>& chips) {
     b->show();
     kept.insert(chip.key, b);
   }
+  if (_tabAfter) {
+    QWidget* previous = _tabAfter;
+    for (const InlineEditChip& chip : chips) {
+      QWidget::setTabOrder(previous, kept.value(chip.key));
+      previous = kept.value(chip.key);
+    }
+  }
   for (QPushButton* gone : std::as_const(_byKey)) gone->deleteLater();
   _byKey = std::move(kept);
   _shown = chips;

@@ -102,6 +102,8 @@ class InlineChipRow final : public QWidget {
   InlineChipRow(const Theme& theme, std::function<void(const QString& key)> tapped, QWidget* parent = nullptr);
 
   void setChips(const QList<InlineEditChip>& chips);
+  // Tab goes from `field` through the chips in order, then on as before.
+  void tabAfter(QWidget* field) { _tabAfter = field; }
   QPushButton* chip(const QString& key) const { return _byKey.value(key); }
 
  private:
@@ -110,6 +112,7 @@ class InlineChipRow final : public QWidget {
   FlowLayout* _flow;
   QHash<QString, QPushButton*> _byKey;
   QList<InlineEditChip> _shown;
+  QPointer<QWidget> _tabAfter;
 };
 
 }  // namespace mp

@@ -47,6 +47,7 @@ InlineEventEditor::InlineEventEditor(const ViewContext& ctx, const CalendarEvent
   column()->addLayout(titleRow);
 
   _chips = new InlineChipRow(t, [this](const QString& key) { chipTapped(key); });
+  _chips->tabAfter(_title);
   column()->addWidget(_chips);
 
   auto* placeRow = new QHBoxLayout;

@@ -38,6 +38,7 @@ InlineReminderEditor::InlineReminderEditor(const ViewContext& ctx, const Reminde
   column()->addLayout(titleRow);
 
   _chips = new InlineChipRow(t, [this](const QString& key) { chipTapped(key); });
+  _chips->tabAfter(_title);
   column()->addWidget(_chips);
 
   _stepRow = new QWidget;
