@@ -1,5 +1,7 @@
 #include "ui/widget/inline_edit_frame_view.h"
 
+#include "core/state/app_state.h"
+#include "core/time/clock.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
@@ -40,6 +42,32 @@ void InlineEditFrame::leaveBy(const std::function<void()>& action) {
 }
 
 void InlineEditFrame::cancel() { leaveBy(_actions.close); }
+
+QCoro::Task<> InlineEditFrame::pickDay(QDate initial, std::function<void(const QDate&)> apply) {
+  if (!_ctx.presenter || _picking) co_return;
+  QPointer<InlineEditFrame> self(this);
+  _picking = true;
+  auto asked = _ctx.presenter->pickDate(this, initial, inlinePickBounds(now()));
+  const std::optional<QDate> day = co_await std::move(asked);
+  if (!self) co_return;
+  _picking = false;
+  if (!day || _closed) co_return;
+  apply(*day);
+  if (_firstFocus) _firstFocus->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<> InlineEditFrame::pickClock(QTime initial, std::function<void(const QTime&)> apply) {
+  if (!_ctx.presenter || _picking) co_return;
+  QPointer<InlineEditFrame> self(this);
+  _picking = true;
+  auto asked = _ctx.presenter->pickTime(this, initial, _ctx.state->settings().use24h);
+  const std::optional<QTime> time = co_await std::move(asked);
+  if (!self) co_return;
+  _picking = false;
+  if (!time || _closed) co_return;
+  apply(*time);
+  if (_firstFocus) _firstFocus->setFocus(Qt::OtherFocusReason);
+}
 
 QLineEdit* InlineEditFrame::field(const QString& name, const QString& hint, double size, int weight) {
   auto* edit = new QLineEdit;

@@ -4,10 +4,13 @@
 #include "ui/theme/argb.h"
 #include "ui/widget/inline_edit_frame_snapshot.h"
 
+#include <QCoroTask>
+#include <QDate>
 #include <QFrame>
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QTime>
 
 #include <functional>
 #include <optional>
@@ -61,9 +64,13 @@ class InlineEditFrame : public QFrame {
   // Sets closed and runs `action` (one of the actions, or close when empty).
   void leaveBy(const std::function<void()>& action);
   virtual bool busy() const { return _picking; }
-  void setPicking(bool on) { _picking = on; }
-  // The field that takes the focus once the editor shows.
+  // The field that takes the focus once the editor shows, and again after a picker.
   void focusFirst(QWidget* field) { _firstFocus = field; }
+  // A day (within the editors' bounds) or a time asked of the presenter while
+  // `picking`; `apply` runs with an answer only while the editor is still
+  // there and open, then the first field takes the focus again.
+  QCoro::Task<> pickDay(QDate initial, std::function<void(const QDate&)> apply);
+  QCoro::Task<> pickClock(QTime initial, std::function<void(const QTime&)> apply);
 
   QVBoxLayout* column() const { return _column; }
   // A one-line field with its placeholder and font.

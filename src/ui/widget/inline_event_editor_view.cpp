@@ -3,14 +3,12 @@
 #include "core/async/spawn.h"
 #include "core/state/app_state.h"
 #include "core/time/clock.h"
-#include "ui/kit/presenter.h"
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -96,39 +94,20 @@ void InlineEventEditor::chipTapped(const QString& key) {
   else if (key == QLatin1String("chipAllDay"))
     _edits.setAllDay();
   else if (key == QLatin1String("chipDate"))
-    spawn(pickDate(), QStringLiteral("inline event date"));
+    spawn(pickDay(_edits.start.date(),
+                  [this](const QDate& day) {
+                    _edits.setDate(day);
+                    redraw();
+                  }),
+          QStringLiteral("inline event date"));
   else if (key == QLatin1String("inlineTime"))
-    spawn(pickTime(), QStringLiteral("inline event time"));
+    spawn(pickClock(_edits.pickerTime(),
+                    [this](const QTime& time) {
+                      _edits.setTime(time);
+                      redraw();
+                    }),
+          QStringLiteral("inline event time"));
   redraw();
-}
-
-QCoro::Task<> InlineEventEditor::pickDate() {
-  if (!_ctx.presenter || picking()) co_return;
-  QPointer<InlineEventEditor> self(this);
-  const Time at = now();
-  setPicking(true);
-  auto asked = _ctx.presenter->pickDate(this, _edits.start.date(), inlinePickBounds(at));
-  const std::optional<QDate> day = co_await std::move(asked);
-  if (!self) co_return;
-  setPicking(false);
-  if (!day || closed()) co_return;
-  _edits.setDate(*day);
-  redraw();
-  _title->setFocus(Qt::OtherFocusReason);
-}
-
-QCoro::Task<> InlineEventEditor::pickTime() {
-  if (!_ctx.presenter || picking()) co_return;
-  QPointer<InlineEventEditor> self(this);
-  setPicking(true);
-  auto asked = _ctx.presenter->pickTime(this, _edits.pickerTime(), _ctx.state->settings().use24h);
-  const std::optional<QTime> time = co_await std::move(asked);
-  if (!self) co_return;
-  setPicking(false);
-  if (!time || closed()) co_return;
-  _edits.setTime(*time);
-  redraw();
-  _title->setFocus(Qt::OtherFocusReason);
 }
 
 void InlineEventEditor::save() {

@@ -4,8 +4,6 @@
 #include "ui/widget/inline_edit_frame_view.h"
 #include "ui/widget/inline_event_editor_snapshot.h"
 
-#include <QCoroTask>
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,8 +32,6 @@ class InlineEventEditor final : public InlineEditFrame {
  private:
   void chipTapped(const QString& key);
   void redraw();
-  QCoro::Task<> pickDate();
-  QCoro::Task<> pickTime();
   CalendarEventPtr stored() const;
 
   QString _id;

@@ -3,7 +3,6 @@
 #include "core/async/spawn.h"
 #include "core/state/app_state.h"
 #include "core/time/clock.h"
-#include "ui/kit/presenter.h"
 #include "ui/kit/state_reads.h"
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
@@ -11,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -107,39 +105,20 @@ void InlineReminderEditor::chipTapped(const QString& key) {
   else if (key == QLatin1String("chipImportant"))
     _edits.toggleImportant();
   else if (key == QLatin1String("chipDate"))
-    spawn(pickDate(), QStringLiteral("inline reminder date"));
+    spawn(pickDay(_edits.pickerDate(at),
+                  [this](const QDate& day) {
+                    _edits.setDate(day);
+                    redraw();
+                  }),
+          QStringLiteral("inline reminder date"));
   else if (key == QLatin1String("inlineTime"))
-    spawn(pickTime(), QStringLiteral("inline reminder time"));
+    spawn(pickClock(_edits.pickerTime(),
+                    [this](const QTime& time) {
+                      _edits.setTime(time, now());
+                      redraw();
+                    }),
+          QStringLiteral("inline reminder time"));
   redraw();
-}
-
-QCoro::Task<> InlineReminderEditor::pickDate() {
-  if (!_ctx.presenter || picking()) co_return;
-  QPointer<InlineReminderEditor> self(this);
-  const Time at = now();
-  setPicking(true);
-  auto asked = _ctx.presenter->pickDate(this, _edits.pickerDate(at), inlinePickBounds(at));
-  const std::optional<QDate> day = co_await std::move(asked);
-  if (!self) co_return;
-  setPicking(false);
-  if (!day || closed()) co_return;
-  _edits.setDate(*day);
-  redraw();
-  _title->setFocus(Qt::OtherFocusReason);
-}
-
-QCoro::Task<> InlineReminderEditor::pickTime() {
-  if (!_ctx.presenter || picking()) co_return;
-  QPointer<InlineReminderEditor> self(this);
-  setPicking(true);
-  auto asked = _ctx.presenter->pickTime(this, _edits.pickerTime(), _ctx.state->settings().use24h);
-  const std::optional<QTime> time = co_await std::move(asked);
-  if (!self) co_return;
-  setPicking(false);
-  if (!time || closed()) co_return;
-  _edits.setTime(*time, now());
-  redraw();
-  _title->setFocus(Qt::OtherFocusReason);
 }
 
 void InlineReminderEditor::addStep(bool refocus) {

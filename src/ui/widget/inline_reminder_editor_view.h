@@ -4,8 +4,6 @@
 #include "ui/widget/inline_edit_frame_view.h"
 #include "ui/widget/inline_reminder_editor_snapshot.h"
 
-#include <QCoroTask>
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,8 +38,6 @@ class InlineReminderEditor final : public InlineEditFrame {
  private:
   void chipTapped(const QString& key);
   void redraw();
-  QCoro::Task<> pickDate();
-  QCoro::Task<> pickTime();
   ReminderPtr stored() const;
 
   QString _id;

@@ -1,6 +1,7 @@
 #include "ui/pages/notes/growing_plain_text.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -42,6 +43,8 @@ void GrowingPlainText::fit() {
   const bool capped = _maxLines > 0 && lines > _maxLines;
   if (capped) lines = _maxLines;
   setVerticalScrollBarPolicy(capped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  // Every line shows: a scroll left from a narrower layout would hide the first.
+  if (!capped) verticalScrollBar()->setValue(0);
   const QMargins m = contentsMargins();
   const int height = static_cast<int>(std::ceil(lines * fontMetrics().lineSpacing() + 2 * document()->documentMargin())) +
                      m.top() + m.bottom();
