@@ -1,14 +1,18 @@
 #include "ui/widget/inline_note_editor_view.h"
 
 #include "core/state/app_state.h"
-#include "ui/pages/notes/growing_plain_text.h"
 #include "ui/theme/theme_style.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextCursor>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace mp {
@@ -34,18 +38,24 @@ InlineNoteEditor::InlineNoteEditor(const ViewContext& ctx, const NotePtr& note, 
   titleRow->addWidget(saveButton(QStringLiteral("Save (Ctrl+Enter)")));
   column()->addLayout(titleRow);
 
-  _body = new GrowingPlainText;
+  _body = new QTextEdit;
   _body->setObjectName(QStringLiteral("inlineNoteBody"));
+  _body->setAcceptRichText(false);
   _body->setPlaceholderText(QStringLiteral("Write…"));
   _body->setAccessibleName(QStringLiteral("Text"));
   _body->setFont(themeFont(t, 12.5, 400));
   _body->setFrameShape(QFrame::NoFrame);
-  _body->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
-  _body->setMinLines(kInlineNoteMinLines);
-  _body->setMaxLines(kInlineNoteMaxLines);
+  _body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _body->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; padding: 0; }"));
+  // Level with the title above it.
+  _body->document()->setDocumentMargin(1);
   _body->setPlainText(_edits.body);
   _body->moveCursor(QTextCursor::End);
-  connect(_body, &QPlainTextEdit::textChanged, this, [this] { _edits.body = _body->toPlainText(); });
+  connect(_body, &QTextEdit::textChanged, this, [this] { _edits.body = _body->toPlainText(); });
+  // The whole text is laid out here (unlike plain text edits), so wrapped lines count.
+  connect(_body->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          [this] { fitBody(); });
+  fitBody();
   column()->addWidget(_body);
 
   _chips = new InlineChipRow(t, [this](const QString&) {
@@ -69,7 +79,14 @@ InlineNoteEditor::InlineNoteEditor(const ViewContext& ctx, const NotePtr& note, 
   focusFirst(_body);
 }
 
-QPlainTextEdit* InlineNoteEditor::bodyField() const { return _body; }
+void InlineNoteEditor::fitBody() {
+  const double line = QFontMetricsF(_body->font()).lineSpacing();
+  const double margins = 2 * _body->document()->documentMargin();
+  const double text = _body->document()->size().height();
+  const double shown = std::clamp(text, kInlineNoteMinLines * line + margins, kInlineNoteMaxLines * line + margins);
+  const int height = static_cast<int>(std::ceil(shown)) + 2 * _body->frameWidth();
+  if (_body->height() != height || _body->minimumHeight() != height) _body->setFixedHeight(height);
+}
 
 NotePtr InlineNoteEditor::stored() const {
   for (const NotePtr& n : _ctx.state->notes())

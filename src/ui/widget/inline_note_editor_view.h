@@ -5,11 +5,9 @@
 #include "ui/widget/inline_note_editor_snapshot.h"
 
 class QLineEdit;
-class QPlainTextEdit;
+class QTextEdit;
 
 namespace mp {
-
-class GrowingPlainText;
 
 // A note's title, text and pin changed in place on the widget, kept here
 // until saved over the note stored under its id at that moment. Enter starts
@@ -25,7 +23,7 @@ class InlineNoteEditor final : public InlineEditFrame {
   const NoteEdits& edits() const { return _edits; }
   InlineChipRow* chips() const { return _chips; }
   QLineEdit* titleField() const { return _title; }
-  QPlainTextEdit* bodyField() const;
+  QTextEdit* bodyField() const { return _body; }
 
   void save() override;
 
@@ -35,11 +33,13 @@ class InlineNoteEditor final : public InlineEditFrame {
 
  private:
   NotePtr stored() const;
+  // 2 to 8 lines high, growing with the text; beyond that it scrolls.
+  void fitBody();
 
   QString _id;
   NoteEdits _edits;
   QLineEdit* _title;
-  GrowingPlainText* _body;
+  QTextEdit* _body;
   InlineChipRow* _chips;
 };
 

@@ -22,7 +22,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -315,7 +315,7 @@ TEST_F(InlineEditorsTest, TheNoteEditorFocusesTheTextAndSavesOnlyByCtrlEnter) {
   auto* editor = edit<InlineNoteEditor>(*view, QStringLiteral("notes"), QStringLiteral("note:") + note->id,
                                         QStringLiteral("edit-note-") + note->id);
   ASSERT_NE(editor, nullptr);
-  QPlainTextEdit* body = editor->bodyField();
+  QTextEdit* body = editor->bodyField();
   EXPECT_TRUE(body->hasFocus()) << "the text, not the title";
   QTest::keyClick(body, Qt::Key_Return);
   QTest::keyClicks(body, QStringLiteral("Eggs  "));

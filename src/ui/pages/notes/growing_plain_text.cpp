@@ -1,7 +1,6 @@
 #include "ui/pages/notes/growing_plain_text.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QScrollBar>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -24,12 +23,6 @@ void GrowingPlainText::setMinLines(int lines) {
   fit();
 }
 
-void GrowingPlainText::setMaxLines(int lines) {
-  if (_maxLines == lines) return;
-  _maxLines = lines;
-  fit();
-}
-
 QSize GrowingPlainText::sizeHint() const { return {QPlainTextEdit::sizeHint().width(), _height}; }
 
 void GrowingPlainText::resizeEvent(QResizeEvent* event) {
@@ -39,12 +32,7 @@ void GrowingPlainText::resizeEvent(QResizeEvent* event) {
 
 void GrowingPlainText::fit() {
   // The plain layout counts lines: each wrapped line of a laid-out block.
-  double lines = std::max<double>(_minLines, document()->documentLayout()->documentSize().height());
-  const bool capped = _maxLines > 0 && lines > _maxLines;
-  if (capped) lines = _maxLines;
-  setVerticalScrollBarPolicy(capped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  // Every line shows: a scroll left from a narrower layout would hide the first.
-  if (!capped) verticalScrollBar()->setValue(0);
+  const double lines = std::max<double>(_minLines, document()->documentLayout()->documentSize().height());
   const QMargins m = contentsMargins();
   const int height = static_cast<int>(std::ceil(lines * fontMetrics().lineSpacing() + 2 * document()->documentMargin())) +
                      m.top() + m.bottom();

@@ -5,16 +5,13 @@
 namespace mp {
 
 // Plain text of several lines that grows with its content instead of
-// scrolling, at least `minLines` high; the page around it scrolls. With a
-// maximum, it stops growing there and scrolls inside.
+// scrolling, at least `minLines` high; the page around it scrolls.
 class GrowingPlainText : public QPlainTextEdit {
   Q_OBJECT
 
  public:
   explicit GrowingPlainText(QWidget* parent = nullptr);
   void setMinLines(int lines);
-  // 0: no maximum.
-  void setMaxLines(int lines);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -25,7 +22,6 @@ class GrowingPlainText : public QPlainTextEdit {
   void fit();
 
   int _minLines = 1;
-  int _maxLines = 0;
   int _height = 0;
 };
 
