@@ -127,16 +127,18 @@ QWidget* InlineEditFrame::actionRow(const QList<QWidget*>& buttons) {
 
 bool InlineEditFrame::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (_closed || !watched->isWidgetType()) return false;
+  if ((type != QEvent::MouseButtonPress && type != QEvent::KeyPress) || _closed || !watched->isWidgetType())
+    return false;
   auto* target = static_cast<QWidget*>(watched);
   const bool inside = target == this || isAncestorOf(target);
   if (type == QEvent::MouseButtonPress) {
-    // A press nobody takes travels up to the parents; those outside pass
-    // here too, and closing twice is no longer possible.
-    if (!inside && !busy()) save();
+    // A press in a popup (a field's own context menu) is not one outside. A
+    // press nobody takes travels up to the parents and passes here again,
+    // when closing twice is no longer possible.
+    if (!inside && !busy() && target->window()->windowType() != Qt::Popup) save();
     return false;
   }
-  if (type == QEvent::KeyPress && inside) {
+  if (inside) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
       cancel();

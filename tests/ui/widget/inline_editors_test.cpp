@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -174,6 +175,23 @@ TEST_F(InlineEditorsTest, APressOutsideWithAPickerOpenNeitherSavesNorCloses) {
   pressOutside(*view);
   EXPECT_EQ(stored(call->id)->title, QStringLiteral("Call Bo"));
   EXPECT_EQ(stored(call->id)->due, dayAt(3, 15)) << "a timed reminder keeps its clock time";
+}
+
+TEST_F(InlineEditorsTest, APressInAPopupMenuIsNotOneOutside) {
+  const ReminderPtr call = hold(state(), {.title = QStringLiteral("Call Ann"), .due = dayAt(0, 15)});
+  auto view = shown();
+  auto* editor = edit<InlineReminderEditor>(*view, QStringLiteral("day-0"), call->id, QStringLiteral("edit-") + call->id);
+  ASSERT_NE(editor, nullptr);
+  // As the title field's own context menu.
+  QMenu menu(editor->titleField());
+  menu.addAction(QStringLiteral("Paste"));
+  menu.popup(editor->titleField()->mapToGlobal(QPoint(4, 4)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, 5000));
+  QTest::mousePress(&menu, Qt::LeftButton, {}, QPoint(8, 8));
+  settle();
+  EXPECT_EQ(view->viewState().editingId, call->id) << "still open";
+  EXPECT_FALSE(editor->closed());
+  menu.close();
 }
 
 TEST_F(InlineEditorsTest, APickerAnsweredAfterTheEditorWentChangesNothing) {
