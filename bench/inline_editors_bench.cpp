@@ -61,6 +61,18 @@ InlineReminderEditor* openEditor(WidgetView& view, const QString& id) {
   return view.findChild<InlineReminderEditor*>(QStringLiteral("edit-") + id);
 }
 
+// The card with today's first open reminder in its editor, settled; null (the run skipped) without one.
+InlineReminderEditor* editorOnCard(benchmark::State& run, std::unique_ptr<WidgetView>& view, ReminderPtr& first) {
+  view = cardWithReminder(inlineSetup(), first);
+  InlineReminderEditor* editor = first ? openEditor(*view, first->id) : nullptr;
+  if (!editor) {
+    run.SkipWithError("no editor");
+    return nullptr;
+  }
+  settleCard();
+  return editor;
+}
+
 void BM_InlineEditorOpen(benchmark::State& run) {
   InlineBenchSetup& s = inlineSetup();
   ReminderPtr first;
@@ -80,15 +92,10 @@ void BM_InlineEditorOpen(benchmark::State& run) {
 BENCHMARK(BM_InlineEditorOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_InlineEditorKeystroke(benchmark::State& run) {
-  InlineBenchSetup& s = inlineSetup();
+  std::unique_ptr<WidgetView> view;
   ReminderPtr first;
-  auto view = cardWithReminder(s, first);
-  InlineReminderEditor* editor = first ? openEditor(*view, first->id) : nullptr;
-  if (!editor) {
-    run.SkipWithError("no editor");
-    return;
-  }
-  settleCard();
+  InlineReminderEditor* editor = editorOnCard(run, view, first);
+  if (!editor) return;
   int rebuilds = 0;
   for (auto _ : run) {
     QTest::keyClick(editor->titleField(), Qt::Key_A);
@@ -107,14 +114,10 @@ BENCHMARK(BM_InlineEditorKeystroke)->Unit(benchmark::kMicrosecond)->UseRealTime(
 
 void BM_InlineAddStepWithRefresh(benchmark::State& run) {
   InlineBenchSetup& s = inlineSetup();
+  std::unique_ptr<WidgetView> view;
   ReminderPtr first;
-  auto view = cardWithReminder(s, first);
-  InlineReminderEditor* editor = first ? openEditor(*view, first->id) : nullptr;
-  if (!editor) {
-    run.SkipWithError("no editor");
-    return;
-  }
-  settleCard();
+  InlineReminderEditor* editor = editorOnCard(run, view, first);
+  if (!editor) return;
   const QList<SubTask> steps = first->subtasks;
   for (auto _ : run) {
     editor->stepField()->setText(QStringLiteral("Ask about the invoice"));
