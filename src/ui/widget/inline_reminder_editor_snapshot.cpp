@@ -72,7 +72,7 @@ std::optional<Reminder> withStep(const Reminder& stored, const QString& typed) {
 
 namespace {
 
-QString stepHintOf(const Reminder& r) {
+QString inlineStepHint(const Reminder& r) {
   if (r.subtasks.isEmpty()) return QStringLiteral("Add a step");
   const auto done = std::count_if(r.subtasks.begin(), r.subtasks.end(), [](const SubTask& s) { return s.done; });
   return QStringLiteral("Add a step (%1 of %2 done)").arg(done).arg(r.subtasks.size());
@@ -90,7 +90,7 @@ InlineReminderSnapshot inlineReminderSnapshot(const Reminder& stored, const Remi
   InlineReminderSnapshot s{
       .titleHint = project ? QStringLiteral("Project name") : QStringLiteral("What needs doing?"),
       .steps = project || !stored.subtasks.isEmpty(),
-      .stepHint = stepHintOf(stored),
+      .stepHint = inlineStepHint(stored),
       .doneLabel = project ? QStringLiteral("Complete") : QStringLiteral("Done"),
       .tomorrowButton = !project,
   };

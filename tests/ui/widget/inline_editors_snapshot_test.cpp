@@ -20,7 +20,7 @@ using test::dayAt;
 
 const Time kInlineNow = dayAt(0, 9);
 
-struct ReminderCase {
+struct InlineReminderCase {
   const char* name;
   Reminder stored;
   std::function<void(ReminderEdits&)> act;
@@ -29,7 +29,7 @@ struct ReminderCase {
 };
 
 TEST(InlineReminderEdits, DayAndTimeChipsSetTheDueAsTheyShould) {
-  const ReminderCase cases[] = {
+  const InlineReminderCase cases[] = {
       {"undated, Today", {}, [](ReminderEdits& e) { e.setDay(0, kInlineNow); }, dayAt(0, 0), true},
       {"undated, Tomorrow", {}, [](ReminderEdits& e) { e.setDay(1, kInlineNow); }, dayAt(1, 0), true},
       {"undated, a time picked", {}, [](ReminderEdits& e) { e.setTime(QTime(14, 30), kInlineNow); }, dayAt(0, 14, 30),
@@ -49,7 +49,7 @@ TEST(InlineReminderEdits, DayAndTimeChipsSetTheDueAsTheyShould) {
       {"No date", {.due = dayAt(0, 14, 30)}, [](ReminderEdits& e) { e.setDay(std::nullopt, kInlineNow); },
        std::nullopt, false},
   };
-  for (const ReminderCase& c : cases) {
+  for (const InlineReminderCase& c : cases) {
     SCOPED_TRACE(c.name);
     Reminder stored = c.stored;
     stored.title = QStringLiteral("Post");
@@ -122,14 +122,14 @@ TEST(InlineReminderEdits, AStepIsTrimmedAndAppendedNotDone) {
   EXPECT_NE(r->subtasks[1].id, r->subtasks[0].id);
 }
 
-QString selectedChips(const QList<InlineEditChip>& chips) {
+QString inlineSelectedChips(const QList<InlineEditChip>& chips) {
   QStringList on;
   for (const InlineEditChip& c : chips)
     if (c.selected) on << c.label;
   return on.join(QStringLiteral(", "));
 }
 
-QString chipLabels(const QList<InlineEditChip>& chips) {
+QString inlineChipLabels(const QList<InlineEditChip>& chips) {
   QStringList all;
   for (const InlineEditChip& c : chips) all << c.label;
   return all.join(QStringLiteral(", "));
@@ -155,8 +155,8 @@ TEST(InlineReminderSnapshot, ChipsNameAndSelectTheDue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const InlineReminderSnapshot s = inlineReminderSnapshot(c.stored, ReminderEdits::of(c.stored), kInlineNow, settings);
-    EXPECT_EQ(chipLabels(s.chips), QString::fromUtf8(c.labels));
-    EXPECT_EQ(selectedChips(s.chips), QString::fromUtf8(c.selected));
+    EXPECT_EQ(inlineChipLabels(s.chips), QString::fromUtf8(c.labels));
+    EXPECT_EQ(inlineSelectedChips(s.chips), QString::fromUtf8(c.selected));
   }
 }
 
@@ -188,7 +188,7 @@ TEST(InlinePickBounds, RunFromLastYearToTenYearsOn) {
   EXPECT_EQ(b.last, QDate(2036, 1, 1));
 }
 
-struct EventCase {
+struct InlineEventCase {
   const char* name;
   CalendarEvent stored;
   std::function<void(EventEdits&)> act;
@@ -202,7 +202,7 @@ TEST(InlineEventEdits, SavingKeepsLengthsAndMakesWholeDays) {
   const CalendarEvent allDay{.title = QStringLiteral("Fair"), .start = dayAt(0, 0), .end = dayAt(1, 0), .allDay = true};
   const CalendarEvent threeDays{
       .title = QStringLiteral("Trip"), .start = dayAt(2, 0), .end = dayAt(5, 0), .allDay = true};
-  const EventCase cases[] = {
+  const InlineEventCase cases[] = {
       {"14:00–15:30, Tomorrow", timed, [](EventEdits& e) { e.setDay(1, kInlineNow); }, dayAt(1, 14), dayAt(1, 15, 30)},
       {"14:00–15:30, All day", timed, [](EventEdits& e) { e.setAllDay(); }, dayAt(0, 0), dayAt(1, 0), true},
       {"all-day, 10:00", allDay, [](EventEdits& e) { e.setTime(QTime(10, 0)); }, dayAt(0, 10), dayAt(0, 11)},
@@ -212,7 +212,7 @@ TEST(InlineEventEdits, SavingKeepsLengthsAndMakesWholeDays) {
       {"a place with blanks", timed, [](EventEdits& e) { e.where = QStringLiteral("  Room 4  "); }, dayAt(0, 14),
        dayAt(0, 15, 30)},
   };
-  for (const EventCase& c : cases) {
+  for (const InlineEventCase& c : cases) {
     SCOPED_TRACE(c.name);
     EventEdits e = EventEdits::of(c.stored);
     c.act(e);
@@ -242,8 +242,8 @@ TEST(InlineEventSnapshot, ARepeatingEventHasNoDayChipsButItsLineAndDeleteAll) {
   const Settings settings;
   const CalendarEvent once{.title = QStringLiteral("Dentist"), .start = dayAt(3, 14), .end = dayAt(3, 15)};
   InlineEventSnapshot s = inlineEventSnapshot(once, EventEdits::of(once), kInlineNow, settings);
-  EXPECT_EQ(chipLabels(s.chips), QStringLiteral("Today, Tomorrow, Sat 19 Dec, 2:00 PM, All day"));
-  EXPECT_EQ(selectedChips(s.chips), QStringLiteral("Sat 19 Dec, 2:00 PM"));
+  EXPECT_EQ(inlineChipLabels(s.chips), QStringLiteral("Today, Tomorrow, Sat 19 Dec, 2:00 PM, All day"));
+  EXPECT_EQ(inlineSelectedChips(s.chips), QStringLiteral("Sat 19 Dec, 2:00 PM"));
   EXPECT_EQ(s.repeatsLine, QString());
   EXPECT_EQ(s.deleteLabel, QStringLiteral("Delete"));
 
@@ -251,7 +251,7 @@ TEST(InlineEventSnapshot, ARepeatingEventHasNoDayChipsButItsLineAndDeleteAll) {
   weekly.repeat.freq = RepeatFreq::weekly;
   weekly.allDay = true;
   s = inlineEventSnapshot(weekly, EventEdits::of(weekly), kInlineNow, settings);
-  EXPECT_EQ(chipLabels(s.chips), QStringLiteral("Add a time"));
+  EXPECT_EQ(inlineChipLabels(s.chips), QStringLiteral("Add a time"));
   EXPECT_EQ(s.repeatsLine, QStringLiteral("Repeats: changes apply every time."));
   EXPECT_EQ(s.deleteLabel, QStringLiteral("Delete all"));
 }
