@@ -1414,4 +1414,51 @@ TEST_F(ProgramOnX, SignedInThroughTheBrowserAMessageReachesThePhoneAndTheNewName
   EXPECT_EQ(settingsDoc.value("remoteName", ""), "Study PC") << settingsDoc.dump();
 }
 
+TEST_F(ProgramOnX, AReminderEditedInPlaceOnTheWidgetIsOnDiskDueTomorrowAfterSigterm) {
+  Settings settings;
+  settings.startInWidget = true;
+  // Late today, so nothing rings while the test runs.
+  const QDate today = QDate::currentDate();
+  const Time due = Time::fromLocal(today, QTime(23, 50));
+  prepare(settings, {Reminder{.title = QStringLiteral("Call the bank"), .due = due}});
+  start();
+  const QRect card(1280 - 320 - 16, 16, 320, 460);
+  ASSERT_TRUE(settlesAt(card));
+  QTest::qWait(800);
+  const QImage before = shot(QStringLiteral("program_inline_1_card.png"));
+  ASSERT_FALSE(before.isNull());
+  // The row's due line is the card's lowest ink; a right-click on the row opens its editor.
+  const QPoint row = lowestInk(before, card);
+  ASSERT_FALSE(row.isNull()) << "the card shows nothing";
+  _x.run(QStringLiteral("xdotool"),
+         {"mousemove", QString::number(card.left() + 60), QString::number(row.y() - 8), "click", "3"});
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage now = shot(QStringLiteral("program_inline_2_editor.png"));
+        return !now.isNull() && now.copy(card) != before.copy(card);
+      },
+      XvfbSession::kDeadlineMs))
+      << "the right-click opened no editor";
+  QTest::qWait(600);
+  // The title is selected and has the focus: typing replaces it. Tab goes
+  // through the chips: "No date", "Today", "Tomorrow".
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Pay the rent"});
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "80", "Tab", "Tab", "Tab", "space"});
+  QTest::qWait(300);
+  shot(QStringLiteral("program_inline_3_tomorrow.png"));
+  // Back to the title, and Enter saves.
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "80", "shift+Tab", "shift+Tab", "shift+Tab", "Return"});
+  QTest::qWait(800);
+  shot(QStringLiteral("program_inline_4_saved.png"));
+  EXPECT_EQ(stop(), 0);
+
+  const Json stored = document(QStringLiteral("reminders"));
+  ASSERT_TRUE(stored.is_array() && stored.size() == 1u) << stored.dump();
+  const Reminder saved = Reminder::fromJson(stored[0]);
+  EXPECT_EQ(saved.title, "Pay the rent");
+  ASSERT_TRUE(saved.due.has_value());
+  EXPECT_EQ(*saved.due, Time::fromLocal(today.addDays(1), QTime(23, 50))) << "tomorrow at the old time";
+  EXPECT_FALSE(saved.allDay);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "ui/pages/projects/project_card_view.h"
 #include "ui/pages/shopping/shopping_section_view.h"
+#include "ui/widget/inline_edit_frame_slot.h"
 #include "ui/widget/widget_actions.h"
 
 #include <QPointer>
@@ -14,7 +15,7 @@ QWidget* keepPlacedSection(KeyedChildren& sections, const WidgetSection& section
   const QString key = section.key + QStringLiteral("@") + QString::number(fontScale);
   const QPointer<WidgetActions> acting(actions);
   if (section.kind == WidgetSectionKind::projects) {
-    return sections.keep<ProjectsSection>(key, [&] {
+    auto* projects = sections.keep<ProjectsSection>(key, [&] {
       return new ProjectsSection(context, ProjectsSectionOptions{
                                               .open = [acting](const QString& id) {
                                                 if (acting) acting->enterApp(QStringLiteral("reminder:") + id);
@@ -23,8 +24,24 @@ QWidget* keepPlacedSection(KeyedChildren& sections, const WidgetSection& section
                                               .compact = true,
                                               .fontScale = fontScale,
                                               .max = int(kWidgetProjects),
+                                              .edit = [acting](const QString& id) {
+                                                if (acting) acting->edit(id);
+                                              },
+                                              .keepEditor = [context, acting](KeyedChildren& cards,
+                                                                              const ReminderPtr& project) {
+                                                return keepInlineEditor(cards, context, acting,
+                                                                        {.kind = WidgetRowKind::project,
+                                                                         .key = project->id,
+                                                                         .reminder = project,
+                                                                         .editing = true});
+                                              },
                                           });
     });
+    std::optional<QString> editing;
+    for (const WidgetRow& row : section.rows)
+      if (row.editing) editing = row.reminder->id;
+    projects->setEditing(editing);
+    return projects;
   }
   if (section.kind == WidgetSectionKind::shopping) {
     return sections.keep<ShoppingSection>(key, [&] {

@@ -1,5 +1,6 @@
 #include "ui/widget/widget_section_view.h"
 
+#include "ui/widget/inline_edit_frame_slot.h"
 #include "ui/widget/mini_note.h"
 #include "ui/widget/widget_actions.h"
 
@@ -119,6 +120,9 @@ QWidget* WidgetSectionView::keepRow(const WidgetRow& row, double fontScale) {
     w->installEventFilter(this);
     return w;
   };
+  if (row.editing) {
+    if (QWidget* editor = keepInlineEditor(_keyed, ctx, actions, row)) return editor;
+  }
   switch (row.kind) {
     case WidgetRowKind::reminder:
     case WidgetRowKind::project: {

@@ -107,6 +107,22 @@ WidgetRow upcomingRow(const UpcomingItem& item, const WidgetViewState& view) {
           .upcoming = std::make_shared<const UpcomingItem>(item)};
 }
 
+// One editor at a time: a repeating event shown on several days is edited in its first row.
+void markEditedRow(std::vector<WidgetSection>& sections, const std::optional<QString>& editingId) {
+  if (!editingId) return;
+  for (WidgetSection& s : sections) {
+    for (WidgetRow& row : s.rows) {
+      const bool edited =
+          ((row.kind == WidgetRowKind::reminder || row.kind == WidgetRowKind::project) && row.reminder->id == *editingId) ||
+          (row.kind == WidgetRowKind::event && QStringLiteral("ev:") + row.occurrence->event.id == *editingId) ||
+          (row.kind == WidgetRowKind::note && QStringLiteral("note:") + row.note->id == *editingId);
+      if (!edited) continue;
+      row.editing = true;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 const WidgetSection* WidgetSnapshot::section(const QString& key) const {
@@ -278,6 +294,7 @@ WidgetSnapshot widgetSnapshot(const AppState& state, const WidgetViewState& view
     }
   }
 
+  markEditedRow(sections, view.editingId);
   snap.allClear = std::none_of(sections.begin(), sections.end(), [](const WidgetSection& s) { return s.drawn; });
   return snap;
 }

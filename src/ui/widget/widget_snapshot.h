@@ -55,6 +55,8 @@ struct WidgetRow {
   // Day lists: where the entry sorts and whether it is all-day.
   Time sortAt;
   bool allDay = false;
+  // Shown as the item's in-place editor (the first row of the edited item only).
+  bool editing = false;
 };
 
 // The agenda's sections, in the card's order.

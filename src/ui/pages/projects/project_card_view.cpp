@@ -271,6 +271,12 @@ ProjectsSection::ProjectsSection(const ViewContext& context, ProjectsSectionOpti
 
 ProjectsSection::~ProjectsSection() = default;
 
+void ProjectsSection::setEditing(const std::optional<QString>& projectId) {
+  if (_editing == projectId) return;
+  _editing = projectId;
+  markDirty();
+}
+
 void ProjectsSection::refresh() {
   const AppState& state = *_context.state;
   QList<ReminderPtr> projects = state.openProjects();
@@ -288,9 +294,22 @@ void ProjectsSection::refresh() {
       .complete = [this](const QString& id) { completeProject(_context, this, id, _options.offerUndo); },
   };
   _cards->begin();
-  for (const ProjectCardSnapshot& card : s.cards)
-    _cards->keep<ProjectCard>(QStringLiteral("project-") + card.id, [&] { return new ProjectCard(_context, hooks, _cardsBox); })
-        ->setCard(card);
+  for (const ProjectCardSnapshot& card : s.cards) {
+    if (_options.keepEditor && _editing == card.id) {
+      if (const ReminderPtr project = reads::reminderById(state, card.id)) {
+        _options.keepEditor(*_cards, project);
+        continue;
+      }
+    }
+    _cards->keep<ProjectCard>(QStringLiteral("project-") + card.id, [&] {
+      auto* made = new ProjectCard(_context, hooks, _cardsBox);
+      if (_options.edit) {
+        made->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(made, &QWidget::customContextMenuRequested, this, [this, id = card.id] { _options.edit(id); });
+      }
+      return made;
+    })->setCard(card);
+  }
   _cards->end();
   _snapshot = std::move(s);
   if (was != _snapshot.present) emit presentChanged(_snapshot.present);

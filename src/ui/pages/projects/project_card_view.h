@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/record_ptrs.h"
 #include "ui/kit/keyed_children.h"
 #include "ui/kit/move_all_button.h"
 #include "ui/kit/reactive_view.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
@@ -94,6 +96,10 @@ struct ProjectsSectionOptions {
   double fontScale = 1.0;
   // At most this many cards; 0 for all.
   int max = 0;
+  // The widget's in-place editing: a card's right-click, and the editor kept
+  // in `cards` in place of the card of the project being edited.
+  std::function<void(const QString& projectId)> edit;
+  std::function<QWidget*(KeyedChildren& cards, const ReminderPtr& project)> keepEditor;
 };
 
 // The "Projects" section: "Projects" with the number of open projects, then
@@ -108,6 +114,8 @@ class ProjectsSection : public ReactiveView {
   ~ProjectsSection() override;
 
   const ProjectsSectionSnapshot& snapshot() const { return _snapshot; }
+  // The project shown as its in-place editor (with `keepEditor`); none for all cards.
+  void setEditing(const std::optional<QString>& projectId);
 
  signals:
   void presentChanged(bool present);
@@ -123,6 +131,7 @@ class ProjectsSection : public ReactiveView {
   QLabel* _count;
   QWidget* _cardsBox;
   std::unique_ptr<KeyedChildren> _cards;
+  std::optional<QString> _editing;
 };
 
 }  // namespace mp
