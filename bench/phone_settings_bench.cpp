@@ -1,8 +1,8 @@
 // The phone settings section over the well-used data folder of the load
 // benchmark, its phone hub full (40 notifications) with 5 paired phones and the
 // receiver listening on loopback: the pure snapshot, the refresh after one
-// switch is flipped (to the section laid out and drawn), the first frame of the
-// section, and the QR code's making, which happens once per process.
+// switch is flipped, the first frame of the settings page on the section, and
+// the QR code's making, which happens once per process.
 #include "core/phone/lan/phone_lan.h"
 #include "core/phone/phone_hub.h"
 #include "core/phone/phone_hub_lan.h"
@@ -11,12 +11,12 @@
 #include "support/await.h"
 #include "support/fakes/fake_firewall.h"
 #include "support/loaded_page.h"
-#include "support/shown.h"
+#include "support/settings_first_frame.h"
 #include "support/temp_store.h"
-#include "ui/settings/frame/settings_write.h"
+#include "ui/kit/switch_tile.h"
+#include "ui/settings/blocks/settings_switch.h"
 #include "ui/settings/phone/phone_app_qr.h"
 #include "ui/settings/phone/phone_settings_snapshot.h"
-#include "ui/settings/phone/phone_settings_view.h"
 
 #include <QCoreApplication>
 
@@ -71,26 +71,31 @@ void BM_PhoneSettingsSnapshot(benchmark::State& run) {
 }
 BENCHMARK(BM_PhoneSettingsSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+std::unique_ptr<SettingsPage> firstFrame() {
+  return bench::settingsFirstFrame(setup().context, QStringLiteral("phone"));
+}
+
 // "Show on the desktop widget" flipped: the write (save queued, every view told)
-// and the section's refresh, laid out and drawn.
+// and the deferred refreshes of the section and of whatever else listens.
 void BM_PhoneSettingsRefreshAfterOneChange(benchmark::State& run) {
-  Setup& s = setup();
-  auto view = bench::shown<PhoneSettingsView>({760, 1800}, s.context.view, SettingsWrite(s.context.view));
-  bool on = false;
+  auto page = firstFrame();
+  ToggleSwitch* toggle = page->findChild<SettingsSwitch*>(QStringLiteral("phoneWidget"))->tile()->toggle();
   for (auto _ : run) {
-    SettingsWrite(s.context.view)([on](Settings& settings) { settings.phoneWidget = on; });
-    on = !on;
+    toggle->click();
     QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(view->grab());
   }
 }
 BENCHMARK(BM_PhoneSettingsRefreshAfterOneChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PhoneSettingsFirstFrame(benchmark::State& run) {
-  Setup& s = setup();
-  bench::timeFirstFrames(run, [&s] {
-    return bench::shown<PhoneSettingsView>({760, 1800}, s.context.view, SettingsWrite(s.context.view));
-  });
+  setup();
+  for (auto _ : run) {
+    auto page = firstFrame();
+    run.PauseTiming();
+    page.reset();
+    QCoreApplication::processEvents();
+    run.ResumeTiming();
+  }
 }
 BENCHMARK(BM_PhoneSettingsFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

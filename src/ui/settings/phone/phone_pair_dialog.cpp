@@ -125,7 +125,8 @@ void PhonePairBody::refresh() {
   setPlainText(_receiver, s.receiver);
   _receiver->setVisible(!s.receiver.isEmpty());
   const Argb receiverColor = s.receiverError ? kPhoneSettingsRed : _context.theme->colors.muted;
-  _receiver->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(receiverColor)));
+  const QString receiverStyle = QStringLiteral("color: %1;").arg(cssColor(receiverColor));
+  if (_receiver->styleSheet() != receiverStyle) _receiver->setStyleSheet(receiverStyle);
   setPlainText(_address, s.address);
   _address->setVisible(!s.address.isEmpty());
   setPlainText(_expired, s.expired);

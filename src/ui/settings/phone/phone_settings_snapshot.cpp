@@ -30,7 +30,8 @@ PhoneSettingsFacts phoneSettingsFacts(const PhoneHub* hub, const PhoneLan* lan, 
   if (lan) {
     f.lanRunning = lan->running();
     f.lanError = lan->lanError();
-    f.port = lan->port();
+    // The port actually bound while it runs (the same unless a free one was asked for).
+    f.port = lan->boundTcpPort() ? lan->boundTcpPort() : lan->port();
   }
   return f;
 }

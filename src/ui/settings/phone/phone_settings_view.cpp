@@ -99,8 +99,10 @@ QWidget* phonePadded(QWidget* content, QWidget* parent, QMargins margins = {16, 
 }
 
 void setSubtitleColor(SettingsSwitch* sw, Argb color) {
-  if (auto* sub = sw->findChild<QLabel*>(QStringLiteral("subtitle")))
-    sub->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
+  // A new style sheet restyles the label: only when the colour changes.
+  const QString style = QStringLiteral("color: %1;").arg(cssColor(color));
+  if (auto* sub = sw->findChild<QLabel*>(QStringLiteral("subtitle")); sub && sub->styleSheet() != style)
+    sub->setStyleSheet(style);
 }
 
 // The QR code on a white rounded square, 8 px of white around a 132 px code.
@@ -108,7 +110,7 @@ class PhoneQrTile final : public QWidget {
  public:
   static constexpr int kCode = 132;
   static constexpr int kPad = 8;
-  explicit PhoneQrTile(QWidget* parent) : QWidget(parent) {
+  PhoneQrTile(Argb edge, QWidget* parent) : QWidget(parent), _edge(edge) {
     setFixedSize(kCode + 2 * kPad, kCode + 2 * kPad);
     setAccessibleName(QStringLiteral("QR code of the download address"));
   }
@@ -117,13 +119,17 @@ class PhoneQrTile final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
+    // A hairline keeps the white tile apart from a light card.
+    p.setPen(QPen(qcolor(_edge), 1));
     p.setBrush(Qt::white);
-    p.drawRoundedRect(rect(), 10, 10);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QImage& code = phoneAppQrCode();
     if (!code.isNull()) p.drawImage(QRect(kPad, kPad, kCode, kCode), code);
   }
+
+ private:
+  Argb _edge;
 };
 
 // One paired phone: icon, name (from the phone: plain text), when it was last
@@ -385,7 +391,7 @@ QWidget* PhoneSettingsView::makeGetApp() {
   auto* line = new QHBoxLayout(inner);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(16);
-  line->addWidget(new PhoneQrTile(inner), 0, Qt::AlignTop);
+  line->addWidget(new PhoneQrTile(t.colors.hairline, inner), 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(6);
   auto* point = new QLabel(QStringLiteral("Point your phone's camera at this code"), inner);
