@@ -146,6 +146,8 @@ class PairedPhoneRowView final : public QWidget {
     _name = new QLabel(this);
     _name->setObjectName(QStringLiteral("phoneName"));
     _name->setFont(themeFont(t, 14.5, 600));
+    // A phone may call itself anything: a long name wraps rather than widening the section.
+    _name->setWordWrap(true);
     _seen = makeMutedLabel(t, 12.5, this);
     _seen->setObjectName(QStringLiteral("phoneSeen"));
     texts->addWidget(_name);

@@ -53,6 +53,8 @@ class PhoneSettingsGallery : public ::testing::Test {
         ViewFixture::nextTurn();
         view.resize(width, view.heightForWidth(width) > 0 ? view.heightForWidth(width) : view.sizeHint().height());
         ViewFixture::nextTurn();
+        // Nothing in it (a long phone name, say) may widen it past a narrow window.
+        EXPECT_EQ(view.width(), width) << name.toStdString();
         saveToGallery(&view, QStringLiteral("phone_section_%1_%2_%3").arg(name).arg(width).arg(tag));
       }
     });
