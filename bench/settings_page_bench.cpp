@@ -7,6 +7,7 @@
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
 #include "support/loaded_page.h"
+#include "support/settings_first_frame.h"
 #include "ui/kit/switch_tile.h"
 #include "ui/pages/reminders/reminder_editor_parts.h"
 #include "ui/settings/blocks/settings_slider.h"
@@ -34,16 +35,7 @@ bench::LoadedPage& setup() {
 }
 
 std::unique_ptr<SettingsPage> firstFrame(const std::optional<QString>& section = std::nullopt) {
-  auto page = std::make_unique<SettingsPage>(setup().context, section);
-  page->resize(1360, 852);
-  page->follow(section, true);
-  auto* probe = new FrameProbe(page.get());
-  bool drawn = false;
-  QObject::connect(probe, &FrameProbe::painted, page.get(), [&] { drawn = true; });
-  page->show();
-  probe->request();
-  while (!drawn) QCoreApplication::processEvents();
-  return page;
+  return bench::settingsFirstFrame(setup().context, section);
 }
 
 void BM_SettingsFirstFrame(benchmark::State& run) {

@@ -63,9 +63,11 @@
 #include "platform/dictation/microphone_source.h"
 #include "platform/dictation/recognition_channel.h"
 #include "platform/displays/linux_displays.h"
+#include "platform/firewall/linux_firewall.h"
 #include "platform/fullscreen/linux_fullscreen.h"
 #include "platform/hotkeys/xcb_hotkeys.h"
 #include "platform/notifications/linux_notifications.h"
+#include "platform/process/linux_process_runner.h"
 #include "platform/secrets/keyring_protector.h"
 #include "platform/session/termination_signals.h"
 #include "platform/tray/linux_tray.h"
@@ -177,6 +179,8 @@ struct Application {
   std::unique_ptr<PhoneHubLan> phoneHubLan;
   std::unique_ptr<PhoneLan> phoneLan;
   std::unique_ptr<PhoneCloud> phoneCloud;
+  LinuxProcessRunner processRunner;
+  std::unique_ptr<LinuxFirewall> firewall;
   std::unique_ptr<EmailRefresh> emailRefresh;
   std::unique_ptr<Refresher> refresher;
   std::unique_ptr<EmailMailReader> mailReader;
@@ -398,6 +402,8 @@ std::vector<StartStep> Application::steps() {
     phoneHubLan = std::make_unique<PhoneHubLan>(*phoneHub);
     phoneLan = std::make_unique<PhoneLan>(*phoneHubLan);
     services.phoneLan = phoneLan.get();
+    firewall = std::make_unique<LinuxFirewall>(processRunner, [] { return localSubnets(systemInterfaces()); });
+    services.firewall = firewall.get();
     applyPhone();
     QObject::connect(state.get(), &AppState::changed, phoneLan.get(), [this](Collections changed) {
       if (changed.testFlag(Collection::settings)) applyPhone();

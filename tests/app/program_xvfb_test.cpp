@@ -1461,4 +1461,43 @@ TEST_F(ProgramOnX, AReminderEditedInPlaceOnTheWidgetIsOnDiskDueTomorrowAfterSigt
   EXPECT_FALSE(saved.allDay);
 }
 
+// The settings' "Phone notifications" row; in that section (signed out, so
+// "Sign in with Google" stands under the first switch) "Show a sample card" and
+// the switch "Clearing one here clears it on the phone too", with the places
+// where "Clear all" appears and the switch's knob moves.
+constexpr QPoint kSettingsPhone(336, 624);
+constexpr QPoint kPhoneSampleCard(620, 333);
+constexpr QPoint kPhoneClearSwitch(1166, 283);
+constexpr QRect kPhoneClearAllPlace(725, 318, 90, 30);
+constexpr QRect kPhoneClearSwitchPlace(1141, 268, 50, 30);
+
+TEST_F(ProgramOnX, ASampleCardAndTheClearingSwitchOfThePhoneSectionAreOnDiskAfterSigterm) {
+  Settings settings;
+  settings.startInWidget = false;
+  settings.phoneSpeak = false;
+  prepare(settings, {});
+  const QRect window = startResized(kSideBarWindow);
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(clickUntilChanged(window, kSideSettings)) << "Settings never opened";
+  ASSERT_TRUE(clickUntilChanged(window, kSettingsPhone)) << "the phone section never opened";
+  shot(QStringLiteral("program_settings_phone.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kPhoneSampleCard, kPhoneClearAllPlace)) << "no sample card came";
+  ASSERT_TRUE(clickUntilChanged(window, kPhoneClearSwitch, kPhoneClearSwitchPlace)) << "the switch never moved";
+  shot(QStringLiteral("program_settings_phone_sample.png"));
+  EXPECT_EQ(stop(), 0);
+
+  const Json stored = document(QStringLiteral("settings"));
+  ASSERT_TRUE(stored.is_object()) << stored.dump();
+  EXPECT_EQ(stored.value("phoneClearOnPhone", true), false) << stored.dump();
+  const Json phone = document(QStringLiteral("phone"));
+  ASSERT_TRUE(phone.is_object()) << phone.dump();
+  ASSERT_EQ(phone["items"].size(), 1u) << phone.dump();
+  const Json& item = phone["items"][0];
+  EXPECT_EQ(item.value("title", ""), "Front Door");
+  EXPECT_EQ(item.value("imageKind", ""), "picture");
+  ASSERT_TRUE(item["image"].is_string()) << item.dump();
+  const QFileInfo picture(_dataFolder + QStringLiteral("/phone/") + QString::fromStdString(item["image"].get<std::string>()));
+  EXPECT_EQ(picture.size(), 7016) << picture.filePath().toStdString();
+}
+
 }  // namespace

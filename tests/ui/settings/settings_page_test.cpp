@@ -9,8 +9,8 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/nav_row.h"
 #include "ui/settings/account/account_view.h"
-#include "ui/settings/frame/settings_later_section.h"
 #include "ui/settings/general/general_view.h"
+#include "ui/settings/phone/phone_settings_view.h"
 #include "ui/shell/main_window_view.h"
 #include "ui/shell/section_pages.h"
 #include "ui/shell/sections.h"
@@ -102,7 +102,7 @@ TEST_F(SettingsPageTest, ARequestMovesThePageOnlyWhenItNamesAnotherSection) {
   EXPECT_EQ(layer(*page), "settingsSingle");
   EXPECT_EQ(header(*page), "Phone notifications");
   EXPECT_EQ(page->bodyId(), "phone");
-  EXPECT_TRUE(qobject_cast<SettingsLaterSection*>(page->body()));
+  EXPECT_TRUE(qobject_cast<PhoneSettingsView*>(page->body()));
 
   page->findChild<QToolButton*>(QStringLiteral("settingsBack"))->click();
   page->findChild<NavRow*>(QStringLiteral("settings-general"))->click();
