@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyleOptionFrame>
 #include <QTextBlock>
@@ -76,7 +77,6 @@ class AskBoxAnswerText final : public QTextEdit {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
     document()->setDocumentMargin(0);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this](const QSizeF& size) { setFixedHeight(static_cast<int>(std::ceil(size.height())) + 2); });
@@ -96,6 +96,15 @@ class AskBoxAnswerText final : public QTextEdit {
 // Scrolls the panel's upper part, asking only the room its content needs at its width.
 class AskBoxScroll final : public QScrollArea {
  public:
+  void setContent(QWidget* content) {
+    setWidget(content);
+    content->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A line or a card more inside: ask for the room again.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
   QSize sizeHint() const override {
     QWidget* content = widget();
     if (!content) return QScrollArea::sizeHint();
@@ -104,7 +113,18 @@ class AskBoxScroll final : public QScrollArea {
     return {content->sizeHint().width(), h};
   }
   QSize minimumSizeHint() const override { return {0, 0}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    // The content's height follows the width it wraps at.
+    if (event->size().width() != event->oldSize().width()) updateGeometry();
+  }
 };
+
+// A text size in the style sheet's own terms: the program's style sheet sets
+// sizes on fields and buttons, which a widget's font alone would not beat.
+QString askBoxFontSize(double pixels) { return QStringLiteral("font-size: %1pt;").arg(pixels * 72.0 / 96.0); }
 
 }  // namespace
 
@@ -131,7 +151,6 @@ WidgetAskBox::WidgetAskBox(const ViewContext& ctx, std::function<void()> onOpen,
   _field = field;
   _field->setObjectName(QStringLiteral("widgetAsk"));
   _field->setFrame(false);
-  _field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 4px 0; }"));
   _field->installEventFilter(this);
   connect(_field, &QLineEdit::returnPressed, this, [this] { send(); });
   row->addWidget(_field, 1);
@@ -183,7 +202,7 @@ WidgetAskBox::WidgetAskBox(const ViewContext& ctx, std::function<void()> onOpen,
   _cardSlot->setContentsMargins(0, 0, 0, 0);
   upper->addWidget(cards);
   upper->addStretch(1);
-  scroll->setWidget(content);
+  scroll->setContent(content);
   panelColumn->addWidget(scroll, 1);
 
   auto* lower = new QHBoxLayout;
@@ -230,6 +249,8 @@ void WidgetAskBox::applyFonts() {
   const Theme& t = *_ctx.theme;
   const AskBoxSnapshot& s = _snapshot;
   _field->setFont(themeFont(t, s.fieldSize, 400));
+  _field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 4px 0; %1 }")
+                            .arg(askBoxFontSize(s.fieldSize)));
   static_cast<AskBoxField*>(_field)->setHint(QStringLiteral("Ask Pindle, or tell it what to change…"),
                                              themeFont(t, s.hintSize, 400), qcolor(t.colors.muted));
   QFont question = themeFont(t, s.questionSize, 400);
@@ -237,8 +258,13 @@ void WidgetAskBox::applyFonts() {
   _question->setFont(question);
   _thinking->setFont(themeFont(t, s.answerSize, 400));
   _answer->setFont(themeFont(t, s.answerSize, 400));
-  _openButton->setFont(themeFont(t, s.buttonSize, 600));
-  _closeButton->setFont(themeFont(t, s.buttonSize, 600));
+  _answer->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; padding: 0; %1 }")
+                             .arg(askBoxFontSize(s.answerSize)));
+  const QString button = QStringLiteral("QPushButton { padding: 4px 8px; %1 }").arg(askBoxFontSize(s.buttonSize));
+  for (QPushButton* b : {_openButton, _closeButton}) {
+    b->setFont(themeFont(t, s.buttonSize, 600));
+    b->setStyleSheet(button);
+  }
 }
 
 void WidgetAskBox::rebuild() {

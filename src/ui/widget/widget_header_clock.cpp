@@ -37,9 +37,21 @@ int WidgetHeaderClock::advance(QChar c) const {
   return c.isDigit() ? digitCell() : QFontMetrics(font()).horizontalAdvance(c);
 }
 
+QFont WidgetHeaderClock::suffixFont() const {
+  QFont f = font();
+  f.setPointSizeF(f.pointSizeF() * 0.5);
+  f.setWeight(QFont::DemiBold);
+  return f;
+}
+
+QString WidgetHeaderClock::digits() const { return _text.section(QLatin1Char(' '), 0, 0); }
+
+QString WidgetHeaderClock::suffix() const { return _text.section(QLatin1Char(' '), 1); }
+
 QSize WidgetHeaderClock::sizeHint() const {
   int width = 0;
-  for (const QChar c : _text) width += advance(c);
+  for (const QChar c : digits()) width += advance(c);
+  if (!suffix().isEmpty()) width += kSuffixGap + QFontMetrics(suffixFont()).horizontalAdvance(suffix());
   const QFontMetrics fm(font());
   return {width + 1, fm.height()};
 }
@@ -53,7 +65,7 @@ void WidgetHeaderClock::paintEvent(QPaintEvent*) {
   const int cell = digitCell();
   const int baseline = (height() - fm.height()) / 2 + fm.ascent();
   int x = 0;
-  for (const QChar c : _text) {
+  for (const QChar c : digits()) {
     const int w = fm.horizontalAdvance(c);
     if (c.isDigit()) {
       // Centred in its cell.
@@ -63,6 +75,11 @@ void WidgetHeaderClock::paintEvent(QPaintEvent*) {
       p.drawText(x, baseline, QString(c));
       x += w;
     }
+  }
+  // "AM", "PM": small, on the digits' baseline.
+  if (!suffix().isEmpty()) {
+    p.setFont(suffixFont());
+    p.drawText(x + kSuffixGap, baseline, suffix());
   }
 }
 

@@ -7,7 +7,8 @@
 namespace mp {
 
 // The header's clock: every digit drawn in a cell of the widest digit's
-// width, so the time does not shift as the minutes change.
+// width, so the time does not shift as the minutes change; a 12-hour
+// clock's "AM" or "PM" follows at half the size.
 class WidgetHeaderClock final : public QWidget {
   Q_OBJECT
 
@@ -28,8 +29,14 @@ class WidgetHeaderClock final : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  // The advance of each character as drawn.
+  static constexpr int kSuffixGap = 3;
+
+  // The advance of each character of the digits as drawn.
   int advance(QChar c) const;
+  QFont suffixFont() const;
+  // "9:41" and "AM" of "9:41 AM".
+  QString digits() const;
+  QString suffix() const;
 
   QString _text;
   QColor _color;

@@ -62,22 +62,22 @@ WidgetHeader::WidgetHeader(const ViewContext& ctx, WidgetHeaderActions* actions,
   // The clock and the date: the handle that moves the window.
   auto* face = new QWidget;
   auto* faceRow = new QHBoxLayout(face);
-  faceRow->setContentsMargins(6, 0, 4, 0);
-  faceRow->setSpacing(10);
+  faceRow->setContentsMargins(4, 0, 0, 0);
+  faceRow->setSpacing(8);
   _clock = new WidgetHeaderClock;
   _clock->setObjectName(QStringLiteral("widgetClock"));
-  _clock->setFont(themeFont(t, 28, 700));
+  _clock->setFont(themeFont(t, 24, 700));
   _clock->setColor(qcolor(t.colors.text));
   faceRow->addWidget(_clock, 0, Qt::AlignVCenter);
   auto* dayColumn = new QVBoxLayout;
   dayColumn->setSpacing(0);
   _weekday = new ElidedLabel;
   _weekday->setObjectName(QStringLiteral("widgetWeekday"));
-  _weekday->setFont(themeFont(t, 13, 600));
+  _weekday->setFont(themeFont(t, 12.5, 600));
   _weekday->setColor(qcolor(t.colors.text));
   _date = new ElidedLabel;
   _date->setObjectName(QStringLiteral("widgetDate"));
-  _date->setFont(themeFont(t, 12, 400));
+  _date->setFont(themeFont(t, 11.5, 400));
   _date->setColor(qcolor(t.colors.muted));
   dayColumn->addStretch(1);
   dayColumn->addWidget(_weekday);
@@ -125,7 +125,7 @@ QToolButton* WidgetHeader::iconButton(const QString& name, const QString& icon, 
   b->setToolTip(tooltip);
   b->setAccessibleName(tooltip);
   b->setCursor(Qt::PointingHandCursor);
-  b->setStyleSheet(QStringLiteral("QToolButton { padding: 4px; }"));
+  b->setStyleSheet(QStringLiteral("QToolButton { padding: 3px; }"));
   setIcon(b, icon);
   return b;
 }
