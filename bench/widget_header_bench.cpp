@@ -13,6 +13,7 @@
 #include "ui/widget/widget_header_actions.h"
 #include "ui/widget/widget_header_snapshot.h"
 #include "ui/widget/widget_header_view.h"
+#include "ui/widget/widget_snapshot.h"
 #include "ui/widget/widget_view.h"
 
 #include <QApplication>
@@ -39,15 +40,20 @@ HeaderBenchSetup& headerSetup() {
   return s;
 }
 
+// The sections flipped, by the benchmark's argument.
+const char* const kFlippedSections[] = {"events", "todo", "notes"};
+
 void BM_WidgetSectionChoice(benchmark::State& run) {
   HeaderBenchSetup& s = headerSetup();
+  const QString section = QString::fromLatin1(kFlippedSections[run.range(0)]);
+  run.SetLabel(section.toStdString());
   auto view = bench::shown<WidgetView>({320, 460}, s.loaded.context.view);
   // Where the time goes: the settings update (store, notify, re-plan), then the card's refresh.
   double choice = 0;
   double refresh = 0;
   QElapsedTimer clock;
   for (auto _ : run) {
-    s.loaded.presenter.answer(QStringLiteral("events"));
+    s.loaded.presenter.answer(section);
     s.loaded.presenter.dismiss();
     clock.start();
     view->headerActions()->openSections({200, 40});
@@ -59,10 +65,19 @@ void BM_WidgetSectionChoice(benchmark::State& run) {
   const double n = static_cast<double>(run.iterations());
   run.counters["choice_ms"] = choice / n;
   run.counters["refresh_ms"] = refresh / n;
-  s.loaded.state->updateSettings([](Settings& st) { st.widgetShowEvents = true; });
+  // Back as it was: an even number of choices leaves it so, an odd one does not.
+  if (run.iterations() % 2 == 1)
+    s.loaded.state->updateSettings([&section](Settings& st) { flipWidgetSection(st, section); });
   QCoreApplication::processEvents();
 }
-BENCHMARK(BM_WidgetSectionChoice)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WidgetSectionChoice)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The card's snapshot alone, as a refresh computes it.
+void BM_WidgetSnapshotForChoice(benchmark::State& run) {
+  HeaderBenchSetup& s = headerSetup();
+  for (auto _ : run) benchmark::DoNotOptimize(widgetSnapshot(*s.loaded.state, {}, {}, s.time.now()));
+}
+BENCHMARK(BM_WidgetSnapshotForChoice)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WidgetHeaderMinuteTick(benchmark::State& run) {
   HeaderBenchSetup& s = headerSetup();
