@@ -897,11 +897,11 @@ TEST_F(ProgramOnX, ANewMedicationWithTwoTimesIsTwoDoseRemindersOfOneGroup) {
 // The widget's card at the screen's top right, and in it (from its top left)
 // the circles of the "Today" section's first two rows and the undo bar's "Undo".
 const QRect kWidgetCard(1280 - 320 - 16, 16, 320, 460);
-constexpr QPoint kWidgetFirstCircle(18, 109);
-constexpr QPoint kWidgetSecondCircle(18, 157);
+constexpr QPoint kWidgetFirstCircle(18, 124);
+constexpr QPoint kWidgetSecondCircle(18, 172);
 constexpr QPoint kWidgetUndo(279, 433);
 // The second row's title, and the undo bar's empty middle (light on the dark card).
-constexpr QRect kWidgetSecondTitle(35, 150, 80, 15);
+constexpr QRect kWidgetSecondTitle(35, 165, 80, 15);
 constexpr QRect kWidgetUndoBarMiddle(215, 424, 30, 18);
 
 // How many pixels of the card's `box` (from its top left) are light.
