@@ -44,10 +44,9 @@ class WidgetHeaderActions final : public QObject {
   // The add button: closes an open panel, or opens the add menu under `button`.
   void plus(QWidget* button);
 
-  // Carries out one options-menu choice as if chosen at `globalPos`.
-  QCoro::Task<> choose(QString choice, QPoint globalPos);
-
  private:
+  // Carries out one options-menu choice made at `globalPos`.
+  QCoro::Task<> choose(QString choice, QPoint globalPos);
   QCoro::Task<> runOptions(QPoint globalPos);
   QCoro::Task<> runSections(QPoint globalPos);
   QCoro::Task<> runPlus(QPointer<QWidget> button);
