@@ -9,6 +9,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/pages/assistant/pindle_actions_view.h"
 #include "ui/widget/ask_box_view.h"
+#include "ui/widget/widget_header_actions.h"
 #include "ui/widget/widget_view.h"
 
 #include <QFrame>
@@ -74,6 +75,20 @@ TEST_F(WidgetAskBoxTest, ShowsOnlyWhileOnAndConnected) {
   chat.reset();
   settle();
   EXPECT_FALSE(box()->isVisible());
+}
+
+TEST_F(WidgetAskBoxTest, TheSectionsMenuHidesAndShowsTheBox) {
+  fx.presenter.answer(QStringLiteral("ask"));
+  fx.presenter.dismiss();
+  view->headerActions()->openSections({100, 40});
+  settle();
+  EXPECT_FALSE(fx.settings().widgetAskAi);
+  EXPECT_FALSE(box()->isVisible());
+  fx.presenter.answer(QStringLiteral("ask"));
+  fx.presenter.dismiss();
+  view->headerActions()->openSections({100, 40});
+  settle();
+  EXPECT_TRUE(box()->isVisible());
 }
 
 TEST_F(WidgetAskBoxTest, EnterSendsAndAPendingReplyShowsThinkingAndTheSpinner) {
