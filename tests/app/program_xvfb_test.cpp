@@ -903,11 +903,11 @@ TEST_F(ProgramOnX, ANewMedicationWithTwoTimesIsTwoDoseRemindersOfOneGroup) {
 // The widget's card at the screen's top right, and in it (from its top left)
 // the circles of the "Today" section's first two rows and the undo bar's "Undo".
 const QRect kWidgetCard(1280 - 320 - 16, 16, 320, 460);
-constexpr QPoint kWidgetFirstCircle(18, 109);
-constexpr QPoint kWidgetSecondCircle(18, 157);
+constexpr QPoint kWidgetFirstCircle(18, 124);
+constexpr QPoint kWidgetSecondCircle(18, 172);
 constexpr QPoint kWidgetUndo(279, 433);
 // The second row's title, and the undo bar's empty middle (light on the dark card).
-constexpr QRect kWidgetSecondTitle(35, 150, 80, 15);
+constexpr QRect kWidgetSecondTitle(35, 165, 80, 15);
 constexpr QRect kWidgetUndoBarMiddle(215, 424, 30, 18);
 
 // How many pixels of the card's `box` (from its top left) are light.
@@ -1498,6 +1498,100 @@ TEST_F(ProgramOnX, ASampleCardAndTheClearingSwitchOfThePhoneSectionAreOnDiskAfte
   ASSERT_TRUE(item["image"].is_string()) << item.dump();
   const QFileInfo picture(_dataFolder + QStringLiteral("/phone/") + QString::fromStdString(item["image"].get<std::string>()));
   EXPECT_EQ(picture.size(), 7016) << picture.filePath().toStdString();
+}
+
+// The widget's header at 320 wide: the add and options buttons and a point on
+// the clock (the handle), from the card's top left.
+constexpr QPoint kWidgetAdd(237, 22);
+constexpr QPoint kWidgetOptions(295, 22);
+constexpr QPoint kWidgetHandle(40, 22);
+
+TEST_F(ProgramOnX, TheWidgetsAddButtonAddsAToDoAndItsHandleMovesTheWindowUntilLocked) {
+  Settings settings;
+  settings.startInWidget = true;
+  prepare(settings, {});
+  start();
+  const QRect card(1280 - 320 - 16, 16, 320, 460);
+  ASSERT_TRUE(settlesAt(card));
+  shotOnce(QStringLiteral("program_widget_header_0.png"),
+           [&](const QImage& image) { return image.pixelColor(card.center()) != image.pixelColor(400, 400); });
+
+  // The add button's menu, its first entry "To-do / reminder": the panel opens under the header.
+  ASSERT_TRUE(clickUntilChanged(card, kWidgetAdd, {}, 300)) << "the add menu did not open";
+  const QRect below(0, 50, 320, 120);
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "60", "Down", "Return"});
+  const QImage before = shot(QStringLiteral("program_widget_header_1.png")).copy(below.translated(card.topLeft()));
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Call Ann tomorrow 9am"});
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage now = shot(QStringLiteral("program_widget_header_2_typed.png"));
+        return !now.isNull() && now.copy(below.translated(card.topLeft())) != before;
+      },
+      XvfbSession::kDeadlineMs))
+      << "the typing showed nowhere";
+  const QImage typed = shot(QStringLiteral("program_widget_header_2_typed.png")).copy(below.translated(card.topLeft()));
+  _x.run(QStringLiteral("xdotool"), {"key", "Return"});
+  // The panel closes: what it showed goes.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage now = shot(QStringLiteral("program_widget_header_3_added.png"));
+        return !now.isNull() && now.copy(below.translated(card.topLeft())) != typed;
+      },
+      XvfbSession::kDeadlineMs));
+
+  // Dragging the handle moves the window.
+  auto drag = [&](QPoint from, QPoint by) {
+    const QPoint at = from + geometry().topLeft();
+    _x.run(QStringLiteral("xdotool"),
+           {"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1", "sleep", "0.2",
+            "mousemove_relative", "--", QString::number(by.x() / 2), QString::number(by.y() / 2), "sleep", "0.2",
+            "mousemove_relative", "--", QString::number(by.x() / 2), QString::number(by.y() / 2), "sleep", "0.2",
+            "mouseup", "1"});
+  };
+  const QPoint first = geometry().topLeft();
+  drag(kWidgetHandle, {-200, 120});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return geometry().topLeft() != first; }, XvfbSession::kDeadlineMs))
+      << "the handle did not move the window";
+  // Settled: the same place on several reads in a row.
+  QPoint last;
+  int same = 0;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QPoint now = geometry().topLeft();
+        same = now == last ? same + 1 : 0;
+        last = now;
+        return same >= 5;
+      },
+      XvfbSession::kDeadlineMs));
+  const QRect moved = geometry();
+  shot(QStringLiteral("program_widget_header_4_moved.png"));
+
+  // Options → "Lock position & size", the fourteenth entry.
+  ASSERT_TRUE(clickUntilChanged(moved, kWidgetOptions, {}, 300)) << "the options menu did not open";
+  QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
+  for (int i = 0; i < 14; ++i) keys << QStringLiteral("Down");
+  keys << QStringLiteral("Return");
+  _x.run(QStringLiteral("xdotool"), keys);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const Json s = document(QStringLiteral("settings"));
+        return s.is_object() && s.value("widgetLocked", false);
+      },
+      XvfbSession::kDeadlineMs))
+      << "the lock was not stored";
+  drag(kWidgetHandle, {-200, 120});
+  EXPECT_FALSE(QTest::qWaitFor([&] { return geometry().topLeft() != moved.topLeft(); }, 3000))
+      << "a locked widget moved";
+  shot(QStringLiteral("program_widget_header_5_locked.png"));
+
+  EXPECT_EQ(stop(), 0);
+  const Json reminders = document(QStringLiteral("reminders"));
+  ASSERT_TRUE(reminders.is_array()) << reminders.dump();
+  ASSERT_EQ(reminders.size(), 1u) << reminders.dump();
+  const Reminder saved = Reminder::fromJson(reminders[0]);
+  EXPECT_TRUE(saved.title.startsWith(QStringLiteral("Call Ann"))) << saved.title.toStdString();
+  ASSERT_TRUE(saved.due.has_value());
+  EXPECT_EQ(saved.due->local(), QDateTime(QDate::currentDate().addDays(1), QTime(9, 0), Qt::LocalTime));
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ QCoro::Task<std::optional<QString>> QtPresenter::popupMenu(QWidget* anchor, QPoi
   menu->setAttribute(Qt::WA_TranslucentBackground);
   for (const MenuEntry& e : entries) {
     if (e.separatorBefore) menu->addSeparator();
-    QAction* action = menu->addAction(e.label);
+    // A label's "&" is text ("Lock position & size"), not a shortcut mark.
+    QAction* action = menu->addAction(QString(e.label).replace(QLatin1Char('&'), QStringLiteral("&&")));
     action->setObjectName(e.key);
     action->setData(e.key);
     action->setEnabled(e.enabled);

@@ -6,22 +6,22 @@
 #include "core/state/app_state.h"
 #include "core/time/clock.h"
 #include "ui/kit/alert_card.h"
-#include "ui/kit/drag_to_move.h"
-#include "ui/kit/elided_label.h"
 #include "ui/kit/section_label.h"
 #include "ui/kit/see_through_scroll.h"
 #include "ui/phone/phone_sections.h"
 #include "ui/theme/theme_style.h"
 #include "ui/widget/add_panel.h"
+#include "ui/widget/ask_box_view.h"
 #include "ui/widget/email_widget_section.h"
 #include "ui/widget/widget_actions.h"
+#include "ui/widget/widget_header_actions.h"
+#include "ui/widget/widget_header_view.h"
 #include "ui/widget/widget_placed_sections.h"
 #include "ui/widget/widget_section_view.h"
 #include "ui/widget/widget_undo_bar.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -47,15 +47,17 @@ WidgetView::WidgetView(const ViewContext& ctx, QWidget* parent)
   column->setContentsMargins(10, 8, 10, 10);
   column->setSpacing(4);
 
-  // The day, and the handle that moves the window.
-  _day = new ElidedLabel;
-  _day->setObjectName(QStringLiteral("widgetDay"));
-  _day->setFont(themeFont(t, 13, 600));
-  _day->setColor(qcolor(t.colors.text));
-  auto* handle = new DragToMove(_day);
-  handle->setObjectName(QStringLiteral("widgetHandle"));
-  handle->setContentsMargins(6, 4, 6, 4);
-  column->addWidget(handle);
+  _headerActions = new WidgetHeaderActions(ctx, this,
+                                           {.addOpen = [this] { return _view.addKind.has_value(); },
+                                            .closeAdd = [this] { closeAdd(); },
+                                            .openAdd = [this](AddKind kind) {
+                                              _view.addKind = kind;
+                                              refreshAddPanel();
+                                            }});
+  _header = new WidgetHeader(ctx, _headerActions);
+  column->addWidget(_header);
+  _askBox = new WidgetAskBox(ctx, [this] { enterApp(QStringLiteral("assistant")); });
+  column->addWidget(_askBox);
 
   auto* alerts = new QWidget;
   _alertColumn = new QVBoxLayout(alerts);
@@ -149,6 +151,7 @@ void WidgetView::refreshAddPanel() {
     _addPanel = nullptr;
   }
   _addSlot->parentWidget()->setVisible(kind.has_value());
+  _header->setAddOpen(kind.has_value());
   if (!kind || _addPanel) return;
   const QString more = addPanelSnapshot(*kind).moreRequest;
   _addPanel = new AddPanel(_ctx, *kind,
@@ -168,6 +171,11 @@ bool WidgetView::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return ReactiveView::eventFilter(watched, event);
+}
+
+void WidgetView::contextMenuEvent(QContextMenuEvent* event) {
+  _headerActions->openOptions(event->globalPos());
+  event->accept();
 }
 
 void WidgetView::refreshAlerts() {
@@ -197,8 +205,8 @@ void WidgetView::refresh() {
       .phone = _ctx.services.phoneHub,
   };
   _snapshot = widgetSnapshot(*_ctx.state, _view, around, now());
-  const QDate today = _snapshot.now.date();
-  _day->setText(QLocale().toString(today, QStringLiteral("dddd · d MMMM")));
+  _header->setSnapshot(widgetHeaderSnapshot(*_ctx.state, _view.addKind.has_value(), _snapshot.now));
+  _askBox->refresh(_snapshot.fontScale);
 
   refreshAlerts();
   refreshAddPanel();

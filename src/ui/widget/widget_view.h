@@ -17,9 +17,11 @@ namespace mp {
 
 class AlertCard;
 class DismissAllAlerts;
-class ElidedLabel;
 class EmptyHint;
 class WidgetActions;
+class WidgetAskBox;
+class WidgetHeader;
+class WidgetHeaderActions;
 class WidgetSectionView;
 class WidgetUndoBar;
 
@@ -41,6 +43,9 @@ class WidgetView final : public ReactiveView {
   WidgetSectionView* sectionView(const QString& key) const;
   QScrollArea* agenda() const { return _scroll; }
   WidgetActions* actions() const { return _actions; }
+  WidgetHeader* header() const { return _header; }
+  WidgetHeaderActions* headerActions() const { return _headerActions; }
+  WidgetAskBox* askBox() const { return _askBox; }
   WidgetUndoBar* undoBar() const { return _undoBar; }
   // The open add panel, or null.
   AddPanel* addPanel() const { return _addPanel; }
@@ -54,6 +59,8 @@ class WidgetView final : public ReactiveView {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A right-click that no row or card claimed: the options menu.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // Rows are built this many at a time, as the agenda scrolls near the ones not built yet.
@@ -73,7 +80,9 @@ class WidgetView final : public ReactiveView {
   ViewContext _ctx;
   WidgetViewState _view;
   WidgetSnapshot _snapshot;
-  ElidedLabel* _day;
+  WidgetHeaderActions* _headerActions;
+  WidgetHeader* _header;
+  WidgetAskBox* _askBox;
   QVBoxLayout* _alertColumn;
   DismissAllAlerts* _dismissAll;
   QPointer<AlertCard> _alertCard;

@@ -65,7 +65,14 @@ QVariant ScriptedPresenter::next(const QString& question) {
   return v;
 }
 
+QCoro::Task<std::optional<QString>> ScriptedPresenter::menuAt(QWidget* owner, QPoint globalPos,
+                                                              QList<MenuEntry> entries) {
+  menuPoints.append(globalPos);
+  return menu(owner, std::move(entries));
+}
+
 QCoro::Task<std::optional<QString>> ScriptedPresenter::menu(QWidget*, QList<MenuEntry> entries) {
+  lastMenu = entries;
   QStringList keys;
   for (const MenuEntry& e : entries) keys << e.key;
   co_return optionalOf<QString>(next(QStringLiteral("menu: ") + keys.join(QStringLiteral(", "))));

@@ -36,6 +36,12 @@ class ScriptedPresenter final : public Presenter {
   std::function<void(QDialog*)> onDialog;
 
   QCoro::Task<std::optional<QString>> menu(QWidget*, QList<MenuEntry> entries) override;
+  // Answered as menu(); the screen position of each is kept in menuPoints.
+  QCoro::Task<std::optional<QString>> menuAt(QWidget* owner, QPoint globalPos, QList<MenuEntry> entries) override;
+  // Where each menu opened at a screen position was asked, in order.
+  QList<QPoint> menuPoints;
+  // The entries of the last menu asked.
+  QList<MenuEntry> lastMenu;
   QCoro::Task<bool> confirm(QWidget*, ConfirmRequest request) override;
   QCoro::Task<std::optional<QString>> prompt(QWidget*, PromptRequest request) override;
   QCoro::Task<std::optional<QDate>> pickDate(QWidget*, QDate initial, DateBounds bounds) override;
