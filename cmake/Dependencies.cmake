@@ -13,6 +13,7 @@ pkg_check_modules(GMIME REQUIRED IMPORTED_TARGET gmime-3.0)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(XCB_RANDR REQUIRED IMPORTED_TARGET xcb-randr)
+pkg_check_modules(XCB_DPMS REQUIRED IMPORTED_TARGET xcb-dpms)
 # Debian's pocketsphinx.pc names /usr/include/sphinxbase, which does not exist:
 # an imported target refuses it, so the folders that exist are kept by hand.
 pkg_check_modules(POCKETSPHINX REQUIRED pocketsphinx)

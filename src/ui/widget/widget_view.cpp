@@ -11,6 +11,7 @@
 #include "ui/kit/section_label.h"
 #include "ui/kit/see_through_scroll.h"
 #include "ui/phone/phone_sections.h"
+#include "ui/power/power_countdown.h"
 #include "ui/theme/theme_style.h"
 #include "ui/widget/add_panel.h"
 #include "ui/widget/email_widget_section.h"
@@ -56,6 +57,7 @@ WidgetView::WidgetView(const ViewContext& ctx, QWidget* parent)
   handle->setObjectName(QStringLiteral("widgetHandle"));
   handle->setContentsMargins(6, 4, 6, 4);
   column->addWidget(handle);
+  column->addWidget(new PowerCountdown(t, ctx.services.powerTimer));
 
   auto* alerts = new QWidget;
   _alertColumn = new QVBoxLayout(alerts);

@@ -5,6 +5,7 @@
 #include "ui/settings/frame/settings_later_section.h"
 #include "ui/settings/frame/settings_sections.h"
 #include "ui/settings/general/general_view.h"
+#include "ui/settings/power/power_settings_view.h"
 #include "ui/settings/profiles/profiles_view.h"
 
 #include <utility>
@@ -17,6 +18,7 @@ QWidget* account(const SettingsSectionContext& c) { return new AccountView(c.pag
 QWidget* general(const SettingsSectionContext& c) { return new GeneralView(c.page.view, c.write); }
 QWidget* alerts(const SettingsSectionContext& c) { return new AlertsView(c.page.view, c.write); }
 QWidget* profiles(const SettingsSectionContext& c) { return new ProfilesView(c.page.view); }
+QWidget* power(const SettingsSectionContext& c) { return new PowerSettingsView(c.page, c.write); }
 
 // One row per section whose body exists; the others show a placeholder.
 constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
@@ -24,6 +26,7 @@ constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
     {"general", general},
     {"alerts", alerts},
     {"profiles", profiles},
+    {"power", power},
 };
 
 }  // namespace
