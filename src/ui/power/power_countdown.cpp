@@ -29,10 +29,7 @@ PowerCountdown::PowerCountdown(const Theme& theme, PowerTimer* timer, QMargins o
   _text = new QLabel(this);
   _text->setObjectName(QStringLiteral("powerCountdownText"));
   _text->setTextFormat(Qt::PlainText);
-  QFont font = _text->font();
-  font.setPointSizeF(theme.text.bodySmall.size);
-  font.setWeight(QFont::DemiBold);
-  _text->setFont(font);
+  _text->setFont(themeFont(theme, theme.text.bodySmall.size, 600));
   _cancel = new QPushButton(QStringLiteral("Cancel"), this);
   _cancel->setObjectName(QStringLiteral("powerCountdownCancel"));
   _cancel->setProperty("kind", QStringLiteral("text"));

@@ -11,6 +11,7 @@
 #include "core/power/power_timer_service.h"
 #include "core/settings/settings.h"
 #include "core/state/app_state.h"
+#include "support/await.h"
 #include "support/fakes/fake_openers.h"
 #include "support/fakes/fake_power.h"
 #include "support/gallery.h"
@@ -225,19 +226,22 @@ TEST_F(PowerTimerGallery, DialogCountdownAndSection) {
     QCoreApplication::processEvents();
     test::saveToGallery(&strip, "power_countdown_red_" + palette);
 
-    SettingsWrite(current)([](Settings& s) { s.powerDaily = true; });
+    const SettingsWrite write(current);
+    write([](Settings& s) { s.powerDaily = true; });
     test::FakeOpeners openers;
-    PowerSettingsView section(PageContext{.view = current, .openers = &openers}, SettingsWrite(current));
+    PowerSettingsView section(PageContext{.view = current, .openers = &openers}, write);
     section.setAutoFillBackground(true);
     for (int width : {380, 640}) {
       section.resize(width, 700);
       section.show();
       v.nextTurn();
-      section.resize(width, section.sizeHint().height());
+      // As the settings page's scroll area gives it: the height its width needs.
+      const int height = section.hasHeightForWidth() ? section.heightForWidth(width) : section.sizeHint().height();
+      section.resize(width, std::max(height, section.sizeHint().height()));
       v.nextTurn();
       test::saveToGallery(&section, QStringLiteral("power_settings_%1_%2").arg(width).arg(palette));
     }
-    SettingsWrite(current)([](Settings& s) { s.powerDaily = false; });
+    write([](Settings& s) { s.powerDaily = false; });
     service.cancel(true);
   });
 }
