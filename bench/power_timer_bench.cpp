@@ -2,7 +2,8 @@
 // well-used data folder of the load benchmark (10,000 reminders, 5,000 notes,
 // 2,000 events, 30,000 history entries), the desktop widget (320 × 460) and
 // the main window (1360 × 852) open: the tick's notification and the redrawn
-// countdowns it leads to.
+// countdowns it leads to. The state's own minute tick, which refreshes the
+// pages whatever the power timer does, runs off the clock.
 #include "core/power/power_timer_service.h"
 #include "core/state/app_state.h"
 #include "support/fake_time.h"
@@ -41,6 +42,9 @@ struct PowerBenchSetup {
     loaded.context.view.services.powerTimer = &timer;
     widget = bench::shown<WidgetView>(QSize(320, 460), loaded.context.view);
     window = bench::shown<MainWindow>(QSize(1360, 852), loaded.context.view, MainWindowPorts{shell, openers});
+    // Off the state's minute ticks, which come on the whole minute.
+    time.advance(seconds(10));
+    QCoreApplication::processEvents();
     // Far enough ahead that the staircase never fires during the run.
     timer.schedule(PowerAction::shutdown, time.now() + hours(24 * 365));
     QCoreApplication::processEvents();
@@ -51,13 +55,21 @@ void BM_PowerTimerTick(benchmark::State& run) {
   static PowerBenchSetup s;
   const QList<PowerCountdown*> strips =
       s.widget->findChildren<PowerCountdown*>() + s.window->findChildren<PowerCountdown*>();
+  constexpr Duration kJustBefore = milliseconds(1);
   for (auto _ : run) {
-    s.time.advance(PowerTimerService::kTickEvery);
-    // The queued refreshes and the repaints they ask for.
-    QCoreApplication::processEvents();
+    // Off the clock: the rest of the 30 seconds, with the state's own minute
+    // tick and the refreshes of the pages it leads to.
+    run.PauseTiming();
+    s.time.advance(PowerTimerService::kTickEvery - kJustBefore);
+    // The refreshes those ask for come over several turns of the loop.
+    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+    run.ResumeTiming();
+    s.time.advance(kJustBefore);
+    // The queued refreshes of the countdowns, then the repaints they ask for.
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
   }
   run.counters["countdowns"] = static_cast<double>(strips.size());
 }
-BENCHMARK(BM_PowerTimerTick)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PowerTimerTick)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200);
 
 }  // namespace

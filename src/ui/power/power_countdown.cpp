@@ -6,7 +6,6 @@
 #include "ui/theme/material_icon.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
@@ -23,19 +22,13 @@ PowerCountdown::PowerCountdown(const Theme& theme, PowerTimer* timer, QMargins o
   setObjectName(QStringLiteral("powerCountdown"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(QMargins(12, 4, 4, 4) + outer);
+  _font = themeFont(theme, theme.text.bodySmall.size, 600);
   row->setSpacing(8);
-  _icon = new QLabel(this);
-  _icon->setFixedSize(kCountdownIconSize, kCountdownIconSize);
-  _text = new QLabel(this);
-  _text->setObjectName(QStringLiteral("powerCountdownText"));
-  _text->setTextFormat(Qt::PlainText);
-  _text->setFont(themeFont(theme, theme.text.bodySmall.size, 600));
   _cancel = new QPushButton(QStringLiteral("Cancel"), this);
   _cancel->setObjectName(QStringLiteral("powerCountdownCancel"));
   _cancel->setProperty("kind", QStringLiteral("text"));
   _cancel->setCursor(Qt::PointingHandCursor);
-  row->addWidget(_icon);
-  row->addWidget(_text, 1);
+  row->addStretch(1);
   row->addWidget(_cancel);
   if (_timer) {
     // Queued: the timer may notify from inside this strip's own "Cancel".
@@ -46,26 +39,34 @@ PowerCountdown::PowerCountdown(const Theme& theme, PowerTimer* timer, QMargins o
 }
 
 void PowerCountdown::refresh() {
-  _shown = _timer ? powerCountdownSnapshot(*_timer, now()) : PowerCountdownSnapshot{};
+  PowerCountdownSnapshot next = _timer ? powerCountdownSnapshot(*_timer, now()) : PowerCountdownSnapshot{};
+  const bool same = next.visible == _shown.visible && next.text == _shown.text && next.urgent == _shown.urgent &&
+                    next.icon == _shown.icon;
+  _shown = std::move(next);
+  if (same && _painted) return;
+  _painted = true;
   setVisible(_shown.visible);
-  if (!_shown.visible) return;
-  const QColor color = _shown.urgent ? QColor::fromRgba(kPowerCountdownRed) : qcolor(_theme.colors.primary);
-  _icon->setPixmap(materialIcon(_shown.icon, color, kCountdownIconSize).pixmap(kCountdownIconSize, kCountdownIconSize));
-  _text->setText(_shown.text);
-  QPalette palette = _text->palette();
-  palette.setColor(QPalette::WindowText, qcolor(_theme.colors.text));
-  _text->setPalette(palette);
+  setAccessibleName(_shown.text);
   update();
 }
 
 void PowerCountdown::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  QColor tint = _shown.urgent ? QColor::fromRgba(kPowerCountdownRed) : qcolor(_theme.colors.primary);
+  const QColor color = _shown.urgent ? QColor::fromRgba(kPowerCountdownRed) : qcolor(_theme.colors.primary);
+  QColor tint = color;
   tint.setAlphaF(kCountdownTint);
+  const QRect strip = rect().marginsRemoved(_outer);
   painter.setPen(Qt::NoPen);
   painter.setBrush(tint);
-  painter.drawRoundedRect(QRectF(rect().marginsRemoved(_outer)), kCountdownRadius, kCountdownRadius);
+  painter.drawRoundedRect(QRectF(strip), kCountdownRadius, kCountdownRadius);
+  const QRect icon(strip.left() + 12, strip.center().y() - kCountdownIconSize / 2, kCountdownIconSize, kCountdownIconSize);
+  drawMaterialIcon(painter, QRectF(icon), _shown.icon, color);
+  painter.setFont(_font);
+  painter.setPen(qcolor(_theme.colors.text));
+  const QRect text(icon.right() + 9, strip.top(), _cancel->geometry().left() - icon.right() - 17, strip.height());
+  painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(_font).elidedText(_shown.text, Qt::ElideRight, text.width()));
 }
 
 }  // namespace mp

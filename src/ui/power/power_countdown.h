@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
 
 namespace mp {
@@ -15,7 +14,8 @@ class PowerTimer;
 // The pending power timer as a strip: the action's icon, "Shut down in 1h 5m"
 // and "Cancel". Takes no space while nothing is pending. Redrawn at each
 // notification of the timer (every 30 seconds while one is pending), never by
-// a clock of its own; red under 5 minutes left.
+// a clock of its own; red under 5 minutes left. The icon and text are painted,
+// so a new time left repaints the strip alone and lays out nothing around it.
 class PowerCountdown : public QWidget {
   Q_OBJECT
 
@@ -35,9 +35,10 @@ class PowerCountdown : public QWidget {
   PowerTimer* _timer;
   QMargins _outer;
   PowerCountdownSnapshot _shown;
-  QLabel* _icon;
-  QLabel* _text;
+  QFont _font;
   QPushButton* _cancel;
+  // Drawn once: later notifications that change nothing repaint nothing.
+  bool _painted = false;
 };
 
 }  // namespace mp
