@@ -1153,8 +1153,8 @@ TEST_F(ProgramOnX, ANewNoteWithATickedItemIsKeptAndOneClosedUntouchedIsNot) {
 }
 
 // The power timer dialog (at its first size, "After a while"), from its top left.
-constexpr QPoint kPowerDialogLock(176, 102);
-constexpr QPoint kPowerDialogOwnMinutes(134, 255);
+constexpr QPoint kPowerDialogLock(60, 108);
+constexpr QPoint kPowerDialogOwnMinutes(133, 231);
 // "Start timer", from the dialog's bottom right.
 constexpr QPoint kPowerDialogStartFromBottomRight(90, 35);
 
