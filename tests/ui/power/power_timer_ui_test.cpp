@@ -19,6 +19,7 @@
 #include "support/view_fixture.h"
 #include "ui/pages/devices/remote_schedule_snapshot.h"
 #include "ui/settings/frame/settings_write.h"
+#include "ui/widget/widget_view.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -242,6 +243,14 @@ TEST_F(PowerTimerGallery, DialogCountdownAndSection) {
       test::saveToGallery(&section, QStringLiteral("power_settings_%1_%2").arg(width).arg(palette));
     }
     write([](Settings& s) { s.powerDaily = false; });
+
+    // The desktop widget shows the same strip under its header.
+    service.schedule(PowerAction::shutdown, v.f.time.now() + seconds(3900));
+    WidgetView widget(current);
+    widget.resize(320, 460);
+    widget.show();
+    for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
+    test::saveToGallery(&widget, "power_countdown_widget_" + palette);
     service.cancel(true);
   });
 }
