@@ -15,6 +15,7 @@ pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(XCB_RANDR REQUIRED IMPORTED_TARGET xcb-randr)
 # QR codes of the phone settings.
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
+pkg_check_modules(XCB_DPMS REQUIRED IMPORTED_TARGET xcb-dpms)
 # Debian's pocketsphinx.pc names /usr/include/sphinxbase, which does not exist:
 # an imported target refuses it, so the folders that exist are kept by hand.
 pkg_check_modules(POCKETSPHINX REQUIRED pocketsphinx)

@@ -33,6 +33,7 @@
 #include "core/phone/phone_hub.h"
 #include "core/phone/phone_hub_lan.h"
 #include "core/phone/phone_item_actions.h"
+#include "core/power/power_timer_service.h"
 #include "core/refresh/email_refresh.h"
 #include "core/refresh/refresher.h"
 #include "core/remote/desktop_commands.h"
@@ -68,6 +69,7 @@
 #include "platform/hotkeys/xcb_hotkeys.h"
 #include "platform/notifications/linux_notifications.h"
 #include "platform/process/linux_process_runner.h"
+#include "platform/power/linux_power.h"
 #include "platform/secrets/keyring_protector.h"
 #include "platform/session/termination_signals.h"
 #include "platform/tray/linux_tray.h"
@@ -82,6 +84,7 @@
 #include "ui/theme/icon_font.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
@@ -174,6 +177,8 @@ struct Application {
   std::shared_ptr<Store> syncStore;
   std::unique_ptr<SyncService> syncService;
   std::unique_ptr<RemoteControl> remote;
+  std::unique_ptr<LinuxPower> power;
+  std::unique_ptr<PowerTimerService> powerTimer;
   std::unique_ptr<SyncServiceRefresh> syncRefresh;
   std::unique_ptr<PhoneHub> phoneHub;
   std::unique_ptr<PhoneHubLan> phoneHubLan;
@@ -224,6 +229,18 @@ void Application::applyPhone() {
                          .start = [lan] { lan->start(); },
                          .stop = [lan] { lan->stop(); },
                      });
+}
+
+// The other devices learn of a new, moved or cancelled timer; the countdown's
+// 30-second notifications change neither and are not announced.
+void announcePowerTimerChanges(PowerTimer& timer, RemoteControl& remote) {
+  QObject::connect(&timer, &PowerTimer::changed, &remote,
+                   [&timer, &remote, announced = std::pair{timer.pendingAt(), timer.action()}]() mutable {
+                     const std::pair current{timer.pendingAt(), timer.action()};
+                     if (current == announced) return;
+                     announced = current;
+                     spawn(remote.hello(), QStringLiteral("remote: announcing"));
+                   });
 }
 
 ReadOutGate gateOver(AppState& state, FullScreenTest& fullScreen) {
@@ -464,15 +481,21 @@ std::vector<StartStep> Application::steps() {
 
   list.push_back(step("mail checks", now([this] { services.email->start(); })));
 
-  // Waits for the power timer: PowerTimer::start with the state.
-  list.push_back(step("power timer", waits()));
+  list.push_back(step("power timer", now([this] {
+    // The one place the system bus is named: logind is reached only from here.
+    power = std::make_unique<LinuxPower>(QDBusConnection::systemBus());
+    powerTimer = std::make_unique<PowerTimerService>(*power, &speaker);
+    powerTimer->start(*state);
+    services.powerTimer = powerTimer.get();
+  })));
   list.push_back(step("remote control", now([this] {
     if (!syncService) return;
     remote = std::make_unique<RemoteControl>(*syncService, *state, http, *syncStore);
-    // No power timer yet: messages and "cancel" only; the power actions join with it.
-    serveOnDesktop(*remote, *state, nullptr);
+    // Without a power timer: messages and "cancel" only.
+    serveOnDesktop(*remote, *state, powerTimer.get());
     services.remote = remote.get();
     remote->start();
+    if (powerTimer) announcePowerTimerChanges(*powerTimer, *remote);
   })));
 
   list.push_back(step("habits", now([this] {

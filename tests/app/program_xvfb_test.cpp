@@ -14,6 +14,9 @@
 #include "core/shopping/shop_item.h"
 #include "support/fakes/fake_ai_provider.h"
 #include "support/account_server.h"
+}
+
+#include "support/logind_mock.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_phone.h"
 #include "support/xvfb_session.h"
@@ -1157,6 +1160,7 @@ TEST_F(ProgramOnX, ANewNoteWithATickedItemIsKeptAndOneClosedUntouchedIsNot) {
   EXPECT_TRUE(saved.checklist[0].done);
 }
 
+<<<<<<< HEAD
 
 // The Shopping page at the main window's first size: the rail's entry, the add
 // box, the circle of the second row and the trolley's Clear ticked.
@@ -1592,6 +1596,77 @@ TEST_F(ProgramOnX, TheWidgetsAddButtonAddsAToDoAndItsHandleMovesTheWindowUntilLo
   EXPECT_TRUE(saved.title.startsWith(QStringLiteral("Call Ann"))) << saved.title.toStdString();
   ASSERT_TRUE(saved.due.has_value());
   EXPECT_EQ(saved.due->local(), QDateTime(QDate::currentDate().addDays(1), QTime(9, 0), Qt::LocalTime));
+=======
+// The power timer dialog (at its first size, "After a while"), from its top left.
+constexpr QPoint kPowerDialogLock(60, 108);
+constexpr QPoint kPowerDialogOwnMinutes(133, 231);
+// "Start timer", from the dialog's bottom right.
+constexpr QPoint kPowerDialogStartFromBottomRight(90, 35);
+
+TEST_F(ProgramOnX, CtrlAltPLocksTheSessionAMinuteLaterThroughLogind) {
+  // logind is python3-dbusmock's, on a bus of its own: never the machine's.
+  LogindMock logind;
+  if (!logind.error().isEmpty()) GTEST_SKIP() << logind.error().toStdString();
+  _env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), logind.address());
+  _env.insert(QStringLiteral("XDG_SESSION_ID"), QStringLiteral("c2"));
+  prepareMainWindowFirst();
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(waitUntilHeld('p'));
+  _x.run(QStringLiteral("xdotool"), {"key", "ctrl+alt+p"});
+  QString dialogId;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        dialogId = _x.run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Power timer$"})
+                       .section(QLatin1Char('\n'), 0, 0)
+                       .trimmed();
+        return !dialogId.isEmpty();
+      },
+      XvfbSession::kDeadlineMs))
+      << "Ctrl+Alt+P opened no power timer; " << errors().toStdString();
+  QTest::qWait(800);
+  const QString info = _x.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), dialogId});
+  auto value = [&](const char* key) {
+    return QRegularExpression(QString::fromLatin1(key) + QStringLiteral(":\\s+(-?\\d+)")).match(info).captured(1).toInt();
+  };
+  const QRect dialog(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
+  shot(QStringLiteral("program_power_dialog.png"));
+  clickIn(dialog, kPowerDialogLock, 400);
+  clickIn(dialog, kPowerDialogOwnMinutes, 400);
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "1"});
+  QTest::qWait(400);
+  shot(QStringLiteral("program_power_dialog_filled.png"));
+  const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
+  clickIn(dialog, QPoint(dialog.width(), dialog.height()) - kPowerDialogStartFromBottomRight, 400);
+
+  // Stored at once (within the settings' save delay), a minute on.
+  Json settings;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        settings = document(QStringLiteral("settings"));
+        return settings.is_object() && settings.value("powerAt", 0LL) > 0;
+      },
+      XvfbSession::kDeadlineMs))
+      << settings.dump() << errors().toStdString();
+  EXPECT_EQ(settings.value("powerAction", ""), "lock");
+  EXPECT_GE(settings.value("powerAt", 0LL), pressed + 50'000);
+  EXPECT_LE(settings.value("powerAt", 0LL), pressed + 70'000);
+  QTest::qWait(800);
+  shot(QStringLiteral("program_power_countdown.png"));
+
+  // The moment: the history entry, then logind asked to lock this session.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return logind.calls().contains(QLatin1String("LockSession \"c2\"")); }, 180000))
+      << logind.calls().toStdString() << errors().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const Json history = document(QStringLiteral("history"));
+        return history.dump().find("\"PC lock\"") != std::string::npos;
+      },
+      XvfbSession::kDeadlineMs))
+      << document(QStringLiteral("history")).dump();
+  EXPECT_EQ(document(QStringLiteral("settings")).value("powerAt", -1LL), 0);
+  EXPECT_EQ(stop(), 0);
+>>>>>>> p60
 }
 
 }  // namespace

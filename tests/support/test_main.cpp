@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_RUNTIME_DIR", runtime);
   // Real services that could change the machine with the user's privileges refuse under tests.
   qputenv("MP_UNDER_TEST", "1");
+  // The real logind is never reached: a test that needs one starts dbusmock's on a bus of its own.
+  qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + runtime + "/no-system-bus");
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qgetenv("TZ").isEmpty()) qputenv("TZ", "UTC");
   tzset();

@@ -67,4 +67,12 @@ TEST(SourceRules, TheServicesBehindTheStateNeverIncludeIt) {
   EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u' ').toStdString();
 }
 
+TEST(SourceRules, OnlyTheCompositionRootNamesTheSystemBus) {
+  // Power actions reach logind on the bus they are handed: a test hands them a
+  // private one, so nothing but the program itself can reach the real logind.
+  const QRegularExpression rule(QStringLiteral(R"(\bsystemBus\s*\()"));
+  const QStringList offenders = filesMatching(rule, {"src/core", "src/platform", "src/ui", "tests", "bench"});
+  EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u' ').toStdString();
+}
+
 }  // namespace

@@ -10,8 +10,10 @@ namespace mp {
 class Power {
  public:
   virtual ~Power() = default;
-  // Carries the action out at once; throws when the desktop refuses it.
+  // Carries the action out at once; throws the desktop's reason when it refuses.
   virtual QCoro::Task<> run(PowerAction action) = 0;
+  // Stops a shut-down or restart the system is counting down; nothing when none is.
+  virtual QCoro::Task<> cancelShutdown() = 0;
 };
 
 }  // namespace mp

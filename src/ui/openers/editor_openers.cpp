@@ -9,6 +9,7 @@
 #include "ui/pages/reminders/reminder_editor_view.h"
 #include "ui/pages/routines/routine_templates_sheet.h"
 #include "ui/pages/routines/routines_week_view.h"
+#include "ui/power/power_timer_dialog.h"
 
 namespace mp {
 
@@ -37,6 +38,10 @@ void EditorOpeners::showRoutineTemplates(QWidget* over) {
 }
 
 void EditorOpeners::showRoutinesWeek(QWidget* over) { RoutinesWeekPage::open(_context, *this, over); }
+
+void EditorOpeners::showPowerTimerDialog(QWidget* over) {
+  spawn(mp::showPowerTimerDialog(_context, over), QStringLiteral("power timer dialog"));
+}
 
 void EditorOpeners::showEmailAccountDialog(QWidget* over) {
   spawn(mp::showEmailAccountDialog(_context, over), QStringLiteral("email account dialog"));

@@ -20,7 +20,7 @@ class EditorOpeners final : public Openers {
   void showRoutinesWeek(QWidget* over) override;
   void showMedicationsPage(QWidget* over) override;
   void showGoogleCalendars(QWidget* over) override { _rest.showGoogleCalendars(over); }
-  void showPowerTimerDialog(QWidget* over) override { _rest.showPowerTimerDialog(over); }
+  void showPowerTimerDialog(QWidget* over) override;
   void showEmailAccountDialog(QWidget* over) override;
 
  private:

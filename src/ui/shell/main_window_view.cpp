@@ -25,6 +25,7 @@
 #include "ui/shell/utilities.h"
 #include "ui/shell/window_bar.h"
 #include "ui/openers/openers.h"
+#include "ui/power/power_countdown.h"
 #include "ui/theme/theme_style.h"
 #include "ui/voice_controls/stop_talking_button.h"
 
@@ -108,7 +109,7 @@ MainWindow::MainWindow(const ViewContext& context, MainWindowPorts ports, QWidge
       },
       _content);
   column->addWidget(_banner);
-  // The pending power timer's countdown stands here once the power timer exists.
+  column->addWidget(new PowerCountdown(theme, context.services.powerTimer, QMargins(8, 4, 8, 0), _content));
   _pages = new SectionPages(
       PageContext{
           .view = context,

@@ -9,6 +9,7 @@
 #include "ui/kit/section_label.h"
 #include "ui/kit/see_through_scroll.h"
 #include "ui/phone/phone_sections.h"
+#include "ui/power/power_countdown.h"
 #include "ui/theme/theme_style.h"
 #include "ui/widget/add_panel.h"
 #include "ui/widget/ask_box_view.h"
@@ -56,6 +57,7 @@ WidgetView::WidgetView(const ViewContext& ctx, QWidget* parent)
                                             }});
   _header = new WidgetHeader(ctx, _headerActions);
   column->addWidget(_header);
+  column->addWidget(new PowerCountdown(t, ctx.services.powerTimer));
   _askBox = new WidgetAskBox(ctx, [this] { enterApp(QStringLiteral("assistant")); });
   column->addWidget(_askBox);
 

@@ -6,6 +6,7 @@
 #include "ui/settings/frame/settings_sections.h"
 #include "ui/settings/general/general_view.h"
 #include "ui/settings/phone/phone_settings_view.h"
+#include "ui/settings/power/power_settings_view.h"
 #include "ui/settings/profiles/profiles_view.h"
 
 #include <utility>
@@ -19,6 +20,7 @@ QWidget* general(const SettingsSectionContext& c) { return new GeneralView(c.pag
 QWidget* alerts(const SettingsSectionContext& c) { return new AlertsView(c.page.view, c.write); }
 QWidget* profiles(const SettingsSectionContext& c) { return new ProfilesView(c.page.view); }
 QWidget* phone(const SettingsSectionContext& c) { return new PhoneSettingsView(c.page.view, c.write); }
+QWidget* power(const SettingsSectionContext& c) { return new PowerSettingsView(c.page, c.write); }
 
 // One row per section whose body exists; the others show a placeholder.
 constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
@@ -27,6 +29,7 @@ constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
     {"alerts", alerts},
     {"profiles", profiles},
     {"phone", phone},
+    {"power", power},
 };
 
 }  // namespace
