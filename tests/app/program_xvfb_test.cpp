@@ -13,10 +13,8 @@
 #include "core/settings/settings.h"
 #include "core/shopping/shop_item.h"
 #include "support/fakes/fake_ai_provider.h"
-#include "support/account_server.h"
-}
-
 #include "support/logind_mock.h"
+#include "support/account_server.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_phone.h"
 #include "support/xvfb_session.h"
@@ -1160,7 +1158,6 @@ TEST_F(ProgramOnX, ANewNoteWithATickedItemIsKeptAndOneClosedUntouchedIsNot) {
   EXPECT_TRUE(saved.checklist[0].done);
 }
 
-<<<<<<< HEAD
 
 // The Shopping page at the main window's first size: the rail's entry, the add
 // box, the circle of the second row and the trolley's Clear ticked.
@@ -1596,7 +1593,8 @@ TEST_F(ProgramOnX, TheWidgetsAddButtonAddsAToDoAndItsHandleMovesTheWindowUntilLo
   EXPECT_TRUE(saved.title.startsWith(QStringLiteral("Call Ann"))) << saved.title.toStdString();
   ASSERT_TRUE(saved.due.has_value());
   EXPECT_EQ(saved.due->local(), QDateTime(QDate::currentDate().addDays(1), QTime(9, 0), Qt::LocalTime));
-=======
+}
+
 // The power timer dialog (at its first size, "After a while"), from its top left.
 constexpr QPoint kPowerDialogLock(60, 108);
 constexpr QPoint kPowerDialogOwnMinutes(133, 231);
@@ -1666,7 +1664,6 @@ TEST_F(ProgramOnX, CtrlAltPLocksTheSessionAMinuteLaterThroughLogind) {
       << document(QStringLiteral("history")).dump();
   EXPECT_EQ(document(QStringLiteral("settings")).value("powerAt", -1LL), 0);
   EXPECT_EQ(stop(), 0);
->>>>>>> p60
 }
 
 }  // namespace
