@@ -1,11 +1,14 @@
 #include "ui/settings/frame/settings_section_builders.h"
 
 #include "ui/settings/account/account_view.h"
+#include "ui/settings/ai/ai_view.h"
 #include "ui/settings/alerts/alerts_view.h"
 #include "ui/settings/frame/settings_later_section.h"
 #include "ui/settings/frame/settings_sections.h"
 #include "ui/settings/general/general_view.h"
+#include "ui/settings/notes_voice/notes_voice_view.h"
 #include "ui/settings/profiles/profiles_view.h"
+#include "ui/settings/widget/widget_settings_view.h"
 
 #include <utility>
 
@@ -17,6 +20,9 @@ QWidget* account(const SettingsSectionContext& c) { return new AccountView(c.pag
 QWidget* general(const SettingsSectionContext& c) { return new GeneralView(c.page.view, c.write); }
 QWidget* alerts(const SettingsSectionContext& c) { return new AlertsView(c.page.view, c.write); }
 QWidget* profiles(const SettingsSectionContext& c) { return new ProfilesView(c.page.view); }
+QWidget* ai(const SettingsSectionContext& c) { return new AiView(c.page.view, c.write); }
+QWidget* widget(const SettingsSectionContext& c) { return new WidgetSettingsView(c.page.view, c.write); }
+QWidget* notesVoice(const SettingsSectionContext& c) { return new NotesVoiceView(c.page.view, c.write); }
 
 // One row per section whose body exists; the others show a placeholder.
 constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
@@ -24,6 +30,9 @@ constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
     {"general", general},
     {"alerts", alerts},
     {"profiles", profiles},
+    {"ai", ai},
+    {"widget", widget},
+    {"notesvoice", notesVoice},
 };
 
 }  // namespace
