@@ -274,7 +274,7 @@ TEST_F(AiSectionTest, TheKeyIsInNoStatusLineNoErrorOutputAndNoFileInTheClear) {
     c->testButton()->click();
     ASSERT_TRUE(statusIs(c, QStringLiteral("Works: \"Hello.\"")));
     c->listButton()->click();
-    ASSERT_TRUE(waitFor([&] { return c->status() != "Loading models…"; }));
+    ASSERT_TRUE(waitFor([&] { return c->status() != "Loading models…" && !c->status().startsWith("Works"); }));
     for (const AiProvider p : kAiProviders) EXPECT_FALSE(view->card(p)->status().contains(key));
     for (QLineEdit* edit : view->findChildren<QLineEdit*>()) EXPECT_FALSE(edit->text().contains(key));
   }
@@ -361,7 +361,10 @@ TEST_F(AiSectionTest, Gallery) {
       ASSERT_TRUE(statusIs(view->card(AiProvider::openai), QStringLiteral("3 models available.")));
       AiCard* failing = view->card(AiProvider::gemini);
       failing->testButton()->click();
-      ASSERT_TRUE(waitFor([&] { return failing->status() != "Testing…"; }));
+      ASSERT_TRUE(waitFor([&] {
+        const QString line = failing->status();
+        return !line.isEmpty() && line != "Testing…";
+      }));
       nextTurn();
       test::saveToGallery(page.get(), QStringLiteral("settings_ai_%1_%2").arg(width).arg(tag));
     }

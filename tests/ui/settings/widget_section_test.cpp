@@ -24,7 +24,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -73,19 +72,19 @@ TEST_F(WidgetSectionTest, ADisplayChosenAfterADragStoresTopRightInTheSameWrite) 
   EXPECT_EQ(settings().widgetAnchor, WidgetAnchor::topRight);
   EXPECT_EQ(applies(), 1);
   EXPECT_FALSE(child<QPushButton>(*view, "corner-custom")->isVisible());
-  EXPECT_TRUE(child<QToolButton>(*view, "corner-topRight")->isChecked());
+  EXPECT_TRUE(child<QPushButton>(*view, "corner-topRight")->isChecked());
 }
 
 TEST_F(WidgetSectionTest, TheSelectedCornerTappedAgainWritesAndAppliesOnce) {
   auto view = open(context);
-  auto* chip = child<QToolButton>(*view, "corner-topRight");
+  auto* chip = child<QPushButton>(*view, "corner-topRight");
   ASSERT_TRUE(chip->isChecked());
   chip->click();
   nextTurn();
   EXPECT_EQ(applies(), 1);
   EXPECT_TRUE(chip->isChecked());
   EXPECT_EQ(settings().widgetAnchor, WidgetAnchor::topRight);
-  child<QToolButton>(*view, "corner-bottomLeft")->click();
+  child<QPushButton>(*view, "corner-bottomLeft")->click();
   nextTurn();
   EXPECT_EQ(settings().widgetAnchor, WidgetAnchor::bottomLeft);
   EXPECT_FALSE(chip->isChecked());
@@ -171,7 +170,7 @@ TEST_F(WidgetSectionTest, EveryControlRoundTripsARestart) {
   {
     auto view = open(context);
     child<QRadioButton>(*view, "widgetMode-overlay")->click();
-    child<QToolButton>(*view, "corner-bottomRight")->click();
+    child<QPushButton>(*view, "corner-bottomRight")->click();
     child<DisplayPicker>(*view, "widgetDisplayId")->activated(2);
     child<SettingsSlider>(*view, "widgetHeight")->slider()->setValue(500);   // 600 px
     child<SettingsSlider>(*view, "overlayOpacity")->slider()->setValue(400);  // 55%
@@ -210,7 +209,7 @@ TEST_F(WidgetSectionTest, EveryControlRoundTripsARestart) {
     auto view = open(restarted);
     EXPECT_TRUE(child<QRadioButton>(*view, "widgetMode-overlay")->isChecked());
     EXPECT_FALSE(child<QRadioButton>(*view, "widgetMode-sticky")->isChecked());
-    EXPECT_TRUE(child<QToolButton>(*view, "corner-bottomRight")->isChecked());
+    EXPECT_TRUE(child<QPushButton>(*view, "corner-bottomRight")->isChecked());
     EXPECT_EQ(child<DisplayPicker>(*view, "widgetDisplayId")->currentIndex(), 2);
     EXPECT_EQ(child<SettingsSlider>(*view, "widgetHeight")->valueText(), "600 px");
     EXPECT_EQ(child<SettingsSlider>(*view, "overlayOpacity")->valueText(), "55%");

@@ -83,11 +83,14 @@ AiCard::AiCard(const Theme& theme, Presenter& presenter, BrowserOpener* browser,
   _modelEdit->setObjectName(QStringLiteral("model"));
   _modelEdit->setAccessibleName(QStringLiteral("Model"));
   _modelEdit->setPlaceholderText(QStringLiteral("Model"));
+  // Narrow pages give the field what the buttons leave.
+  _modelEdit->setMinimumWidth(72);
   _modelChoice = new QComboBox(this);
   _modelChoice->setObjectName(QStringLiteral("modelChoice"));
   _modelChoice->setAccessibleName(QStringLiteral("Model"));
   _modelChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  _modelChoice->setMinimumContentsLength(8);
+  _modelChoice->setMinimumContentsLength(6);
+  _modelChoice->setMinimumWidth(72);
   _modelChoice->view()->setTextElideMode(Qt::ElideRight);
   _modelChoice->hide();
   _list = new QPushButton(QStringLiteral("List models"), this);
@@ -134,16 +137,19 @@ AiCard::AiCard(const Theme& theme, Presenter& presenter, BrowserOpener* browser,
     });
   }
 
-  _status = new ClampedText(3, this);
+  _statusBox = new QWidget(this);
+  auto* statusLine = new QHBoxLayout(_statusBox);
+  statusLine->setContentsMargins(16, 2, 16, 0);
+  _status = new ClampedText(3, _statusBox);
   _status->setObjectName(QStringLiteral("status"));
   _status->setFont(themeFont(theme, 12, 400));
   _status->setColor(qcolor(theme.colors.muted));
-  _status->setContentsMargins(16, 2, 16, 0);
-  _status->hide();
-  column->addWidget(_status);
+  statusLine->addWidget(_status);
+  _statusBox->hide();
+  column->addWidget(_statusBox);
 }
 
-QString AiCard::status() const { return _status->isHidden() ? QString() : _status->text(); }
+QString AiCard::status() const { return _statusBox->isHidden() ? QString() : _status->text(); }
 
 void AiCard::setSnapshot(const AiCardSnapshot& c) {
   if (c.mark != _mark || _icon->pixmap().isNull()) {
@@ -172,7 +178,7 @@ void AiCard::setSnapshot(const AiCardSnapshot& c) {
     }
     _modelChoice->setCurrentIndex(c.modelIndex);
   }
-  _status->setVisible(!c.status.isEmpty());
+  _statusBox->setVisible(!c.status.isEmpty());
   if (_status->text() != c.status) _status->setText(c.status);
 }
 

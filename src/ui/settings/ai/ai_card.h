@@ -52,6 +52,7 @@ class AiCard : public QFrame {
   QPushButton* _list;
   QPushButton* _test;
   QLineEdit* _address = nullptr;
+  QWidget* _statusBox;
   ClampedText* _status;
   AiKeyMark _mark = AiKeyMark::none;
 };

@@ -26,7 +26,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -57,6 +56,11 @@ QWidget* widgetModeRow(const Theme& theme, const WidgetModeChoice& choice, QRadi
   grid->addWidget(*button);
   grid->addWidget(sub);
   return row;
+}
+
+// The section's sliders start their tracks at one line.
+void alignSliderLabel(SettingsSlider* slider) {
+  if (auto* label = slider->findChild<QLabel*>(QStringLiteral("label"))) label->setMinimumWidth(120);
 }
 
 }  // namespace
@@ -101,18 +105,18 @@ WidgetSettingsView::WidgetSettingsView(const ViewContext& context, SettingsWrite
   chipLine->setContentsMargins(0, 0, 0, 0);
   chipLine->setSpacing(6);
   for (const WidgetCornerChip& c : widgetSettingsSnapshot(Settings{}).corners) {
-    auto* chip = new QToolButton(chips);
+    auto* chip = new QPushButton(chips);
     chip->setObjectName(QStringLiteral("corner-") + settingText(c.value));
+    chip->setProperty("chip", true);
     chip->setCheckable(true);
     chip->setToolTip(c.tooltip);
     chip->setAccessibleName(c.tooltip);
-    chip->setIcon(materialIcon(c.icon, qcolor(t.colors.text), 20));
-    chip->setIconSize(QSize(20, 20));
-    chip->setFixedSize(40, 34);
-    chip->setProperty("chip", true);
+    chip->setIcon(materialIcon(c.icon, qcolor(t.colors.text), 18));
+    chip->setIconSize(QSize(18, 18));
+    chip->setFixedWidth(44);
     const WidgetAnchor anchor = c.value;
     // Tapping the chip already chosen writes and re-applies again.
-    connect(chip, &QToolButton::clicked, this, [this, anchor] {
+    connect(chip, &QPushButton::clicked, this, [this, anchor] {
       _write([anchor](Settings& s) { s.widgetAnchor = anchor; }, {.widgetApply = true});
     });
     chipLine->addWidget(chip);
@@ -120,7 +124,7 @@ WidgetSettingsView::WidgetSettingsView(const ViewContext& context, SettingsWrite
   }
   _customCorner = new QPushButton(QStringLiteral("Custom (dragged)"), chips);
   _customCorner->setObjectName(QStringLiteral("corner-custom"));
-  _customCorner->setProperty("kind", QStringLiteral("outlined"));
+  _customCorner->setProperty("chip", true);
   _customCorner->setFocusPolicy(Qt::NoFocus);
   chipLine->addWidget(_customCorner);
   positionRow->setTrailing(chips);
@@ -142,6 +146,7 @@ WidgetSettingsView::WidgetSettingsView(const ViewContext& context, SettingsWrite
   auto* fontScale = new SettingsSlider(t, {.minimum = 0.8, .maximum = 1.4}, widgetPercentText,
                                        [this](double v) { _write([v](Settings& s) { s.widgetFontScale = v; }); });
   fontScale->setObjectName(QStringLiteral("widgetFontScale"));
+  alignSliderLabel(fontScale);
   _sliders.append({fontScale, &Settings::widgetFontScale, QStringLiteral("Text size")});
   look->add(fontScale);
   look->add(makeSwitch(QStringLiteral("overlayClickThrough"), true));
@@ -211,6 +216,7 @@ SettingsSlider* WidgetSettingsView::makeWindowSlider(const QString& name, const 
       },
       [this] { applyWindow(); });
   *made = slider;
+  alignSliderLabel(slider);
   slider->setObjectName(name);
   _sliders.append({slider, field, label});
   return slider;

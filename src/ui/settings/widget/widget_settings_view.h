@@ -10,7 +10,6 @@
 class QComboBox;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 
 namespace mp {
 
@@ -50,7 +49,7 @@ class WidgetSettingsView : public ReactiveView {
   SettingsWrite _write;
   QList<QRadioButton*> _modes;
   DisplayPicker* _display;
-  QList<QToolButton*> _corners;
+  QList<QPushButton*> _corners;
   QPushButton* _customCorner;
   struct WindowSlider {
     SettingsSlider* slider;
