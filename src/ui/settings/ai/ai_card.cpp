@@ -29,7 +29,6 @@ QLabel* aiCaption(const Theme& theme, const QString& text, QWidget* parent) {
   auto* label = new QLabel(parent);
   setPlainText(label, text);
   label->setFont(themeFont(theme, 12, 500));
-  label->setWordWrap(true);
   label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.colors.muted)));
   return label;
 }
@@ -78,7 +77,6 @@ AiCard::AiCard(const Theme& theme, Presenter& presenter, BrowserOpener* browser,
   modelLine->setContentsMargins(16, 0, 16, 0);
   modelLine->setSpacing(8);
   auto* modelCaption = aiCaption(theme, QStringLiteral("Model"), this);
-  modelCaption->setWordWrap(false);
   _modelEdit = new QLineEdit(this);
   _modelEdit->setObjectName(QStringLiteral("model"));
   _modelEdit->setAccessibleName(QStringLiteral("Model"));
@@ -124,7 +122,9 @@ AiCard::AiCard(const Theme& theme, Presenter& presenter, BrowserOpener* browser,
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(16, 4, 16, 0);
     boxColumn->setSpacing(2);
-    boxColumn->addWidget(aiCaption(theme, aiAddressLabel(), box));
+    QLabel* caption = aiCaption(theme, aiAddressLabel(), box);
+    caption->setWordWrap(true);
+    boxColumn->addWidget(caption);
     _address = new QLineEdit(box);
     _address->setObjectName(QStringLiteral("baseUrl"));
     _address->setAccessibleName(aiAddressLabel());
@@ -164,8 +164,15 @@ void AiCard::setSnapshot(const AiCardSnapshot& c) {
   _key->setLabel(c.keyLabel);
 
   // A field the user is typing in keeps its text; the others follow the draft or the stored value.
-  if (!_modelEdit->hasFocus() && _modelEdit->text() != c.modelText) setQuietly(_modelEdit, c.modelText);
-  if (_address && !_address->hasFocus() && _address->text() != c.address) setQuietly(_address, c.address);
+  // Shown from the start: a long id or address reads from its beginning.
+  if (!_modelEdit->hasFocus() && _modelEdit->text() != c.modelText) {
+    setQuietly(_modelEdit, c.modelText);
+    _modelEdit->setCursorPosition(0);
+  }
+  if (_address && !_address->hasFocus() && _address->text() != c.address) {
+    setQuietly(_address, c.address);
+    _address->setCursorPosition(0);
+  }
   _modelEdit->setVisible(!c.modelChoice);
   _modelChoice->setVisible(c.modelChoice);
   if (c.modelChoice && !_modelChoice->view()->isVisible()) {
@@ -178,8 +185,13 @@ void AiCard::setSnapshot(const AiCardSnapshot& c) {
     }
     _modelChoice->setCurrentIndex(c.modelIndex);
   }
+  if (_status->text() != c.status) {
+    _status->setText(c.status);
+    // A longer line may need another line of the card.
+    _statusBox->updateGeometry();
+    updateGeometry();
+  }
   _statusBox->setVisible(!c.status.isEmpty());
-  if (_status->text() != c.status) _status->setText(c.status);
 }
 
 }  // namespace mp

@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -110,6 +111,13 @@ void AiView::makeCards() {
     _cardsColumn->addWidget(card);
     _cards.append(card);
   }
+}
+
+bool AiView::event(QEvent* event) {
+  // Placed in the page: the cards can be made before the first layout, so
+  // the page sizes the section with them.
+  if (event->type() == QEvent::ParentChange && !_work && parentWidget()) makeCards();
+  return ReactiveView::event(event);
 }
 
 AiCard* AiView::card(AiProvider provider) const {

@@ -32,6 +32,7 @@ class AiView : public ReactiveView {
 
  protected:
   void refresh() override;
+  bool event(QEvent* event) override;
 
  private:
   void makeCards();
