@@ -84,6 +84,12 @@ WidgetSettingsView::WidgetSettingsView(const ViewContext& context, SettingsWrite
     });
     _modes.append(button);
   }
+  // The style's own indicator hardly shows on the dark card.
+  modes->setStyleSheet(QStringLiteral("QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px;"
+                                      " border: 2px solid %1; background: transparent; }"
+                                      "QRadioButton::indicator:checked { border: 5px solid %2; width: 8px;"
+                                      " height: 8px; }")
+                           .arg(cssColor(t.colors.muted), cssColor(t.colors.primary)));
   column->addWidget(modes);
 
   column->addWidget(new SettingsTitle(t, QStringLiteral("Placement"), this));
