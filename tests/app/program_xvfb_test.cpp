@@ -1666,4 +1666,69 @@ TEST_F(ProgramOnX, CtrlAltPLocksTheSessionAMinuteLaterThroughLogind) {
   EXPECT_EQ(stop(), 0);
 }
 
+// The settings' "AI connections" row and, in that section, the Claude card's
+// key field and the box around its head icon (from the window's top left).
+constexpr QPoint kSettingsAi(336, 535);
+constexpr QPoint kClaudeKeyField(760, 491);
+constexpr QRect kClaudeHead(505, 420, 60, 55);
+
+// Whether the saved-key tick (green) shows inside `box` of `window` on `image`.
+bool savedTickIn(const QImage& image, const QRect& window, const QRect& box) {
+  const QRect area = box.translated(window.topLeft()).intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (qAbs(c.red() - 0x3D) < 24 && qAbs(c.green() - 0xD6) < 24 && qAbs(c.blue() - 0x8C) < 24) return true;
+    }
+  return false;
+}
+
+TEST_F(ProgramOnX, AClaudeKeySavedInSettingsIsSavedAfterARestartAndInNoFileInTheClear) {
+  const QString key = QStringLiteral("sk-ant-xvfb-5519-secret");
+  prepareMainWindowFirst();
+  QRect window = startResized(kSideBarWindow);
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(clickUntilChanged(window, kSideSettings)) << "Settings never opened";
+  ASSERT_TRUE(clickUntilChanged(window, kSettingsAi)) << "the AI connections section never opened";
+  const QImage before = shot(QStringLiteral("program_settings_ai_1_no_key.png"));
+  EXPECT_FALSE(savedTickIn(before, window, kClaudeHead));
+  clickIn(window, kClaudeKeyField, 400);
+  _x.run(QStringLiteral("xdotool"), {"type", "--delay", "20", key});
+  _x.run(QStringLiteral("xdotool"), {"key", "Return"});
+  const QString secretsFile = _dataFolder + QStringLiteral("/secrets.bin");
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        QFile f(secretsFile);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("ai:claude");
+      },
+      XvfbSession::kDeadlineMs))
+      << "the key was never stored";
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return savedTickIn(shot(QStringLiteral("program_settings_ai_2_saved.png")), window, kClaudeHead); },
+      XvfbSession::kDeadlineMs))
+      << "the Claude card never showed the key saved";
+  EXPECT_EQ(stop(), 0);
+  EXPECT_FALSE(errors().contains(key));
+
+  window = startResized(kSideBarWindow);
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(clickUntilChanged(window, kSideSettings)) << "Settings never opened after the restart";
+  ASSERT_TRUE(clickUntilChanged(window, kSettingsAi)) << "the AI connections section never opened after the restart";
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return savedTickIn(shot(QStringLiteral("program_settings_ai_3_restarted.png")), window, kClaudeHead); },
+      XvfbSession::kDeadlineMs))
+      << "after the restart the Claude card did not show the key saved";
+  EXPECT_EQ(stop(), 0);
+  EXPECT_FALSE(errors().contains(key));
+  QDirIterator files(_home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  int read = 0;
+  while (files.hasNext()) {
+    QFile f(files.next());
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    ++read;
+    EXPECT_FALSE(f.readAll().contains(key.toUtf8())) << f.fileName().toStdString();
+  }
+  EXPECT_GT(read, 0);
+}
+
 }  // namespace

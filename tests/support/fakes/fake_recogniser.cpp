@@ -36,7 +36,9 @@ QCoro::Task<> FakeRecogniser::stop() {
 
 QCoro::Task<QList<RecognitionLocale>> FakeRecogniser::locales() {
   if (_localesFailure) throw std::runtime_error(_localesFailure->toStdString());
-  co_return _locales;
+  // A copy: a task's co_return moves from what it is given, and the script stays for the next call.
+  QList<RecognitionLocale> copy = _locales;
+  co_return copy;
 }
 
 void FakeRecogniser::sendResult(const QString& words, bool final) {

@@ -1,13 +1,16 @@
 #include "ui/settings/frame/settings_section_builders.h"
 
 #include "ui/settings/account/account_view.h"
+#include "ui/settings/ai/ai_view.h"
 #include "ui/settings/alerts/alerts_view.h"
 #include "ui/settings/frame/settings_later_section.h"
 #include "ui/settings/frame/settings_sections.h"
 #include "ui/settings/general/general_view.h"
+#include "ui/settings/notes_voice/notes_voice_view.h"
 #include "ui/settings/phone/phone_settings_view.h"
 #include "ui/settings/power/power_settings_view.h"
 #include "ui/settings/profiles/profiles_view.h"
+#include "ui/settings/widget/widget_settings_view.h"
 
 #include <utility>
 
@@ -21,6 +24,9 @@ QWidget* alerts(const SettingsSectionContext& c) { return new AlertsView(c.page.
 QWidget* profiles(const SettingsSectionContext& c) { return new ProfilesView(c.page.view); }
 QWidget* phone(const SettingsSectionContext& c) { return new PhoneSettingsView(c.page.view, c.write); }
 QWidget* power(const SettingsSectionContext& c) { return new PowerSettingsView(c.page, c.write); }
+QWidget* ai(const SettingsSectionContext& c) { return new AiView(c.page.view, c.write); }
+QWidget* widget(const SettingsSectionContext& c) { return new WidgetSettingsView(c.page.view, c.write); }
+QWidget* notesVoice(const SettingsSectionContext& c) { return new NotesVoiceView(c.page.view, c.write); }
 
 // One row per section whose body exists; the others show a placeholder.
 constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
@@ -30,6 +36,9 @@ constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
     {"profiles", profiles},
     {"phone", phone},
     {"power", power},
+    {"ai", ai},
+    {"widget", widget},
+    {"notesvoice", notesVoice},
 };
 
 }  // namespace
