@@ -2,9 +2,11 @@
 
 #include "ui/settings/account/account_view.h"
 #include "ui/settings/alerts/alerts_view.h"
+#include "ui/settings/email/email_settings_view.h"
 #include "ui/settings/frame/settings_later_section.h"
 #include "ui/settings/frame/settings_sections.h"
 #include "ui/settings/general/general_view.h"
+#include "ui/settings/narration/narration_view.h"
 #include "ui/settings/profiles/profiles_view.h"
 
 #include <utility>
@@ -17,6 +19,8 @@ QWidget* account(const SettingsSectionContext& c) { return new AccountView(c.pag
 QWidget* general(const SettingsSectionContext& c) { return new GeneralView(c.page.view, c.write); }
 QWidget* alerts(const SettingsSectionContext& c) { return new AlertsView(c.page.view, c.write); }
 QWidget* profiles(const SettingsSectionContext& c) { return new ProfilesView(c.page.view); }
+QWidget* narration(const SettingsSectionContext& c) { return new NarrationView(c.page.view, c.write); }
+QWidget* email(const SettingsSectionContext& c) { return new EmailSettingsView(c.page, c.write); }
 
 // One row per section whose body exists; the others show a placeholder.
 constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
@@ -24,6 +28,8 @@ constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
     {"general", general},
     {"alerts", alerts},
     {"profiles", profiles},
+    {"narration", narration},
+    {"email", email},
 };
 
 }  // namespace

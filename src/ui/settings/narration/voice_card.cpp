@@ -1,0 +1,106 @@
+#include "ui/settings/narration/voice_card.h"
+
+#include "ui/settings/narration/voice_picker_snapshot.h"
+#include "ui/theme/material_icon.h"
+#include "ui/theme/theme_style.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+namespace mp {
+
+namespace {
+
+constexpr int kVoiceCardPad = 12;
+constexpr int kVoiceCardPlay = 32;
+constexpr int kVoiceCardLock = 14;
+
+}  // namespace
+
+VoiceCard::VoiceCard(const Theme& theme, VoiceOption voice, const QIcon& playIcon,
+                     std::function<void(const VoiceOption&)> onTap, std::function<void(const VoiceOption&)> onPlay,
+                     QWidget* parent)
+    : QWidget(parent), _theme(theme), _voice(std::move(voice)), _onTap(std::move(onTap)) {
+  setFocusPolicy(Qt::TabFocus);
+  setCursor(Qt::PointingHandCursor);
+  setAccessibleName(_voice.name);
+  setFixedHeight(kHeight);
+  _play = new QToolButton(this);
+  _play->setObjectName(QStringLiteral("play"));
+  _play->setIcon(playIcon);
+  _play->setIconSize(QSize(20, 20));
+  _play->setAutoRaise(true);
+  _play->setFixedSize(kVoiceCardPlay, kVoiceCardPlay);
+  _play->setAccessibleName(QStringLiteral("Preview ") + _voice.name);
+  connect(_play, &QToolButton::clicked, this, [this, onPlay = std::move(onPlay)] { onPlay(_voice); });
+}
+
+void VoiceCard::setValues(bool selected, bool unlocked) {
+  if (_set && selected == _selected && unlocked == _unlocked) return;
+  _set = true;
+  _selected = selected;
+  _unlocked = unlocked;
+  _play->setEnabled(unlocked);
+  _play->setToolTip(previewTooltip(_voice.provider, unlocked));
+  update();
+}
+
+QSize VoiceCard::sizeHint() const { return {kWidth, kHeight}; }
+
+void VoiceCard::resizeEvent(QResizeEvent*) {
+  _play->move(width() - kVoiceCardPad / 2 - kVoiceCardPlay, (height() - kVoiceCardPlay) / 2);
+}
+
+void VoiceCard::paintEvent(QPaintEvent*) {
+  const ThemeColors& c = _theme.colors;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double border = _selected ? 1.6 : 1.0;
+  const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+  p.setPen(QPen(qcolor(_selected ? c.primary : c.outline), border));
+  p.setBrush(qcolor(_selected ? withOpacity(c.primary, 0.14) : c.surfaceHigh));
+  p.drawRoundedRect(box, 12, 12);
+  if (hasFocus()) {
+    p.setPen(QPen(qcolor(c.primary), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 10, 10);
+  }
+
+  const int right = width() - kVoiceCardPad / 2 - kVoiceCardPlay - 4;
+  int textWidth = right - kVoiceCardPad;
+  const QFont nameFont = themeFont(_theme, _theme.text.bodyMedium.size, 700);
+  const QFont small = themeFont(_theme, _theme.text.bodySmall.size, 400);
+  const QFontMetrics nameMetrics(nameFont);
+  const int lock = _unlocked ? 0 : kVoiceCardLock + 4;
+  const QString name = nameMetrics.elidedText(_voice.name, Qt::ElideRight, std::max(0, textWidth - lock));
+  const int nameTop = 10;
+  p.setFont(nameFont);
+  p.setPen(qcolor(c.text));
+  p.drawText(QRect(kVoiceCardPad, nameTop, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
+  if (!_unlocked) {
+    const int x = kVoiceCardPad + nameMetrics.horizontalAdvance(name) + 4;
+    drawMaterialIcon(p, QRectF(x, nameTop + (nameMetrics.height() - kVoiceCardLock) / 2.0, kVoiceCardLock, kVoiceCardLock),
+                     QStringLiteral("lock"), qcolor(c.muted));
+  }
+  const QFontMetrics smallMetrics(small);
+  p.setFont(small);
+  p.setPen(qcolor(c.muted));
+  p.drawText(QRect(kVoiceCardPad, nameTop + nameMetrics.height() + 2, textWidth, smallMetrics.height()),
+             Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(_voice.description, Qt::ElideRight, textWidth));
+}
+
+void VoiceCard::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) _onTap(_voice);
+}
+
+void VoiceCard::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    _onTap(_voice);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace mp

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/voice/voice_option.h"
+#include "ui/theme/theme.h"
+
+#include <QIcon>
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+namespace mp {
+
+// One voice of the picker: its name in bold (a small lock while its provider
+// is locked), its description in one muted line and a play button at the
+// right. Tapping the card (or Space/Enter on it) chooses the voice, locked or
+// not; the play button previews it and is off while locked. Drawn by itself,
+// so a gallery of hundreds stays cheap to build.
+class VoiceCard : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 190;
+  static constexpr int kHeight = 58;
+
+  VoiceCard(const Theme& theme, VoiceOption voice, const QIcon& playIcon, std::function<void(const VoiceOption&)> onTap,
+            std::function<void(const VoiceOption&)> onPlay, QWidget* parent = nullptr);
+
+  void setValues(bool selected, bool unlocked);
+  const VoiceOption& voice() const { return _voice; }
+  bool selected() const { return _selected; }
+  QToolButton* play() const { return _play; }
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  const Theme& _theme;
+  VoiceOption _voice;
+  std::function<void(const VoiceOption&)> _onTap;
+  QToolButton* _play;
+  bool _selected = false;
+  bool _unlocked = true;
+  bool _set = false;
+};
+
+}  // namespace mp
