@@ -89,7 +89,8 @@ void setComboIndex(QComboBox* combo, int index) {
 
 }  // namespace
 
-NarrationView::NarrationView(const ViewContext& context, SettingsWrite write, QWidget* parent)
+NarrationView::NarrationView(const ViewContext& context, SettingsWrite write,
+                             std::shared_ptr<VoicePickerMemory> picker, QWidget* parent)
     : ReactiveView(parent), _context(context), _write(std::move(write)) {
   const Theme& t = *context.theme;
   auto* column = new QVBoxLayout(this);
@@ -111,7 +112,7 @@ NarrationView::NarrationView(const ViewContext& context, SettingsWrite write, QW
 
   // 2. The voice picker.
   column->addWidget(new SettingsTitle(t, QStringLiteral("Voice"), this));
-  _picker = new VoicePickerView(context, _write, this);
+  _picker = new VoicePickerView(context, _write, std::move(picker), this);
   _picker->setObjectName(QStringLiteral("voicePicker"));
   column->addWidget(_picker);
 

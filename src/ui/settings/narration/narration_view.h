@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class QComboBox;
 class QPushButton;
 
@@ -18,6 +20,7 @@ class SettingsSlider;
 class SettingsSwitch;
 class TimeBtn;
 class VoicePickerView;
+struct VoicePickerMemory;
 struct Settings;
 
 // The "narration" settings section: what this computer says aloud, the voice
@@ -30,7 +33,9 @@ class NarrationView : public ReactiveView {
   Q_OBJECT
 
  public:
-  NarrationView(const ViewContext& context, SettingsWrite write, QWidget* parent = nullptr);
+  // `picker`: what an earlier picker loaded and said, shown again.
+  NarrationView(const ViewContext& context, SettingsWrite write, std::shared_ptr<VoicePickerMemory> picker = {},
+                QWidget* parent = nullptr);
 
   VoicePickerView* picker() const { return _picker; }
   const QStringList& systemVoices() const { return _systemVoices; }

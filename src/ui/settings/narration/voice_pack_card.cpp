@@ -53,8 +53,11 @@ VoicePackCard::VoicePackCard(const ViewContext& context, SettingsWrite write, QW
 
 void VoicePackCard::refresh() {
   LocalVoice* pack = _context.services.localVoice;
-  const VoicePackSnapshot p = pack ? voicePackSnapshot(pack->status(), pack->progress(), pack->error(), LocalVoice::packMb())
-                                   : voicePackSnapshot(LocalVoiceStatus::missing, 0, std::nullopt, LocalVoice::kPackMb);
+  showPack(pack ? voicePackSnapshot(pack->status(), pack->progress(), pack->error(), LocalVoice::packMb())
+            : voicePackSnapshot(LocalVoiceStatus::missing, 0, std::nullopt, LocalVoice::packMb()));
+}
+
+void VoicePackCard::showPack(const VoicePackSnapshot& p) {
   const Theme& t = *_context.theme;
   if (_text->text() != p.text) _text->setText(p.text);
   if (_iconName != p.icon) {

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace mp {
 
+struct VoicePackSnapshot;
+
 // The offline voice pack's card: what the pack is doing (missing, downloading
 // with its figure, unpacking, ready, failed) and the one thing to do about it.
 // It follows the local voice alone and refreshes in place at each of its
@@ -24,7 +26,10 @@ class VoicePackCard : public QFrame {
  public:
   VoicePackCard(const ViewContext& context, SettingsWrite write, QWidget* parent = nullptr);
 
+  // Shows the local voice as it is now.
   void refresh();
+  // Shows one state of the pack (what refresh() does with the live one).
+  void showPack(const VoicePackSnapshot& pack);
   QLabel* text() const { return _text; }
   QPushButton* button() const { return _button; }
   QProgressBar* bar() const { return _bar; }

@@ -63,8 +63,12 @@ QWidget* paddedBox(QWidget* content, QWidget* parent, int vertical = 8) {
 
 }  // namespace
 
-VoicePickerView::VoicePickerView(const ViewContext& context, SettingsWrite write, QWidget* parent)
-    : ReactiveView(parent), _context(context), _write(std::move(write)) {
+VoicePickerView::VoicePickerView(const ViewContext& context, SettingsWrite write,
+                                 std::shared_ptr<VoicePickerMemory> memory, QWidget* parent)
+    : ReactiveView(parent),
+      _context(context),
+      _write(std::move(write)),
+      _memory(memory ? std::move(memory) : std::make_shared<VoicePickerMemory>()) {
   const Theme& t = *context.theme;
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -179,7 +183,7 @@ bool VoicePickerView::unlocked(const QString& provider) const {
 }
 
 void VoicePickerView::showNote(std::optional<QString> note) {
-  _voiceNote = std::move(note);
+  _memory->voiceNote = std::move(note);
   markDirty();
 }
 
@@ -192,7 +196,7 @@ void VoicePickerView::refresh() {
   const std::optional<VoiceOption> resolved =
       _context.services.voice ? _context.services.voice->choice().resolve(s) : std::nullopt;
 
-  const VoiceHeaderSnapshot h = voiceHeaderSnapshot(resolved, status, _voiceNote);
+  const VoiceHeaderSnapshot h = voiceHeaderSnapshot(resolved, status, _memory->voiceNote);
   if (h.icon != _headerIconName) {
     _headerIconName = h.icon;
     _headerIcon->setPixmap(materialIcon(h.icon, qcolor(t.colors.primary), kHeaderIcon).pixmap(kHeaderIcon, kHeaderIcon));
@@ -212,7 +216,7 @@ void VoicePickerView::refresh() {
   for (VoiceGallery* g : _galleries) {
     const bool eleven = g->provider() == QLatin1String("elevenlabs");
     g->setFullWidthCards(narrow);
-    g->setValues(eleven ? _elevenVoices : catalogueVoices(g->provider()), unlocked(g->provider()), s.voiceKey);
+    g->setValues(eleven ? _memory->elevenVoices : catalogueVoices(g->provider()), unlocked(g->provider()), s.voiceKey);
   }
 
   const bool stored = elevenKeyStored();
@@ -269,8 +273,8 @@ QCoro::Task<> VoicePickerView::loadElevenVoices() {
     showNote(failure);
     co_return;
   }
-  _elevenVoices = std::move(voices);
-  showNote(elevenVoicesLoaded(_elevenVoices.size()));
+  _memory->elevenVoices = std::move(voices);
+  showNote(elevenVoicesLoaded(_memory->elevenVoices.size()));
 }
 
 }  // namespace mp

@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -15,6 +16,14 @@ class QLabel;
 class QPushButton;
 
 namespace mp {
+
+// What the picker knows beyond the settings: the voices loaded from the
+// ElevenLabs account and the status line. A picker made with the memory of an
+// earlier one shows them again.
+struct VoicePickerMemory {
+  QList<VoiceOption> elevenVoices;
+  std::optional<QString> voiceNote;
+};
 
 class SecretField;
 class SegmentedChoice;
@@ -31,11 +40,13 @@ class VoicePickerView : public ReactiveView {
   Q_OBJECT
 
  public:
-  VoicePickerView(const ViewContext& context, SettingsWrite write, QWidget* parent = nullptr);
+  VoicePickerView(const ViewContext& context, SettingsWrite write, std::shared_ptr<VoicePickerMemory> memory = {},
+                  QWidget* parent = nullptr);
 
   // The status line under the header (a preview, a voice list fetch), if any.
-  const std::optional<QString>& voiceNote() const { return _voiceNote; }
-  const QList<VoiceOption>& elevenVoices() const { return _elevenVoices; }
+  const std::optional<QString>& voiceNote() const { return _memory->voiceNote; }
+  const QList<VoiceOption>& elevenVoices() const { return _memory->elevenVoices; }
+  const std::shared_ptr<VoicePickerMemory>& memory() const { return _memory; }
   VoiceGallery* gallery(const QString& provider) const;
   QLabel* headerTitle() const { return _headerTitle; }
   QLabel* headerSubtitle() const { return _headerSubtitle; }
@@ -72,9 +83,7 @@ class VoicePickerView : public ReactiveView {
   std::optional<LocalVoiceStatus> _packStatus;  // as last refreshed
   std::optional<bool> _narrow;
   quint64 _previews = 0;  // previews started; only the newest writes its outcome
-
-  QList<VoiceOption> _elevenVoices;
-  std::optional<QString> _voiceNote;
+  std::shared_ptr<VoicePickerMemory> _memory;
 };
 
 }  // namespace mp
