@@ -102,7 +102,7 @@ void BM_VoicePackProgressStep(benchmark::State& run) {
   view->show();
   QCoreApplication::processEvents();
   spawn(pack.download(), QStringLiteral("bench download"));
-  QTest::qWaitFor([&] { return pack.progress() > 0.5; }, 30000);
+  if (!QTest::qWaitFor([&] { return pack.progress() > 0.5; }, 30000)) run.SkipWithError("the download did not start");
   QCoreApplication::processEvents();
   for (auto _ : run) emit pack.changed();  // what the download emits at each further 1 %
   if (!view->picker()->packCard()->text()->text().startsWith("Downloading")) run.SkipWithError("not downloading");
