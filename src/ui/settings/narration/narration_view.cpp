@@ -22,6 +22,7 @@
 #include "ui/settings/blocks/time_btn.h"
 #include "ui/settings/narration/narration_snapshot.h"
 #include "ui/settings/narration/voice_picker_view.h"
+#include "ui/settings/narration/wrapping_run.h"
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
 #include "ui/voice_controls/read_aloud_dialog.h"
@@ -238,6 +239,9 @@ NarrationView::NarrationView(const ViewContext& context, SettingsWrite write,
   auto* readLine = new QHBoxLayout(readRow);
   readLine->setContentsMargins(16, 8, 16, 10);
   readLine->setSpacing(8);
+  // The three read-outs wrap in a narrow window; "Stop" keeps the right end.
+  auto* readRun = new WrappingRun(8, 8, readRow);
+  readLine->addWidget(readRun, 1);
   struct ReadButton {
     const char* name;
     const char* text;
@@ -252,22 +256,21 @@ NarrationView::NarrationView(const ViewContext& context, SettingsWrite write,
   };
   for (const ReadButton& r : reads) {
     QPushButton* b = narrationButton(t, QString::fromLatin1(r.name), QString::fromUtf8(r.text),
-                                     QString::fromLatin1(r.kind), QString::fromLatin1(r.icon), readRow);
+                                     QString::fromLatin1(r.kind), QString::fromLatin1(r.icon), readRun);
     const std::optional<NarrationScope> scope = r.scope;
     connect(b, &QPushButton::clicked, this, [this, scope] {
       NarrateOptions options;
       options.scope = scope;
       spawn(_context.state->narrate(options), QStringLiteral("narration"));
     });
-    readLine->addWidget(b);
+    readRun->layout()->addWidget(b);
   }
-  readLine->addStretch(1);
   QPushButton* stop = narrationButton(t, QStringLiteral("stopTalking"), QStringLiteral("Stop"), QStringLiteral("text"),
                                       {}, readRow);
   connect(stop, &QPushButton::clicked, this, [this] {
     if (VoiceRouter* voice = _context.services.voice) spawn(voice->stop(true), QStringLiteral("stop talking"));
   });
-  readLine->addWidget(stop);
+  readLine->addWidget(stop, 0, Qt::AlignTop);
   voiceSettings->add(readRow);
   column->addWidget(voiceSettings);
   column->addWidget(new SettingsHint(t,

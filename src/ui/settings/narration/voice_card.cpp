@@ -47,7 +47,13 @@ void VoiceCard::setValues(bool selected, bool unlocked) {
   update();
 }
 
-QSize VoiceCard::sizeHint() const { return {kWidth, kHeight}; }
+void VoiceCard::setWidthHint(int width) {
+  if (width == _widthHint) return;
+  _widthHint = width;
+  updateGeometry();
+}
+
+QSize VoiceCard::sizeHint() const { return {_widthHint, kHeight}; }
 
 void VoiceCard::resizeEvent(QResizeEvent*) {
   _play->move(width() - kVoiceCardPad / 2 - kVoiceCardPlay, (height() - kVoiceCardPlay) / 2);

@@ -32,6 +32,8 @@ class VoiceCard : public QWidget {
   bool selected() const { return _selected; }
   QToolButton* play() const { return _play; }
 
+  // The width the card asks for: 190, or a whole line in a narrow window.
+  void setWidthHint(int width);
   QSize sizeHint() const override;
 
  protected:
@@ -48,6 +50,7 @@ class VoiceCard : public QWidget {
   bool _selected = false;
   bool _unlocked = true;
   bool _set = false;
+  int _widthHint = kWidth;
 };
 
 }  // namespace mp

@@ -1,9 +1,9 @@
 #include "ui/settings/narration/voice_gallery.h"
 
-#include "ui/kit/flow_layout.h"
 #include "ui/kit/muted_label.h"
 #include "ui/settings/narration/voice_card.h"
 #include "ui/settings/narration/voice_picker_snapshot.h"
+#include "ui/settings/narration/wrapping_run.h"
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
 
@@ -12,6 +12,27 @@
 #include <QVBoxLayout>
 
 namespace mp {
+
+// A run of cards that, in a narrow window, gives each card a whole line.
+class VoiceCardRun : public WrappingRun {
+ public:
+  explicit VoiceCardRun(QWidget* parent) : WrappingRun(8, 8, parent) {}
+
+  void setFullWidth(bool full) {
+    _full = full;
+    fitItems();
+    fitHeight();
+  }
+
+ protected:
+  void fitItems() override {
+    const int cardWidth = _full ? std::max(120, width()) : VoiceCard::kWidth;
+    for (VoiceCard* card : findChildren<VoiceCard*>(Qt::FindDirectChildrenOnly)) card->setWidthHint(cardWidth);
+  }
+
+ private:
+  bool _full = false;
+};
 
 VoiceGallery::VoiceGallery(const Theme& theme, QString provider, QString title,
                            std::function<void(const VoiceOption&)> onTap,
@@ -32,12 +53,12 @@ VoiceGallery::VoiceGallery(const Theme& theme, QString provider, QString title,
   titleLabel->setObjectName(QStringLiteral("galleryTitle"));
   titleLabel->setTextFormat(Qt::PlainText);
   titleLabel->setFont(themeFont(theme, theme.text.titleSmall.size, 700));
+  titleLabel->setWordWrap(true);
   heading->addWidget(titleLabel);
   _lockNote = makeMutedLabel(theme, theme.text.bodySmall.size, this);
   _lockNote->setObjectName(QStringLiteral("lockNote"));
-  _lockNote->setWordWrap(false);
-  heading->addWidget(_lockNote);
-  heading->addStretch(1);
+  _lockNote->setWordWrap(true);
+  heading->addWidget(_lockNote, 1);
   _column->addLayout(heading);
 }
 
@@ -65,6 +86,7 @@ void VoiceGallery::setValues(const QList<VoiceOption>& voices, bool unlocked, co
 void VoiceGallery::rebuild(const QList<VoiceOption>& voices, bool unlocked) {
   if (_groups) delete _groups;
   _cards.clear();
+  _runs.clear();
   _groups = new QWidget(this);
   auto* column = new QVBoxLayout(_groups);
   column->setContentsMargins(0, 0, 0, 0);
@@ -74,15 +96,15 @@ void VoiceGallery::rebuild(const QList<VoiceOption>& voices, bool unlocked) {
     QLabel* name = makeMutedLabel(_theme, _theme.text.bodySmall.size, _groups);
     name->setText(group.name);
     column->addWidget(name);
-    auto* run = new QWidget(_groups);
+    auto* run = new VoiceCardRun(_groups);
     run->setObjectName(group.name);
-    auto* flow = new FlowLayout(run, 8, 8);
     for (const VoiceOption& v : group.voices) {
       auto* card = new VoiceCard(_theme, v, _playIcon, _onTap, _onPlay, run);
       card->setObjectName(v.key());
-      flow->addWidget(card);
+      run->layout()->addWidget(card);
       _cards.insert(v.key(), card);
     }
+    _runs.append(run);
     column->addWidget(run);
   }
   _column->addWidget(_groups);
@@ -96,15 +118,7 @@ void VoiceGallery::setFullWidthCards(bool full) {
 }
 
 void VoiceGallery::fitCards() {
-  const int full = std::max(120, width() - 32);
-  const int w = _fullWidth ? full : VoiceCard::kWidth;
-  for (VoiceCard* card : std::as_const(_cards))
-    if (card->width() != w || card->minimumWidth() != w) card->setFixedWidth(w);
-}
-
-void VoiceGallery::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (_fullWidth) fitCards();
+  for (VoiceCardRun* run : std::as_const(_runs)) run->setFullWidth(_fullWidth);
 }
 
 }  // namespace mp

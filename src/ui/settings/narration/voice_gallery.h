@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace mp {
 
 class VoiceCard;
+class VoiceCardRun;
 
 // One provider's voices in the picker: the heading (with how to unlock while
 // locked), then "Female", "Male" and "Special", each a wrapping run of cards.
@@ -36,9 +37,6 @@ class VoiceGallery : public QWidget {
   QList<VoiceCard*> cards() const;
   QLabel* lockNote() const { return _lockNote; }
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   void rebuild(const QList<VoiceOption>& voices, bool unlocked);
   void fitCards();
@@ -53,6 +51,7 @@ class VoiceGallery : public QWidget {
   QWidget* _groups = nullptr;
   QStringList _keys;  // the voices' keys in order, as last built
   QHash<QString, VoiceCard*> _cards;
+  QList<VoiceCardRun*> _runs;
   bool _fullWidth = false;
 };
 

@@ -137,7 +137,8 @@ VoicePickerView::VoicePickerView(const ViewContext& context, SettingsWrite write
 
   auto* keyRow = new QWidget(_group);
   keyRow->setObjectName(QStringLiteral("elevenKeyRow"));
-  auto* keyLine = new QHBoxLayout(keyRow);
+  auto* keyLine = new QBoxLayout(QBoxLayout::LeftToRight, keyRow);
+  _keyLine = keyLine;
   keyLine->setContentsMargins(0, 0, 16, 0);
   keyLine->setSpacing(0);
   if (Secrets* secrets = context.services.secrets) {
@@ -155,7 +156,7 @@ VoicePickerView::VoicePickerView(const ViewContext& context, SettingsWrite write
   _loadVoices->setProperty("kind", QStringLiteral("outlined"));
   connect(_loadVoices, &QPushButton::clicked, this,
           [this] { spawn(loadElevenVoices(), QStringLiteral("ElevenLabs voices")); });
-  keyLine->addWidget(_loadVoices);
+  keyLine->addWidget(_loadVoices, 0, Qt::AlignLeft);
   _group->add(keyRow);
 
   watchAppState(this, *context.state);
@@ -206,6 +207,10 @@ void VoicePickerView::refresh() {
 
   const bool narrow = Sizes::phone(this);
   _narrow = narrow;
+  // A narrow window puts "Load my voices" under the key field.
+  _keyLine->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  _keyLine->setContentsMargins(narrow ? 16 : 0, 0, 16, narrow ? 8 : 0);
+  if (_elevenKey) _elevenKey->layout()->setContentsMargins(narrow ? 0 : 16, 6, narrow ? 0 : 16, 6);
   _source->setSegments(voiceSourceSegments(s.voiceProvider, narrow));
   const int accent = _accent->findData(settingText(s.voiceAccent));
   if (!_accent->view()->isVisible() && _accent->currentIndex() != accent) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -80,6 +81,7 @@ class VoicePickerView : public ReactiveView {
   QList<VoiceGallery*> _galleries;
   SecretField* _elevenKey = nullptr;
   QPushButton* _loadVoices;
+  QBoxLayout* _keyLine;
   std::optional<LocalVoiceStatus> _packStatus;  // as last refreshed
   std::optional<bool> _narrow;
   quint64 _previews = 0;  // previews started; only the newest writes its outcome
