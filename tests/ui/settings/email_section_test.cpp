@@ -17,6 +17,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/switch_tile.h"
 #include "ui/settings/blocks/settings_switch.h"
+#include "ui/theme/theme_style.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -172,11 +173,11 @@ TEST_F(EmailSectionDovecotTest, CheckNowShowsEachAccountsOutcome) {
   EXPECT_EQ(check->text(), "Check now");
   EXPECT_TRUE(check->isEnabled());
   EXPECT_EQ(row("ann")->subtitle()->text(), "Checked now");
-  EXPECT_EQ(row("ann")->subtitle()->palette().color(QPalette::WindowText), QColor(m.theme.colors.muted));
+  EXPECT_TRUE(row("ann")->subtitle()->styleSheet().contains(cssColor(m.theme.colors.muted)));
   const QString error = m.email->account("bob")->lastError.value_or("");
   ASSERT_FALSE(error.isEmpty());
   EXPECT_EQ(row("bob")->subtitle()->text(), error);
-  EXPECT_EQ(row("bob")->subtitle()->palette().color(QPalette::WindowText), QColor::fromRgba(kEmailErrorColor));
+  EXPECT_TRUE(row("bob")->subtitle()->styleSheet().contains(cssColor(kEmailErrorColor))) << "in red";
   EXPECT_EQ(m.email->messages().size(), 1);
 }
 

@@ -59,9 +59,7 @@ void EmailAccountRow::setLine(const EmailAccountLine& line) {
   _subtitle->setText(line.subtitle);
   if (_failing != line.failing) {
     _failing = line.failing;
-    QPalette p = _subtitle->palette();
-    p.setColor(QPalette::WindowText, qcolor(line.failing ? kEmailErrorColor : _theme.colors.muted));
-    _subtitle->setPalette(p);
+    _subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(line.failing ? kEmailErrorColor : _theme.colors.muted)));
   }
   if (_switch->isChecked() != line.enabled) {
     const QSignalBlocker block(_switch);

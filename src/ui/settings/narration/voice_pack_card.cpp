@@ -30,10 +30,11 @@ VoicePackCard::VoicePackCard(const ViewContext& context, SettingsWrite write, QW
   setObjectName(QStringLiteral("voicePack"));
   _grid = new QGridLayout(this);
   _grid->setContentsMargins(14, 12, 14, 12);
-  _grid->setHorizontalSpacing(12);
+  _grid->setHorizontalSpacing(0);  // the icon carries its own gap, so a card without one starts flush
   _grid->setVerticalSpacing(8);
   _icon = new QLabel(this);
-  _icon->setFixedSize(kPackIcon, kPackIcon);
+  _icon->setFixedSize(kPackIcon + 12, kPackIcon);
+  _icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   _text = new QLabel(this);
   _text->setObjectName(QStringLiteral("voicePackText"));
   _text->setTextFormat(Qt::PlainText);
@@ -113,10 +114,11 @@ void VoicePackCard::place(bool oneRow) {
   _grid->addWidget(_text, 0, 1);
   _grid->addWidget(_bar, 1, 1);
   if (oneRow) {
-    _grid->addWidget(_button, 0, 2, 2, 1, Qt::AlignVCenter);
+    _grid->addWidget(_button, 0, 3, 2, 1, Qt::AlignVCenter);
   } else {
     _grid->addWidget(_button, 2, 0, 1, 2, Qt::AlignLeft);
   }
+  _grid->setColumnMinimumWidth(2, oneRow ? 12 : 0);  // between the text and the button
   _grid->setColumnStretch(1, 1);
 }
 
