@@ -47,18 +47,20 @@ VoiceGallery::VoiceGallery(const Theme& theme, QString provider, QString title,
   _column = new QVBoxLayout(this);
   _column->setContentsMargins(16, 10, 16, 10);
   _column->setSpacing(6);
-  auto* heading = new QHBoxLayout;
+  auto* heading = new QBoxLayout(QBoxLayout::LeftToRight);
   heading->setSpacing(8);
+  _heading = heading;
   auto* titleLabel = new QLabel(title, this);
   titleLabel->setObjectName(QStringLiteral("galleryTitle"));
   titleLabel->setTextFormat(Qt::PlainText);
   titleLabel->setFont(themeFont(theme, theme.text.titleSmall.size, 700));
-  titleLabel->setWordWrap(true);
+  titleLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);  // whole; the note wraps beside it
   heading->addWidget(titleLabel);
   _lockNote = makeMutedLabel(theme, theme.text.bodySmall.size, this);
   _lockNote->setObjectName(QStringLiteral("lockNote"));
   _lockNote->setWordWrap(true);
   heading->addWidget(_lockNote, 1);
+  heading->addStretch(0);
   _column->addLayout(heading);
 }
 
@@ -114,6 +116,9 @@ void VoiceGallery::rebuild(const QList<VoiceOption>& voices, bool unlocked) {
 void VoiceGallery::setFullWidthCards(bool full) {
   if (full == _fullWidth) return;
   _fullWidth = full;
+  // A narrow window puts the unlock note under the title.
+  _heading->setDirection(full ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  _heading->setSpacing(full ? 0 : 8);
   fitCards();
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -47,6 +48,7 @@ class VoiceGallery : public QWidget {
   std::function<void(const VoiceOption&)> _onPlay;
   QIcon _playIcon;
   QVBoxLayout* _column;
+  QBoxLayout* _heading;
   QLabel* _lockNote;
   QWidget* _groups = nullptr;
   QStringList _keys;  // the voices' keys in order, as last built
