@@ -14,10 +14,12 @@
 #include "ui/settings/narration/voice_card.h"
 #include "ui/settings/narration/voice_gallery.h"
 #include "ui/settings/narration/voice_pack_card.h"
+#include "ui/settings/narration/voice_picker_snapshot.h"
 #include "ui/settings/narration/voice_picker_view.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,31 +55,56 @@ NarrationBench& setup() {
   return s;
 }
 
-std::unique_ptr<NarrationView> built() {
-  NarrationBench& s = setup();
-  auto view = std::make_unique<NarrationView>(s.context, SettingsWrite(s.context), s.memory);
-  view->resize(900, 6000);
-  view->show();
+// The section as the page shows it: in a scroll area of a 1360 × 852 window's
+// section column, its first screen drawn.
+struct ShownSection {
+  std::unique_ptr<QScrollArea> scroll = std::make_unique<QScrollArea>();
+  NarrationView* view = nullptr;
+  VoicePickerView* picker() const { return view->picker(); }
+};
+
+ShownSection built(ViewContext context, const std::shared_ptr<VoicePickerMemory>& memory) {
+  ShownSection shown;
+  shown.scroll->setWidgetResizable(true);
+  shown.view = new NarrationView(context, SettingsWrite(context), memory);
+  shown.scroll->setWidget(shown.view);
+  shown.scroll->resize(780, 852);
+  shown.scroll->show();
   QCoreApplication::processEvents();
-  return view;
+  return shown;
 }
+ShownSection built() { return built(setup().context, setup().memory); }
 
 void BM_NarrationSectionBuilt(benchmark::State& run) {
   setup();  // the data folder, the loaded state and the account's voices, before the clock runs
   for (auto _ : run) {
-    auto view = built();
-    if (view->picker()->gallery("elevenlabs")->cards().size() != kAccountVoices) run.SkipWithError("voices missing");
+    ShownSection shown = built();
+    if (shown.picker()->gallery("elevenlabs")->cards().size() != kAccountVoices) run.SkipWithError("voices missing");
     run.PauseTiming();
-    view.reset();
+    shown.scroll.reset();
     QCoreApplication::processEvents();
     run.ResumeTiming();
   }
 }
 BENCHMARK(BM_NarrationSectionBuilt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same before any account voices are loaded: the share of the catalogue alone.
+void BM_NarrationSectionBuiltCatalogueOnly(benchmark::State& run) {
+  setup();
+  const auto none = std::make_shared<VoicePickerMemory>();
+  for (auto _ : run) {
+    ShownSection shown = built(setup().context, none);
+    run.PauseTiming();
+    shown.scroll.reset();
+    QCoreApplication::processEvents();
+    run.ResumeTiming();
+  }
+}
+BENCHMARK(BM_NarrationSectionBuiltCatalogueOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_VoiceCardTapped(benchmark::State& run) {
-  auto view = built();
-  VoiceGallery* builtin = view->picker()->gallery("builtin");
+  ShownSection shown = built();
+  VoiceGallery* builtin = shown.picker()->gallery("builtin");
   const QList<VoiceCard*> cards = builtin->cards();
   int i = 0;
   for (auto _ : run) {
@@ -97,19 +124,20 @@ void BM_VoicePackProgressStep(benchmark::State& run) {
   LocalVoice pack(s.voices.http, s.voices.server.url("/tts-models"), root.path() + "/voices", engines.factory());
   ViewContext context = s.context;
   context.services.localVoice = &pack;
-  auto view = std::make_unique<NarrationView>(context, SettingsWrite(context), s.memory);
-  view->resize(900, 6000);
-  view->show();
-  QCoreApplication::processEvents();
+  ShownSection shown = built(context, s.memory);
   spawn(pack.download(), QStringLiteral("bench download"));
   if (!QTest::qWaitFor([&] { return pack.progress() > 0.5; }, 30000)) run.SkipWithError("the download did not start");
   QCoreApplication::processEvents();
-  for (auto _ : run) emit pack.changed();  // what the download emits at each further 1 %
-  if (!view->picker()->packCard()->text()->text().startsWith("Downloading")) run.SkipWithError("not downloading");
-  if (view->picker()->isDirty()) run.SkipWithError("a progress step refreshed the galleries");
-  run.PauseTiming();
-  view.reset();
-  run.ResumeTiming();
+  VoicePackCard* card = shown.picker()->packCard();
+  int step = 0;
+  for (auto _ : run) {
+    // What the card does at the pack's next 1 %: the new figure and bar, drawn.
+    emit pack.changed();
+    card->showPack(voicePackSnapshot(LocalVoiceStatus::downloading, (step++ % 100) / 100.0, std::nullopt, 333));
+    card->repaint();
+  }
+  if (!card->text()->text().startsWith("Downloading")) run.SkipWithError("not downloading");
+  if (shown.picker()->isDirty()) run.SkipWithError("a progress step refreshed the galleries");
 }
 BENCHMARK(BM_VoicePackProgressStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

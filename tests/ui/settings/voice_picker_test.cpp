@@ -28,7 +28,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -142,10 +141,14 @@ TEST_F(VoicePickerTest, LockedCardsCanBeChosenButNotPreviewed) {
   auto view = open();
   VoiceCard* heart = card(*view, "builtin:af_heart:");
   VoiceCard* nova = card(*view, "openai:nova:");
-  EXPECT_FALSE(heart->play()->isEnabled());
-  EXPECT_EQ(heart->play()->toolTip(), "Download the voices first");
-  EXPECT_FALSE(nova->play()->isEnabled());
-  EXPECT_EQ(nova->play()->toolTip(), "Add the key first");
+  EXPECT_FALSE(heart->canPlay());
+  EXPECT_EQ(heart->playTip(), "Download the voices first");
+  EXPECT_FALSE(nova->canPlay());
+  EXPECT_EQ(nova->playTip(), "Add the key first");
+  QTest::mouseClick(heart, Qt::LeftButton, {}, heart->playRect().center());
+  nextTurn();
+  EXPECT_TRUE(system.spoken.isEmpty()) << "a locked card's play button does nothing";
+  EXPECT_EQ(settings().voiceKey, "builtin:af_heart:");
   EXPECT_EQ(view->gallery("openai")->lockNote()->text(), "add a key in AI connections to unlock");
   QTest::mouseClick(nova, Qt::LeftButton, {}, QPoint(20, 20));
   nextTurn();
@@ -155,8 +158,8 @@ TEST_F(VoicePickerTest, LockedCardsCanBeChosenButNotPreviewed) {
   test::await(secrets->set("ai:openai", QString("sk-test")));
   view->markDirty();
   nextTurn();
-  EXPECT_TRUE(nova->play()->isEnabled());
-  EXPECT_EQ(nova->play()->toolTip(), "Preview");
+  EXPECT_TRUE(nova->canPlay());
+  EXPECT_EQ(nova->playTip(), "Preview");
   EXPECT_TRUE(view->gallery("openai")->lockNote()->isHidden());
   EXPECT_EQ(view->headerTitle()->text(), "Using " + nova->voice().name + " (OpenAI)");
 }
@@ -166,8 +169,8 @@ TEST_F(VoicePickerTest, ARefusedPreviewSaysWhatWentWrong) {
   server.route("/v1/audio/speech", {.status = 401});
   auto view = open();
   VoiceCard* nova = card(*view, "openai:nova:");
-  ASSERT_TRUE(nova->play()->isEnabled());
-  nova->play()->click();
+  ASSERT_TRUE(nova->canPlay());
+  QTest::mouseClick(nova, Qt::LeftButton, {}, nova->playRect().center());
   EXPECT_EQ(view->voiceNote(), "Playing " + nova->voice().name + "…");
   ASSERT_TRUE(runUntil([&] { return !view->voiceNote() || view->voiceNote()->startsWith("Voice problem"); }));
   EXPECT_EQ(view->voiceNote(),
@@ -205,7 +208,7 @@ TEST_F(VoicePickerTest, TheElevenLabsKeyLoadsThatAccountsVoices) {
   ASSERT_EQ(eleven->cards().size(), 2);
   EXPECT_EQ(eleven->cards()[0]->voice().name, "Rachel <b>");
   EXPECT_EQ(eleven->cards()[0]->voice().description, "american, calm");
-  EXPECT_TRUE(eleven->cards()[0]->play()->isEnabled());
+  EXPECT_TRUE(eleven->cards()[0]->canPlay());
   QTest::mouseClick(eleven->cards()[1], Qt::LeftButton, {}, QPoint(20, 20));
   nextTurn();
   EXPECT_EQ(settings().voiceKey, "elevenlabs:v2:");

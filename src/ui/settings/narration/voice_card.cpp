@@ -7,7 +7,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolButton>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace mp {
 
@@ -22,19 +23,17 @@ constexpr int kVoiceCardLock = 14;
 VoiceCard::VoiceCard(const Theme& theme, VoiceOption voice, const QIcon& playIcon,
                      std::function<void(const VoiceOption&)> onTap, std::function<void(const VoiceOption&)> onPlay,
                      QWidget* parent)
-    : QWidget(parent), _theme(theme), _voice(std::move(voice)), _onTap(std::move(onTap)) {
+    : QWidget(parent),
+      _theme(theme),
+      _voice(std::move(voice)),
+      _onTap(std::move(onTap)),
+      _onPlay(std::move(onPlay)),
+      _playIcon(playIcon) {
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   setAccessibleName(_voice.name);
+  setAccessibleDescription(_voice.description);
   setFixedHeight(kHeight);
-  _play = new QToolButton(this);
-  _play->setObjectName(QStringLiteral("play"));
-  _play->setIcon(playIcon);
-  _play->setIconSize(QSize(20, 20));
-  _play->setAutoRaise(true);
-  _play->setFixedSize(kVoiceCardPlay, kVoiceCardPlay);
-  _play->setAccessibleName(QStringLiteral("Preview ") + _voice.name);
-  connect(_play, &QToolButton::clicked, this, [this, onPlay = std::move(onPlay)] { onPlay(_voice); });
 }
 
 void VoiceCard::setValues(bool selected, bool unlocked) {
@@ -42,8 +41,6 @@ void VoiceCard::setValues(bool selected, bool unlocked) {
   _set = true;
   _selected = selected;
   _unlocked = unlocked;
-  _play->setEnabled(unlocked);
-  _play->setToolTip(previewTooltip(_voice.provider, unlocked));
   update();
 }
 
@@ -55,8 +52,23 @@ void VoiceCard::setWidthHint(int width) {
 
 QSize VoiceCard::sizeHint() const { return {_widthHint, kHeight}; }
 
-void VoiceCard::resizeEvent(QResizeEvent*) {
-  _play->move(width() - kVoiceCardPad / 2 - kVoiceCardPlay, (height() - kVoiceCardPlay) / 2);
+QString VoiceCard::playTip() const { return previewTooltip(_voice.provider, _unlocked); }
+
+QRect VoiceCard::playRect() const {
+  return {width() - kVoiceCardPad / 2 - kVoiceCardPlay, (height() - kVoiceCardPlay) / 2, kVoiceCardPlay,
+          kVoiceCardPlay};
+}
+
+bool VoiceCard::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (playRect().contains(help->pos()))
+      QToolTip::showText(help->globalPos(), playTip(), this, playRect());
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void VoiceCard::paintEvent(QPaintEvent*) {
@@ -90,6 +102,7 @@ void VoiceCard::paintEvent(QPaintEvent*) {
     drawMaterialIcon(p, QRectF(x, nameTop + (nameMetrics.height() - kVoiceCardLock) / 2.0, kVoiceCardLock, kVoiceCardLock),
                      QStringLiteral("lock"), qcolor(c.muted));
   }
+  _playIcon.paint(&p, playRect().adjusted(6, 6, -6, -6), Qt::AlignCenter, _unlocked ? QIcon::Normal : QIcon::Disabled);
   const QFontMetrics smallMetrics(small);
   p.setFont(small);
   p.setPen(qcolor(c.muted));
@@ -98,12 +111,22 @@ void VoiceCard::paintEvent(QPaintEvent*) {
 }
 
 void VoiceCard::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) _onTap(_voice);
+  const QPoint at = event->position().toPoint();
+  if (event->button() != Qt::LeftButton || !rect().contains(at)) return;
+  if (playRect().contains(at)) {
+    if (_unlocked) _onPlay(_voice);  // off while locked: a tap there does nothing
+    return;
+  }
+  _onTap(_voice);
 }
 
 void VoiceCard::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     _onTap(_voice);
+    return;
+  }
+  if (event->key() == Qt::Key_P && _unlocked) {
+    _onPlay(_voice);
     return;
   }
   QWidget::keyPressEvent(event);

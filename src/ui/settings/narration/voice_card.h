@@ -8,15 +8,14 @@
 
 #include <functional>
 
-class QToolButton;
-
 namespace mp {
 
 // One voice of the picker: its name in bold (a small lock while its provider
 // is locked), its description in one muted line and a play button at the
 // right. Tapping the card (or Space/Enter on it) chooses the voice, locked or
-// not; the play button previews it and is off while locked. Drawn by itself,
-// so a gallery of hundreds stays cheap to build.
+// not; the play button (or P on the card) previews it and is off while
+// locked. Drawn by itself, play button included, so a gallery of hundreds of
+// voices stays cheap to build.
 class VoiceCard : public QWidget {
   Q_OBJECT
 
@@ -30,7 +29,10 @@ class VoiceCard : public QWidget {
   void setValues(bool selected, bool unlocked);
   const VoiceOption& voice() const { return _voice; }
   bool selected() const { return _selected; }
-  QToolButton* play() const { return _play; }
+  bool canPlay() const { return _unlocked; }
+  // The play button's tooltip: "Preview", or why it is off.
+  QString playTip() const;
+  QRect playRect() const;
 
   // The width the card asks for: 190, or a whole line in a narrow window.
   void setWidthHint(int width);
@@ -40,13 +42,14 @@ class VoiceCard : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   const Theme& _theme;
   VoiceOption _voice;
   std::function<void(const VoiceOption&)> _onTap;
-  QToolButton* _play;
+  std::function<void(const VoiceOption&)> _onPlay;
+  QIcon _playIcon;
   bool _selected = false;
   bool _unlocked = true;
   bool _set = false;
