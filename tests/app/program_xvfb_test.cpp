@@ -2,6 +2,7 @@
 // and an empty or prepared home: the window it shows, the tray icon, the
 // hotkeys, the alert window, and ending on SIGTERM with everything written.
 // Screenshots go to the build folder.
+#include "core/email/email_account.h"
 #include "core/json/json.h"
 #include "core/records/calendar_event.h"
 #include "core/records/history_entry.h"
@@ -1149,6 +1150,50 @@ TEST_F(ProgramOnX, ANewNoteWithATickedItemIsKeptAndOneClosedUntouchedIsNot) {
   ASSERT_EQ(saved.checklist.size(), 1);
   EXPECT_EQ(saved.checklist[0].text, "Tent");
   EXPECT_TRUE(saved.checklist[0].done);
+}
+
+// The settings' "Narration & voices" and "Email" rows (under "Alert profiles"),
+// the second natural voice's card ("Bella", locked until the pack is fetched,
+// but choosable) and the first mail account's switch, from the window's top left.
+constexpr QPoint kSettingsNarration(336, 394);
+constexpr QPoint kSettingsEmail(336, 579);
+constexpr QPoint kBellaCard(770, 600);
+constexpr QPoint kFirstAccountSwitch(1138, 171);
+
+TEST_F(ProgramOnX, AVoicePickedAndAMailAccountSwitchedOffAreOnDiskAfterSigterm) {
+  prepareMainWindowFirst();
+  // An account whose checks fail at once: nothing listens on port 1 of loopback.
+  EmailAccount account;
+  account.id = QStringLiteral("a1");
+  account.address = QStringLiteral("ann@example.test");
+  account.host = QStringLiteral("127.0.0.1");
+  account.port = 1;
+  account.username = QStringLiteral("ann");
+  put(QStringLiteral("email"), Json{{"accounts", Json::array({account.toJson()})}, {"every", 30}});
+  const QRect window = startResized(kSideBarWindow);
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(clickUntilChanged(window, kSideSettings)) << "Settings never opened";
+  // The section's body, right of the settings' own list: it changes once the section is built.
+  const QRect body(500, 40, 700, 300);
+  ASSERT_TRUE(clickUntilChanged(window, kSettingsNarration, body, 1500)) << "the narration section never opened";
+  shot(QStringLiteral("program_settings_narration.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kBellaCard, QRect(kBellaCard - QPoint(100, 30), QSize(200, 60)), 500))
+      << "the card never showed chosen";
+  ASSERT_TRUE(clickUntilChanged(window, kSettingsEmail, body, 1500)) << "the email section never opened";
+  shot(QStringLiteral("program_settings_email.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kFirstAccountSwitch,
+                                QRect(kFirstAccountSwitch - QPoint(30, 15), QSize(60, 30)), 500))
+      << "the account's switch never moved";
+  shot(QStringLiteral("program_settings_email_off.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json settings = document(QStringLiteral("settings"));
+  ASSERT_TRUE(settings.is_object()) << settings.dump();
+  EXPECT_EQ(settings.value("voiceKey", ""), "builtin:af_bella:") << settings.dump();
+  EXPECT_EQ(settings.value("voiceName", ""), "Bella") << settings.dump();
+  const Json email = document(QStringLiteral("email"));
+  ASSERT_TRUE(email.is_object() && email["accounts"].is_array() && email["accounts"].size() == 1) << email.dump();
+  EXPECT_EQ(email["accounts"][0].value("enabled", true), false) << email.dump();
+  EXPECT_EQ(email.value("every", 0), 30) << email.dump();
 }
 
 }  // namespace
