@@ -356,6 +356,8 @@ std::vector<StartStep> Application::steps() {
         *cloudVoice, systemVoice);
     services.voice = router.get();
     services.localVoice = offline;
+    services.cloudVoice = cloudVoice.get();
+    services.systemVoice = &systemVoice;
     speaker.bind(state.get(), router.get());
     dictation = std::make_unique<Dictation>(channelRecogniser);
     services.dictation = dictation.get();

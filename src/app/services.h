@@ -8,6 +8,8 @@ namespace mp {
 
 class AppState;
 class BrowserOpener;
+class CloudVoice;
+class SystemVoice;
 class Clipboard;
 class DesktopSteps;
 class Firewall;
@@ -49,6 +51,8 @@ struct Services {
   PhoneLan* phoneLan = nullptr;
   PowerTimer* powerTimer = nullptr;
   DesktopSteps* desktop = nullptr;
+  CloudVoice* cloudVoice = nullptr;
+  SystemVoice* systemVoice = nullptr;
 
   ViewServices forViews() const {
     return ViewServices{
@@ -70,6 +74,8 @@ struct Services {
         .phoneLan = phoneLan,
         .powerTimer = powerTimer,
         .desktop = desktop,
+        .cloudVoice = cloudVoice,
+        .systemVoice = systemVoice,
     };
   }
 };

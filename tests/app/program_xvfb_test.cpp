@@ -1731,4 +1731,64 @@ TEST_F(ProgramOnX, AClaudeKeySavedInSettingsIsSavedAfterARestartAndInNoFileInThe
   EXPECT_GT(read, 0);
 }
 
+// The settings' "Narration & voices" and "Email" rows (under "Alert profiles"),
+// the second natural voice's card ("Bella", locked until the pack is fetched,
+// but choosable) and the first mail account's switch, from the window's top left.
+constexpr QPoint kSettingsNarration(336, 394);
+constexpr QPoint kSettingsEmail(336, 579);
+constexpr QPoint kBellaCard(770, 600);
+constexpr QPoint kFirstAccountSwitch(1138, 171);
+// After 25 wheel steps down the narration section: its switch and "Every".
+constexpr QPoint kNarrationSwitch(1166, 521);
+constexpr QPoint kNarrationEvery(1135, 579);
+
+TEST_F(ProgramOnX, AVoiceNarrationEveryHalfHourAndAMailAccountOffAreOnDiskAfterSigterm) {
+  prepareMainWindowFirst();
+  // An account whose checks fail at once: nothing listens on port 1 of loopback.
+  EmailAccount account;
+  account.id = QStringLiteral("a1");
+  account.address = QStringLiteral("ann@example.test");
+  account.host = QStringLiteral("127.0.0.1");
+  account.port = 1;
+  account.username = QStringLiteral("ann");
+  put(QStringLiteral("email"), Json{{"accounts", Json::array({account.toJson()})}, {"every", 30}});
+  const QRect window = startResized(kSideBarWindow);
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(clickUntilChanged(window, kSideSettings)) << "Settings never opened";
+  // The section's body, right of the settings' own list: it changes once the section is built.
+  const QRect body(500, 40, 700, 300);
+  ASSERT_TRUE(clickUntilChanged(window, kSettingsNarration, body, 1500)) << "the narration section never opened";
+  shot(QStringLiteral("program_settings_narration.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kBellaCard, QRect(kBellaCard - QPoint(100, 30), QSize(200, 60)), 500))
+      << "the card never showed chosen";
+  // Down the section to "Every": the wheel over the body.
+  _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(window.x() + 900), QString::number(window.y() + 400)});
+  for (int i = 0; i < 25; ++i) _x.run(QStringLiteral("xdotool"), {"click", "5"});
+  QTest::qWait(800);
+  ASSERT_TRUE(clickUntilChanged(window, kNarrationSwitch, QRect(kNarrationSwitch - QPoint(30, 15), QSize(60, 30)), 500))
+      << "the narration switch never moved";
+  // The drop-down opens on "1 h"; two up is "30 min".
+  clickIn(window, kNarrationEvery, 800);
+  _x.run(QStringLiteral("xdotool"), {"key", "--delay", "120", "Up", "Up", "Return"});
+  QTest::qWait(600);
+  shot(QStringLiteral("program_settings_narration_every.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kSettingsEmail, body, 1500)) << "the email section never opened";
+  shot(QStringLiteral("program_settings_email.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kFirstAccountSwitch,
+                                QRect(kFirstAccountSwitch - QPoint(30, 15), QSize(60, 30)), 500))
+      << "the account's switch never moved";
+  shot(QStringLiteral("program_settings_email_off.png"));
+  EXPECT_EQ(stop(), 0);
+  const Json settings = document(QStringLiteral("settings"));
+  ASSERT_TRUE(settings.is_object()) << settings.dump();
+  EXPECT_EQ(settings.value("voiceKey", ""), "builtin:af_bella:") << settings.dump();
+  EXPECT_EQ(settings.value("voiceName", ""), "Bella") << settings.dump();
+  EXPECT_EQ(settings.value("narrationEnabled", false), true) << settings.dump();
+  EXPECT_EQ(settings.value("narrationEvery", 0), 30) << settings.dump();
+  const Json email = document(QStringLiteral("email"));
+  ASSERT_TRUE(email.is_object() && email["accounts"].is_array() && email["accounts"].size() == 1) << email.dump();
+  EXPECT_EQ(email["accounts"][0].value("enabled", true), false) << email.dump();
+  EXPECT_EQ(email.value("every", 0), 30) << email.dump();
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 namespace mp {
 
 class AppState;
+class CloudVoice;
+class SystemVoice;
 class BrowserOpener;
 class Clipboard;
 class DesktopSteps;
@@ -47,6 +49,10 @@ struct ViewServices {
   PowerTimer* powerTimer = nullptr;
   // The settings' and the widget's way to the desktop shell.
   DesktopSteps* desktop = nullptr;
+  // The synthesising voices (their last failure, an ElevenLabs account's voices)
+  // and the system voice (its installed voices), for the voice settings.
+  CloudVoice* cloudVoice = nullptr;
+  SystemVoice* systemVoice = nullptr;
 };
 
 // What every view is built with, handed down from the root view.

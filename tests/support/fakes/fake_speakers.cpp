@@ -47,6 +47,9 @@ QCoro::Task<> FakeSystemVoice::stop() {
   co_return;
 }
 
-QCoro::Task<QStringList> FakeSystemVoice::voices() { co_return installed; }
+QCoro::Task<QStringList> FakeSystemVoice::voices() {
+  QStringList answer = installed;  // a copy: returning the member itself hands it over and empties it
+  co_return answer;
+}
 
 }  // namespace mp::test

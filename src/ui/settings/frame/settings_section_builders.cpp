@@ -3,9 +3,11 @@
 #include "ui/settings/account/account_view.h"
 #include "ui/settings/ai/ai_view.h"
 #include "ui/settings/alerts/alerts_view.h"
+#include "ui/settings/email/email_settings_view.h"
 #include "ui/settings/frame/settings_later_section.h"
 #include "ui/settings/frame/settings_sections.h"
 #include "ui/settings/general/general_view.h"
+#include "ui/settings/narration/narration_view.h"
 #include "ui/settings/notes_voice/notes_voice_view.h"
 #include "ui/settings/phone/phone_settings_view.h"
 #include "ui/settings/power/power_settings_view.h"
@@ -27,6 +29,8 @@ QWidget* power(const SettingsSectionContext& c) { return new PowerSettingsView(c
 QWidget* ai(const SettingsSectionContext& c) { return new AiView(c.page.view, c.write); }
 QWidget* widget(const SettingsSectionContext& c) { return new WidgetSettingsView(c.page.view, c.write); }
 QWidget* notesVoice(const SettingsSectionContext& c) { return new NotesVoiceView(c.page.view, c.write); }
+QWidget* narration(const SettingsSectionContext& c) { return new NarrationView(c.page.view, c.write); }
+QWidget* email(const SettingsSectionContext& c) { return new EmailSettingsView(c.page, c.write); }
 
 // One row per section whose body exists; the others show a placeholder.
 constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
@@ -39,6 +43,8 @@ constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
     {"ai", ai},
     {"widget", widget},
     {"notesvoice", notesVoice},
+    {"narration", narration},
+    {"email", email},
 };
 
 }  // namespace
