@@ -1,11 +1,16 @@
 #include "ui/settings/frame/settings_section_builders.h"
 
+#include "ui/settings/about/about_view.h"
 #include "ui/settings/account/account_view.h"
 #include "ui/settings/alerts/alerts_view.h"
+#include "ui/settings/data/data_view.h"
 #include "ui/settings/frame/settings_later_section.h"
 #include "ui/settings/frame/settings_sections.h"
+#include "ui/settings/game/game_view.h"
 #include "ui/settings/general/general_view.h"
+#include "ui/settings/hotkeys/hotkeys_view.h"
 #include "ui/settings/profiles/profiles_view.h"
+#include "ui/settings/updates/updates_view.h"
 
 #include <utility>
 
@@ -17,6 +22,11 @@ QWidget* account(const SettingsSectionContext& c) { return new AccountView(c.pag
 QWidget* general(const SettingsSectionContext& c) { return new GeneralView(c.page.view, c.write); }
 QWidget* alerts(const SettingsSectionContext& c) { return new AlertsView(c.page.view, c.write); }
 QWidget* profiles(const SettingsSectionContext& c) { return new ProfilesView(c.page.view); }
+QWidget* game(const SettingsSectionContext& c) { return new GameView(c.page.view, c.write); }
+QWidget* hotkeys(const SettingsSectionContext& c) { return new HotkeysView(c.page.view, c.write); }
+QWidget* updates(const SettingsSectionContext& c) { return new UpdatesView(c.page.view, c.write); }
+QWidget* data(const SettingsSectionContext& c) { return new DataView(c.page.view); }
+QWidget* about(const SettingsSectionContext& c) { return new AboutView(c.page.view); }
 
 // One row per section whose body exists; the others show a placeholder.
 constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
@@ -24,6 +34,11 @@ constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
     {"general", general},
     {"alerts", alerts},
     {"profiles", profiles},
+    {"game", game},
+    {"hotkeys", hotkeys},
+    {"updates", updates},
+    {"data", data},
+    {"about", about},
 };
 
 }  // namespace
