@@ -222,7 +222,9 @@ TEST_F(DataSectionTest, ARestoreThatFailsChangesNothing) {
     SCOPED_TRACE(c.typed.toStdString());
     restoreFrom(c.typed);
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Restore failed: "))) << lastSnack().toStdString();
-    if (!c.told.isEmpty()) EXPECT_EQ(lastSnack(), QStringLiteral("Restore failed: ") + c.told);
+    if (!c.told.isEmpty()) {
+      EXPECT_EQ(lastSnack(), QStringLiteral("Restore failed: ") + c.told);
+    }
     EXPECT_TRUE(stored() == before);
     EXPECT_EQ(titlesOf(state()), QStringList{QStringLiteral("Pay rent")});
   }
@@ -270,6 +272,7 @@ TEST_F(DataSectionTest, ABackupWithoutRemindersLeavesThemEmptyWhenNotUndone) {
   restoreFrom(path);
   EXPECT_EQ(lastSnack(), QStringLiteral("Backup restored"));
   EXPECT_TRUE(titlesOf(state()).isEmpty());
+  f.flush();
   EXPECT_TRUE(f.document(QStringLiteral("reminders")).empty()) << f.document(QStringLiteral("reminders")).dump();
 }
 

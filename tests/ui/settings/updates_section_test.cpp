@@ -101,8 +101,9 @@ class UpdatesSectionTest : public ::testing::Test {
   }
   // Waits, with a generous deadline, until `done`.
   static bool until(const std::function<bool()>& done) { return QTest::qWaitFor(done, 30000); }
-  bool showsStatus(const QString& text) {
-    return until([&] { return status() == text; });
+  testing::AssertionResult showsStatus(const QString& text) {
+    if (until([&] { return status() == text; })) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the card says: " << status().toStdString();
   }
 
   ViewFixture fx;
@@ -142,6 +143,7 @@ TEST_F(UpdatesSectionTest, TheCardFollowsTheUpdaterThroughEveryStage) {
   button("checkNow")->click();
   ASSERT_TRUE(showsStatus("Checking…\nLast checked now."));
   EXPECT_FALSE(button("checkNow")->isEnabled());
+  ASSERT_TRUE(until([&] { return server.heldCount() == 1; }));
   server.release();
   ASSERT_TRUE(showsStatus("Version 0.9.5 is available.\nLast checked now."));
   EXPECT_TRUE(button("checkNow")->isEnabled());
@@ -153,9 +155,11 @@ TEST_F(UpdatesSectionTest, TheCardFollowsTheUpdaterThroughEveryStage) {
   // Half the package, then silence: the card shows the share; a check waits.
   servePackage({.body = kFeedPackage, .stallAfter = kFeedPackage.size() / 2});
   button("downloadUpdate")->click();
-  ASSERT_TRUE(until([&] { return status().startsWith("Downloading 0.9.5… ") && updater.progress() >= 0.4; }))
-      << status().toStdString();
-  EXPECT_TRUE(status().contains(QString::number(std::lround(updater.progress() * 100)) + "%")) << status().toStdString();
+  // The card shows the updater's share as a whole percent.
+  ASSERT_TRUE(until([&] {
+    return updater.progress() >= 0.4 &&
+           status() == QStringLiteral("Downloading 0.9.5… %1%\nLast checked now.").arg(std::lround(updater.progress() * 100));
+  })) << status().toStdString();
   EXPECT_FALSE(button("checkNow")->isEnabled());
   EXPECT_TRUE(shown("updateProgress"));
   EXPECT_FALSE(shown("downloadUpdate"));
