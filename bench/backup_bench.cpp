@@ -58,3 +58,4 @@ void BM_BackupRestore(benchmark::State& run) {
 BENCHMARK(BM_BackupRestore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+

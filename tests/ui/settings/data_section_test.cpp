@@ -124,6 +124,17 @@ TEST_F(DataSectionTest, TheBackupIsNamedByTheMinuteIndentedByOneSpaceAndForTheUs
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+TEST_F(DataSectionTest, TheBackupTextIsTheDocumentIndentedRecordByRecord) {
+  state().upsertEvent(std::make_shared<CalendarEvent>(CalendarEvent{
+      .sourceId = QStringLiteral("linked-1"), .title = QStringLiteral("Linked match")}));
+  state().upsertReminder(std::make_shared<Reminder>(
+      Reminder{.title = QStringLiteral("Zürich \"quote\"\nsecond line"), .notes = QStringLiteral("tab\there")}));
+  state().upsertNote(std::make_shared<Note>(Note{.title = QStringLiteral("Ideas"), .body = QStringLiteral("one\ntwo")}));
+  for (const int indent : {1, 2}) {
+    EXPECT_EQ(state().exportAllText(indent), dumpPretty(state().exportAll(), indent)) << indent;
+  }
+}
+
 TEST_F(DataSectionTest, ASecondBackupInTheSameMinuteReplacesTheFirst) {
   presenter.answer(false);
   await(view->exportBackup());

@@ -95,6 +95,8 @@ class UpdatesSectionTest : public ::testing::Test {
 
   QString status() const { return view->findChild<QLabel*>("updateStatus")->text(); }
   QPushButton* button(const char* name) const { return view->findChild<QPushButton*>(name); }
+  // What a button shows: "&&" draws one ampersand.
+  QString shownText(const char* name) const { return button(name)->text().replace("&&", "&"); }
   bool shown(const char* name) const {
     auto* w = view->findChild<QWidget*>(name);
     return w && w->isVisible();
@@ -148,7 +150,7 @@ TEST_F(UpdatesSectionTest, TheCardFollowsTheUpdaterThroughEveryStage) {
   ASSERT_TRUE(showsStatus("Version 0.9.5 is available.\nLast checked now."));
   EXPECT_TRUE(button("checkNow")->isEnabled());
   EXPECT_TRUE(shown("downloadUpdate"));
-  EXPECT_EQ(button("downloadUpdate")->text(), "Download & install 0.9.5");
+  EXPECT_EQ(shownText("downloadUpdate"), "Download & install 0.9.5");
   EXPECT_TRUE(shown("whatsNew"));
   EXPECT_EQ(view->findChild<ClampedText*>("releaseNotes")->text(), "Faster alerts.\nA calmer widget.");
 
@@ -173,7 +175,7 @@ TEST_F(UpdatesSectionTest, TheCardFollowsTheUpdaterThroughEveryStage) {
       "Last checked 1 min ago."));
   EXPECT_TRUE(button("checkNow")->isEnabled());
   EXPECT_TRUE(shown("downloadUpdate"));
-  EXPECT_EQ(button("downloadUpdate")->text(), "Download & install 0.9.5");
+  EXPECT_EQ(shownText("downloadUpdate"), "Download & install 0.9.5");
 
   servePackage({.body = kFeedPackage});
   button("downloadUpdate")->click();

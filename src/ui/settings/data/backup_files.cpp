@@ -45,7 +45,7 @@ QString beforeRestoreFileName(Time at) {
          QStringLiteral(".json");
 }
 
-QByteArray backupText(const Json& document) { return QByteArray::fromStdString(dumpPretty(document, 1)); }
+QByteArray backupText(const Json& document) { return QByteArray::fromStdString(dumpPretty(document, kBackupIndent)); }
 
 void writeExportFile(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);

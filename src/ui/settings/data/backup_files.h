@@ -24,7 +24,9 @@ QString calendarFileName(Time at);
 // "MirelPindle-before-restore-20260307-090512.json".
 QString beforeRestoreFileName(Time at);
 
-// A backup document as its file holds it: indented by one space per level.
+// A backup file's document is indented by one space per level.
+inline constexpr int kBackupIndent = 1;
+// A backup document as its file holds it.
 QByteArray backupText(const Json& document);
 
 // Writes `bytes` to `path` whole (a reader never sees half a file, and a

@@ -87,7 +87,7 @@ DataView::DataView(const ViewContext& context, QWidget* parent) : QWidget(parent
 
 QCoro::Task<> DataView::exportBackup() {
   const Time at = now();
-  const QByteArray bytes = backupText(_context.state->exportAll());
+  const QByteArray bytes = QByteArray::fromStdString(_context.state->exportAllText(kBackupIndent));
   auto saving = saveExport(bytes, backupFileName(at), QStringLiteral("Couldn't save the backup: "));
   co_await std::move(saving);
 }
@@ -148,14 +148,16 @@ QCoro::Task<> DataView::restore() {
 
   // The current data is written out before anything is replaced; without
   // that copy nothing is imported.
-  auto current = std::make_shared<Json>();
+  QString copy;
   if (!failure) {
-    *current = state->exportAll();
+    auto text = std::make_shared<QByteArray>(QByteArray::fromStdString(state->exportAllText(kBackupIndent)));
+    auto kept = std::make_shared<QString>();
     const QString name = beforeRestoreFileName(now());
     try {
-      auto keeping = runInBackground([current, name] { writeExportNamed(name, backupText(*current)); },
+      auto keeping = runInBackground([text, name, kept] { *kept = writeExportNamed(name, *text); },
                                      QStringLiteral("restore copy"));
       co_await std::move(keeping);
+      copy = *kept;
     } catch (const std::exception& e) {
       failure = QStringLiteral("Couldn't keep a copy of the current data: ") + errorText(e);
     }
@@ -177,11 +179,21 @@ QCoro::Task<> DataView::restore() {
   auto offering = presenter->snackbar(
       this, SnackRequest{.text = QStringLiteral("Backup restored"), .action = QStringLiteral("Undo"), .waits = true});
   const bool undo = co_await std::move(offering);
-  if (!undo) co_return;
-  // The copy written above is a backup of the same shape, so it imports back whole.
-  state->importAll(*current);
+  if (!undo || !self) co_return;
+  // Undo restores the copy written above, as any backup is restored.
+  auto before = std::make_shared<Json>();
+  std::optional<QString> undoFailure;
+  try {
+    auto reading = runInBackground([copy, before] { *before = readBackupFile(copy); }, QStringLiteral("restore undo"));
+    co_await std::move(reading);
+    if (!self) co_return;
+    state->importAll(*before);
+  } catch (const std::exception& e) {
+    undoFailure = errorText(e);
+  }
   if (!self) co_return;
-  auto telling = toast(QStringLiteral("Restore undone"));
+  auto telling = toast(undoFailure ? QStringLiteral("Undo failed: ") + *undoFailure + QStringLiteral(" The copy is at ") + copy
+                                   : QStringLiteral("Restore undone"));
   co_await std::move(telling);
 }
 

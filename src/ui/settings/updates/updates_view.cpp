@@ -112,6 +112,9 @@ QWidget* UpdatesView::makeCard() {
   _whatsNew = updateButton(t, QStringLiteral("whatsNew"), QStringLiteral("What's new"), QStringLiteral("text"), {},
                            buttons);
   for (QPushButton* b : {_check, _download, _install, _whatsNew}) flow->addWidget(b);
+  // The tonal look would otherwise hide that a check cannot start now.
+  _check->setStyleSheet(QStringLiteral("QPushButton:disabled { background: %1; color: %2; }")
+                            .arg(cssColor(withOpacity(t.colors.text, 0.12)), cssColor(withOpacity(t.colors.text, 0.38))));
   column->addWidget(buttons);
   connect(_check, &QPushButton::clicked, this, [updater] { spawn(updater->check(true), QStringLiteral("update check")); });
   connect(_download, &QPushButton::clicked, this,
@@ -134,6 +137,13 @@ QWidget* UpdatesView::makeModes() {
   const Theme& t = *_context.theme;
   auto* group = new SettingsGroup(t, this);
   group->setObjectName(QStringLiteral("updateModeGroup"));
+  // Radio marks in the theme's colours: the platform's are faint on the dark surface.
+  group->setStyleSheet(QStringLiteral("QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px;"
+                                      " border: 2px solid %1; background: transparent; }"
+                                      "QRadioButton::indicator:checked { border: 2px solid %2; background: "
+                                      "qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 %2,"
+                                      " stop:0.5 %2, stop:0.56 transparent, stop:1 transparent); }")
+                           .arg(cssColor(t.colors.muted), cssColor(t.colors.primary)));
   _modes = new QButtonGroup(this);
   for (const UpdateModeRow& r : updateModeRows(UpdateMode::automatic)) {
     auto* row = new QWidget(group);
@@ -181,7 +191,8 @@ void UpdatesView::refresh() {
   _progress->setValue(c.percent.value_or(0));
   _check->setEnabled(c.checkEnabled);
   _download->setVisible(!c.download.isEmpty());
-  _download->setText(c.download);
+  // A lone "&" would mark a mnemonic and vanish.
+  _download->setText(QString(c.download).replace(QLatin1Char('&'), QStringLiteral("&&")));
   _install->setVisible(c.installNow);
   _whatsNew->setVisible(c.whatsNew);
   _notes->setText(c.notes);
