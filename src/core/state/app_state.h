@@ -334,6 +334,8 @@ class AppState : public QObject, private ChangeQueue {
   SyncSnapshot syncSnapshot() const;
   QList<SyncFailure> applyRemote(const QList<SyncChange>& batch);
   Json exportAll() const;
+  // exportAll's document as indented text, without holding its whole tree.
+  std::string exportAllText(int indent) const;
   int importAll(const Json& document);
 
   // ─── Saving (one writer per document) ──────────────────────────────────────

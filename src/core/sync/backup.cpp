@@ -50,24 +50,102 @@ Backup::Backup(StateData& data, ChangeQueue& changes, CalendarSubscriptions& cal
                std::map<QString, Json>& unreadable)
     : _data(data), _changes(changes), _calendars(calendars), _shopping(shopping), _unreadable(unreadable) {}
 
-Json Backup::exportAll() const {
+namespace {
+
+constexpr auto kEveryBackupRecord = [](const auto&) { return true; };
+
+// Builds the document as one tree.
+struct BackupTree {
   Json document = Json::object();
-  document["app"] = "Mirel Pindle";
-  document["version"] = 1;
-  document["exportedAt"] = toUtf8(exportTimeText(now()));
-  document["settings"] = _data.settings->toJson();
-  document["profiles"] = jsonArrayOf(_data.profiles);
-  document["lists"] = jsonArrayOf(_data.lists);
-  document["reminders"] = jsonArrayOf(_data.reminders);
-  document["notes"] = jsonArrayOf(_data.notes);
-  document["sources"] = jsonArrayOf(_data.sources);
+  void value(const char* key, Json value) { document[key] = std::move(value); }
+  template <class Ptr, class Wanted>
+  void list(const char* key, const QList<Ptr>& records, Wanted wanted) {
+    Json array = Json::array();
+    for (const Ptr& r : records)
+      if (wanted(*r)) array.push_back(r->toJson());
+    document[key] = std::move(array);
+  }
+};
+
+// Writes the document's text as dumpPretty would, one record at a time.
+struct BackupText {
+  explicit BackupText(int indent) : indent(indent), step(static_cast<std::size_t>(indent), ' ') { out = "{"; }
+
+  void key(const char* name) {
+    out += first ? "\n" : ",\n";
+    first = false;
+    out += step;
+    out += '"';
+    out += name;
+    out += "\": ";
+  }
+  // `text` continued at `margin` after each of its line breaks.
+  void nested(const std::string& text, const std::string& margin) {
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+      out.append(text, from, at + 1 - from);
+      out += margin;
+      from = at + 1;
+    }
+    out.append(text, from, std::string::npos);
+  }
+  void value(const char* name, const Json& value) {
+    key(name);
+    nested(dumpPretty(value, indent), step);
+  }
+  template <class Ptr, class Wanted>
+  void list(const char* name, const QList<Ptr>& records, Wanted wanted) {
+    key(name);
+    const std::string margin = step + step;
+    bool any = false;
+    for (const Ptr& r : records) {
+      if (!wanted(*r)) continue;
+      out += any ? ",\n" : "[\n";
+      any = true;
+      out += margin;
+      nested(dumpPretty(r->toJson(), indent), margin);
+    }
+    out += any ? "\n" + step + "]" : std::string("[]");
+  }
+  std::string finish() {
+    out += first ? "}" : "\n}";
+    return std::move(out);
+  }
+
+  int indent;
+  std::string step;
+  std::string out;
+  bool first = true;
+};
+
+}  // namespace
+
+template <class Sink>
+void Backup::writeParts(Sink& sink) const {
+  sink.value("app", "Mirel Pindle");
+  sink.value("version", 1);
+  sink.value("exportedAt", toUtf8(exportTimeText(now())));
+  sink.value("settings", _data.settings->toJson());
+  sink.list("profiles", _data.profiles, kEveryBackupRecord);
+  sink.list("lists", _data.lists, kEveryBackupRecord);
+  sink.list("reminders", _data.reminders, kEveryBackupRecord);
+  sink.list("notes", _data.notes, kEveryBackupRecord);
+  sink.list("sources", _data.sources, kEveryBackupRecord);
   // Events of linked calendars are fetched again from their addresses.
-  Json localEvents = Json::array();
-  for (const CalendarEventPtr& e : _data.events)
-    if (e->sourceId == kLocalSource) localEvents.push_back(e->toJson());
-  document["events"] = std::move(localEvents);
-  document["shopping"] = _shopping.exportJson();
-  return document;
+  sink.list("events", _data.events, [](const CalendarEvent& e) { return e.sourceId == kLocalSource; });
+  sink.value("shopping", _shopping.exportJson());
+}
+
+Json Backup::exportAll() const {
+  BackupTree tree;
+  writeParts(tree);
+  return std::move(tree.document);
+}
+
+std::string Backup::exportText(int indent) const {
+  BackupText text(indent);
+  writeParts(text);
+  return text.finish();
 }
 
 int Backup::importAll(const Json& document) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <map>
+#include <string>
 
 namespace mp {
 
@@ -23,6 +24,10 @@ class Backup {
          std::map<QString, Json>& unreadable);
 
   Json exportAll() const;
+  // The same document as text indented by `indent` spaces per level (as
+  // dumpPretty writes it), made record by record: the tree of a large backup
+  // is never held whole, which costs more than the text itself.
+  std::string exportText(int indent) const;
   // Replaces the data with a backup document's. Reads every part first and
   // throws JsonFormatError, changing nothing, when one is of the wrong type.
   // Keeps this computer's `syncServer` and adds back missing built-in lists and
@@ -31,6 +36,11 @@ class Backup {
   int importAll(const Json& document);
 
  private:
+  // Hands each part of the document, in order, to `sink.value(key, json)` or,
+  // for a list of records, `sink.list(key, records, wanted)`.
+  template <class Sink>
+  void writeParts(Sink& sink) const;
+
   StateData& _data;
   ChangeQueue& _changes;
   CalendarSubscriptions& _calendars;

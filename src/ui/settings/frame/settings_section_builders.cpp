@@ -1,17 +1,22 @@
 #include "ui/settings/frame/settings_section_builders.h"
 
+#include "ui/settings/about/about_view.h"
 #include "ui/settings/account/account_view.h"
 #include "ui/settings/ai/ai_view.h"
 #include "ui/settings/alerts/alerts_view.h"
+#include "ui/settings/data/data_view.h"
 #include "ui/settings/email/email_settings_view.h"
 #include "ui/settings/frame/settings_later_section.h"
 #include "ui/settings/frame/settings_sections.h"
+#include "ui/settings/game/game_view.h"
 #include "ui/settings/general/general_view.h"
+#include "ui/settings/hotkeys/hotkeys_view.h"
 #include "ui/settings/narration/narration_view.h"
 #include "ui/settings/notes_voice/notes_voice_view.h"
 #include "ui/settings/phone/phone_settings_view.h"
 #include "ui/settings/power/power_settings_view.h"
 #include "ui/settings/profiles/profiles_view.h"
+#include "ui/settings/updates/updates_view.h"
 #include "ui/settings/widget/widget_settings_view.h"
 
 #include <utility>
@@ -31,6 +36,11 @@ QWidget* widget(const SettingsSectionContext& c) { return new WidgetSettingsView
 QWidget* notesVoice(const SettingsSectionContext& c) { return new NotesVoiceView(c.page.view, c.write); }
 QWidget* narration(const SettingsSectionContext& c) { return new NarrationView(c.page.view, c.write); }
 QWidget* email(const SettingsSectionContext& c) { return new EmailSettingsView(c.page, c.write); }
+QWidget* game(const SettingsSectionContext& c) { return new GameView(c.page.view, c.write); }
+QWidget* hotkeys(const SettingsSectionContext& c) { return new HotkeysView(c.page.view, c.write); }
+QWidget* updates(const SettingsSectionContext& c) { return new UpdatesView(c.page.view, c.write); }
+QWidget* data(const SettingsSectionContext& c) { return new DataView(c.page.view); }
+QWidget* about(const SettingsSectionContext& c) { return new AboutView(c.page.view); }
 
 // One row per section whose body exists; the others show a placeholder.
 constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
@@ -45,6 +55,11 @@ constexpr std::pair<const char*, SettingsSectionBuilder> kBuilders[] = {
     {"notesvoice", notesVoice},
     {"narration", narration},
     {"email", email},
+    {"game", game},
+    {"hotkeys", hotkeys},
+    {"updates", updates},
+    {"data", data},
+    {"about", about},
 };
 
 }  // namespace
