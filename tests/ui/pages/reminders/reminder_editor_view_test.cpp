@@ -176,7 +176,7 @@ TEST_F(ReminderEditorTest, PageUpTo700DialogBeyondMedicationGoesToItsEditor) {
   openers.openReminderEditor(&window, grouped, false);
   openers.openReminderEditor(&window, ungrouped, false);
   openers.showGoogleCalendars(&window);
-  EXPECT_EQ(rest.calls, QStringList{"googleCalendars"});
+  EXPECT_TRUE(rest.calls.isEmpty()) << "the Google calendars dialog is built, not a placeholder";
   QStringList groups;
   for (MedEditor* editor : window.findChildren<MedEditor*>()) groups << editor->group().value_or(QStringLiteral("new"));
   EXPECT_EQ(groups, (QStringList{"new", "g1", "r9"}));
