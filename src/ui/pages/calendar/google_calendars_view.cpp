@@ -33,6 +33,14 @@ constexpr int kGoogleTicks = 200;
 
 QString failureText(const std::exception& e) { return QString::fromStdString(e.what()); }
 
+// A snack bar that goes away by itself; nothing waits for it.
+QCoro::Task<> showGoogleSnack(Presenter* presenter, QWidget* parent, QString text) {
+  SnackRequest request;
+  request.text = std::move(text);
+  auto showing = presenter->snackbar(parent, std::move(request));
+  co_await std::move(showing);
+}
+
 QLabel* googleText(const Theme& t, const QString& text, double size, Argb color, QWidget* parent, int weight = 400) {
   auto* l = new QLabel(text, parent);
   // Errors and names come from the server and Google.
@@ -58,7 +66,7 @@ GoogleCalendarsDialog::GoogleCalendarsDialog(ViewContext ctx, QWidget* parent)
   setObjectName(QStringLiteral("googleCalendarsDialog"));
   setWindowTitle(QStringLiteral("Add from Google"));
   const QWidget* window = parent ? parent->window() : nullptr;
-  const int wide = window && window->width() < 600 ? std::max(280, window->width() - 48) - 48 : kGoogleColumn;
+  _wide = window && window->width() < 600 ? std::max(232, window->width() - 96) : kGoogleColumn;
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(24, 22, 24, 18);
   outer->setSpacing(12);
@@ -80,7 +88,7 @@ GoogleCalendarsDialog::GoogleCalendarsDialog(ViewContext ctx, QWidget* parent)
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   _scroll->viewport()->setAutoFillBackground(false);
-  _scroll->setFixedWidth(wide + 12);
+  _scroll->setFixedWidth(_wide + 12);
   _scroll->setMinimumHeight(120);
   outer->addWidget(_scroll, 1);
 
@@ -211,7 +219,7 @@ QCoro::Task<> GoogleCalendarsDialog::add(GoogleCalendar calendar) {
       qsizetype count = 0;
       for (const CalendarEventPtr& e : state->events())
         if (e->sourceId == source->id) ++count;
-      spawn(presenter->snackbar(window(), {.text = googleAddedText(calendar.name, count, readError)}),
+      spawn(showGoogleSnack(presenter, this, googleAddedText(calendar.name, count, readError)),
             QStringLiteral("Google calendar added"));
     }
     if (self && !_closed) {
@@ -271,9 +279,18 @@ void GoogleCalendarsDialog::render() {
   _snap = std::move(next);
   _drawn = true;
   // A few hundred rows at most, rebuilt only when what they show changed.
-  const int scrolled = _scroll->verticalScrollBar() ? _scroll->verticalScrollBar()->value() : 0;
-  _scroll->setWidget(buildContent());
+  const int scrolled = _scroll->verticalScrollBar()->value();
+  QWidget* content = buildContent();
+  _scroll->setWidget(content);
+  // The scroll area paints its page; the dialog's own background shows through.
+  content->setAutoFillBackground(false);
+  // As tall as the content, up to most of the window; longer lists scroll.
+  const QWidget* over = parentWidget();
+  const int room = over ? std::max(240, over->height() - 220) : 560;
+  const int tall = content->hasHeightForWidth() ? content->heightForWidth(_wide) : content->sizeHint().height();
+  _scroll->setFixedHeight(std::min(tall + 24, std::min(room, 620)));
   _scroll->verticalScrollBar()->setValue(scrolled);
+  adjustSize();
 }
 
 QWidget* GoogleCalendarsDialog::buildContent() {

@@ -37,7 +37,7 @@ class GoogleCalendarsDialog final : public QDialog {
   void remove(const QString& sourceId);
   QCoro::Task<> disconnect(GoogleAccount account);
 
- protected:
+  // Closing stops the polling; work still running changes nothing here any more.
   void done(int result) override;
 
  private:
@@ -56,6 +56,7 @@ class GoogleCalendarsDialog final : public QDialog {
   Timer _poll;
   int _ticks = 0;
   bool _quietLoading = false;
+  int _wide = 0;  // the content's width
   Spinner* _busy;
   QScrollArea* _scroll;
 };

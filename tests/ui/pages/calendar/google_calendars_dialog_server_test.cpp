@@ -126,7 +126,8 @@ TEST_F(GoogleCalendarsDialogTest, AllowChangesPollsAllTwoHundredTicksWhileTheRea
   ASSERT_TRUE(drive([&] { return !d->snapshot().accounts[0].readOnly; }));
   EXPECT_TRUE(d->held().connecting) << "the number of accounts did not grow";
   EXPECT_FALSE(button(d, allow));
-  ASSERT_TRUE(drive([&] { return d->ticks() >= 200; }));
+  // 200 ticks of 3 s: ten minutes.
+  ASSERT_TRUE(driveWithServer(time, [&] { return d->ticks() >= 200; }, seconds(700)));
   EXPECT_TRUE(d->held().connecting);
   ASSERT_TRUE(drive([&] { return !d->held().connecting; }));
   EXPECT_EQ(d->ticks(), 201);
@@ -152,6 +153,7 @@ TEST_F(GoogleCalendarsDialogTest, AddingSaysHowManyEventsCameAndMarksTheRow) {
   EXPECT_TRUE(family->url.contains(QStringLiteral("/calendar/feed/")));
 
   presenter.dismissSnackbar();
+  presenter.dismiss();
   button(d, QStringLiteral("gcalAdd-ann@gmail.com"))->click();
   ASSERT_TRUE(drive([&] { return presenter.asked().contains(QStringLiteral("snackbar: Added Ann (0 events)")); }));
 }
@@ -183,7 +185,8 @@ TEST_F(GoogleCalendarsDialogTest, DisconnectRemovesBothSourcesBeforeTheServerIsT
   GoogleCalendarsDialog* d = open();
   ASSERT_TRUE(listed(d));
   connectThrough(d, 1);
-  for (const QString id : {QStringLiteral("ann@gmail.com"), QStringLiteral("family@group.calendar.google.com")}) {
+  for (const QString& id : {QStringLiteral("ann@gmail.com"), QStringLiteral("family@group.calendar.google.com")}) {
+    presenter.dismiss();  // the snack bar that says it was added
     button(d, QStringLiteral("gcalAdd-") + id)->click();
     ASSERT_TRUE(drive([&] { return button(d, QStringLiteral("gcalRemove-") + id); }));
   }
@@ -234,6 +237,7 @@ TEST_F(GoogleCalendarsDialogTest, TheEventDialogInsertsAndPatchesThroughTheBridg
   GoogleCalendarsDialog* d = open();
   ASSERT_TRUE(listed(d));
   connectThrough(d, 1);
+  presenter.dismiss();
   button(d, QStringLiteral("gcalAdd-family@group.calendar.google.com"))->click();
   ASSERT_TRUE(drive([&] { return button(d, QStringLiteral("gcalRemove-family@group.calendar.google.com")); }));
   d->done(QDialog::Accepted);
@@ -253,7 +257,9 @@ TEST_F(GoogleCalendarsDialogTest, TheEventDialogInsertsAndPatchesThroughTheBridg
   ASSERT_TRUE(drive([&] { return swim() != nullptr; })) << created->error().value_or(QString()).toStdString();
   const auto inserted = google.requestsTo("/calendar/v3/calendars/family%40group.calendar.google.com/events");
   ASSERT_FALSE(inserted.empty());
-  const std::string googleId = google.events("family@group.calendar.google.com").back().value("id", "");
+  const Json inFamily = google.events("family@group.calendar.google.com");
+  ASSERT_EQ(inFamily.size(), 2u);
+  const std::string googleId = inFamily[1].value("id", "");
   EXPECT_EQ(googleEventId(swim()->id, family), QString::fromStdString(googleId));
 
   EventDialog* edited = EventDialog::open(context, &window, swim(), false);
@@ -272,6 +278,7 @@ TEST_F(GoogleCalendarsDialogTest, TheEventDialogShowsTheBridgesSentenceForAReadO
   GoogleCalendarsDialog* d = open();
   ASSERT_TRUE(listed(d));
   connectThrough(d, 1);
+  presenter.dismiss();
   button(d, QStringLiteral("gcalAdd-ann@gmail.com"))->click();
   ASSERT_TRUE(drive([&] { return button(d, QStringLiteral("gcalRemove-ann@gmail.com")); }));
   d->done(QDialog::Accepted);
@@ -313,6 +320,7 @@ TEST_F(GoogleCalendarsDialogTest, Gallery) {
     connectThrough(d, 1);
     google.consentAs("g-work", "ann.lee@work-example.com", true);
     connectThrough(d, 2);
+    presenter.dismiss();
     button(d, QStringLiteral("gcalAdd-family@group.calendar.google.com"))->click();
     ASSERT_TRUE(drive([&] { return button(d, QStringLiteral("gcalRemove-family@group.calendar.google.com")); }));
     d->done(QDialog::Accepted);
