@@ -66,27 +66,55 @@ std::string utcStamp(std::int64_t ms) {
   return text;
 }
 
-// The clock time in `zone` of an instant, as "YYYYMMDDTHHMMSS"; none for a zone ICU doesn't know.
-std::optional<std::string> localStamp(std::int64_t ms, const std::string& zone) {
-  if (zone.empty() || zone.size() > 100) return std::nullopt;
-  std::vector<UChar> id(zone.begin(), zone.end());
-  UErrorCode status = U_ZERO_ERROR;
-  UChar canonical[128];
-  UBool system = false;
-  ucal_getCanonicalTimeZoneID(id.data(), int32_t(id.size()), canonical, 128, &system, &status);
-  if (U_FAILURE(status) || !system) return std::nullopt;
-  status = U_ZERO_ERROR;
-  UCalendar* cal = ucal_open(id.data(), int32_t(id.size()), "en_US_POSIX", UCAL_GREGORIAN, &status);
-  if (U_FAILURE(status)) return std::nullopt;
-  ucal_setMillis(cal, UDate(ms), &status);
-  int f[6] = {ucal_get(cal, UCAL_YEAR, &status), ucal_get(cal, UCAL_MONTH, &status) + 1, ucal_get(cal, UCAL_DATE, &status),
-              ucal_get(cal, UCAL_HOUR_OF_DAY, &status), ucal_get(cal, UCAL_MINUTE, &status), ucal_get(cal, UCAL_SECOND, &status)};
-  ucal_close(cal);
-  if (U_FAILURE(status)) return std::nullopt;
-  char text[96];
-  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", f[0], f[1], f[2], f[3], f[4], f[5]);
-  return std::string(text);
-}
+// The clock times of instants in named zones, each zone opened once per feed.
+class ZoneClocks {
+public:
+  ZoneClocks() = default;
+  ZoneClocks(const ZoneClocks&) = delete;
+  ZoneClocks& operator=(const ZoneClocks&) = delete;
+  ~ZoneClocks() {
+    for (auto& [zone, cal] : open_)
+      if (cal) ucal_close(cal);
+  }
+
+  // "YYYYMMDDTHHMMSS" in `zone`; none for a zone ICU doesn't know.
+  std::optional<std::string> stamp(std::int64_t ms, const std::string& zone) {
+    UCalendar* cal = calendarOf(zone);
+    if (!cal) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    ucal_setMillis(cal, UDate(ms), &status);
+    int f[6] = {ucal_get(cal, UCAL_YEAR, &status), ucal_get(cal, UCAL_MONTH, &status) + 1,
+                ucal_get(cal, UCAL_DATE, &status), ucal_get(cal, UCAL_HOUR_OF_DAY, &status),
+                ucal_get(cal, UCAL_MINUTE, &status), ucal_get(cal, UCAL_SECOND, &status)};
+    if (U_FAILURE(status)) return std::nullopt;
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", f[0], f[1], f[2], f[3], f[4], f[5]);
+    return std::string(text);
+  }
+
+private:
+  UCalendar* calendarOf(const std::string& zone) {
+    auto found = open_.find(zone);
+    if (found != open_.end()) return found->second;
+    UCalendar*& cal = open_[zone];
+    if (zone.empty() || zone.size() > 100) return cal = nullptr;
+    std::vector<UChar> id(zone.begin(), zone.end());
+    UErrorCode status = U_ZERO_ERROR;
+    UChar canonical[128];
+    UBool system = false;
+    ucal_getCanonicalTimeZoneID(id.data(), int32_t(id.size()), canonical, 128, &system, &status);
+    if (U_FAILURE(status) || !system) return cal = nullptr;
+    status = U_ZERO_ERROR;
+    cal = ucal_open(id.data(), int32_t(id.size()), "en_US_POSIX", UCAL_GREGORIAN, &status);
+    if (U_FAILURE(status)) {
+      if (cal) ucal_close(cal);
+      cal = nullptr;
+    }
+    return cal;
+  }
+
+  std::map<std::string, UCalendar*> open_;
+};
 
 int digits(const std::string& s, std::size_t at, std::size_t n) {
   int v = 0;
@@ -107,7 +135,7 @@ std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 }
 
 // A DTSTART/DTEND/EXDATE property of Google's {date | dateTime, timeZone}; empty when unreadable.
-std::string timeProperty(const char* name, const Json& when, const std::string& fallbackZone) {
+std::string timeProperty(ZoneClocks& clocks, const char* name, const Json& when, const std::string& fallbackZone) {
   if (!when.is_object()) return {};
   std::string date = textIn(when, "date");
   if (!date.empty()) {
@@ -118,7 +146,7 @@ std::string timeProperty(const char* name, const Json& when, const std::string& 
   if (!ms) return {};
   std::string zone = textIn(when, "timeZone");
   if (zone.empty()) zone = fallbackZone;
-  if (auto local = localStamp(*ms, zone)) return std::string(name) + ";TZID=" + zone + ":" + *local;
+  if (auto local = clocks.stamp(*ms, zone)) return std::string(name) + ";TZID=" + zone + ":" + *local;
   return std::string(name) + ":" + utcStamp(*ms);
 }
 
@@ -159,6 +187,7 @@ std::optional<std::int64_t> rfc3339Ms(const std::string& s) {
 }
 
 std::string icsFeed(const Json& events, const std::string& name, const std::string& zone) {
+  ZoneClocks clocks;
   // The occurrences that are left out of each series: changed or cancelled on their own.
   std::map<std::string, std::vector<std::string>> leftOut;
   std::map<std::string, std::string> seriesZone;
@@ -176,12 +205,13 @@ std::string icsFeed(const Json& events, const std::string& name, const std::stri
       std::string series = textIn(e, "recurringEventId");
       if (series.empty() || !e.contains("originalStartTime")) continue;
       auto z = seriesZone.find(series);
-      std::string line = timeProperty("EXDATE", e["originalStartTime"], z == seriesZone.end() ? zone : z->second);
+      std::string line = timeProperty(clocks, "EXDATE", e["originalStartTime"], z == seriesZone.end() ? zone : z->second);
       if (!line.empty()) leftOut[series].push_back(line);
     }
   }
 
   std::string out;
+  out.reserve(events.is_array() ? events.size() * 320 : 256);
   addLine(out, "BEGIN:VCALENDAR");
   addLine(out, "VERSION:2.0");
   addLine(out, "PRODID:-//Mirel Pindle//Google calendar bridge//EN");
@@ -199,9 +229,9 @@ std::string icsFeed(const Json& events, const std::string& name, const std::stri
     std::string startZone = zone;
     if (e.contains("start") && e["start"].is_object() && !textIn(e["start"], "timeZone").empty())
       startZone = textIn(e["start"], "timeZone");
-    std::string start = timeProperty("DTSTART", e.value("start", Json()), zone);
+    std::string start = timeProperty(clocks, "DTSTART", e.value("start", Json()), zone);
     if (start.empty()) continue;
-    std::string end = timeProperty("DTEND", e.value("end", Json()), startZone);
+    std::string end = timeProperty(clocks, "DTEND", e.value("end", Json()), startZone);
     addLine(out, "BEGIN:VEVENT");
     addLine(out, "UID:" + escaped(id) + "@google.com");
     if (auto updated = rfc3339Ms(textIn(e, "updated"))) addLine(out, "DTSTAMP:" + utcStamp(*updated));
