@@ -41,7 +41,7 @@ QCoro::Task<> showGoogleSnack(Presenter* presenter, QWidget* parent, QString tex
   co_await std::move(showing);
 }
 
-QLabel* googleText(const Theme& t, const QString& text, double size, Argb color, QWidget* parent, int weight = 400) {
+QLabel* googleLabel(const Theme& t, const QString& text, double size, Argb color, QWidget* parent, int weight = 400) {
   auto* l = new QLabel(text, parent);
   // Errors and names come from the server and Google.
   l->setTextFormat(Qt::PlainText);
@@ -304,7 +304,7 @@ QWidget* GoogleCalendarsDialog::buildContent() {
   column->setSpacing(10);
   const GoogleCalendarsSnapshot& s = _snap;
   if (s.content == Content::signedOut) {
-    column->addWidget(googleText(t,
+    column->addWidget(googleLabel(t,
                                  QStringLiteral("Sign in first (Settings, Account & sync). Add from Google works through "
                                                 "your Mirel Pindle account, so the calendars show on all your devices."),
                                  12.5, t.colors.muted, box));
@@ -313,21 +313,21 @@ QWidget* GoogleCalendarsDialog::buildContent() {
     spinner->setObjectName(QStringLiteral("googleLoading"));
     column->addWidget(spinner, 0, Qt::AlignHCenter);
   } else if (s.content == Content::failed) {
-    auto* error = googleText(t, *s.error, 14, kGoogleRed, box);
+    auto* error = googleLabel(t, *s.error, 14, kGoogleRed, box);
     error->setObjectName(QStringLiteral("googleError"));
     column->addWidget(error);
   } else {
-    column->addWidget(googleText(
+    column->addWidget(googleLabel(
         t,
         QStringLiteral("Pick the Google calendars to show in Mirel Pindle, including calendars other people share with "
                        "you (like a family calendar). They update by themselves and show on all your devices. You can "
                        "add, change and delete their events in Mirel Pindle too."),
         12.5, t.colors.muted, box));
     if (s.accounts.isEmpty())
-      column->addWidget(googleText(t, QStringLiteral("No Google account connected yet."), 14, t.colors.muted, box));
+      column->addWidget(googleLabel(t, QStringLiteral("No Google account connected yet."), 14, t.colors.muted, box));
     for (const GoogleAccountRow& account : s.accounts) column->addWidget(accountRows(account, box));
     if (s.error) {
-      auto* error = googleText(t, *s.error, 14, kGoogleRed, box);
+      auto* error = googleLabel(t, *s.error, 14, kGoogleRed, box);
       error->setObjectName(QStringLiteral("googleError"));
       column->addWidget(error);
     }
@@ -338,7 +338,7 @@ QWidget* GoogleCalendarsDialog::buildContent() {
       row->setContentsMargins(0, 4, 0, 4);
       row->setSpacing(10);
       row->addWidget(new Spinner(t.colors.primary, 16, waiting), 0, Qt::AlignTop);
-      row->addWidget(googleText(t,
+      row->addWidget(googleLabel(t,
                                 QStringLiteral("Finish in your browser: choose the account and allow calendar access. "
                                                "It shows up here by itself."),
                                 13, t.colors.muted, waiting),
@@ -351,7 +351,7 @@ QWidget* GoogleCalendarsDialog::buildContent() {
               [this] { spawn(connectAccount(), QStringLiteral("Google connect")); });
       column->addWidget(connectButton, 0, Qt::AlignLeft);
     }
-    column->addWidget(googleText(t,
+    column->addWidget(googleLabel(t,
                                  QStringLiteral("Google may say it hasn't verified Mirel Pindle yet: choose Advanced, "
                                                 "then Go to Mirel Pindle, and tick the calendar box."),
                                  11.5, t.colors.muted, box));
@@ -390,13 +390,13 @@ QWidget* GoogleCalendarsDialog::accountRows(const GoogleAccountRow& account, QWi
   if (account.readOnly) {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(googleText(t, QStringLiteral("Read only: allow changes to add and delete events here."), 12, t.colors.muted, box), 1);
+    row->addWidget(googleLabel(t, QStringLiteral("Read only: allow changes to add and delete events here."), 12, t.colors.muted, box), 1);
     auto* allow = googleButton(QStringLiteral("allowChanges-%1").arg(account.id), QStringLiteral("Allow changes"), "tonal", box);
     connect(allow, &QPushButton::clicked, this, [this] { spawn(connectAccount(), QStringLiteral("Google connect")); });
     row->addWidget(allow);
     column->addLayout(row);
   }
-  if (account.error) column->addWidget(googleText(t, *account.error, 12, kGoogleRed, box));
+  if (account.error) column->addWidget(googleLabel(t, *account.error, 12, kGoogleRed, box));
   for (const GoogleCalendarRow& c : account.calendars) column->addWidget(calendarRow(c, box));
   return box;
 }
