@@ -430,7 +430,7 @@ void GoogleBridge::dropAccess(std::int64_t google) {
 
 void GoogleBridge::dropFeed(std::int64_t feed) {
   std::lock_guard lock(mutex_);
-  feeds_.erase(feed);
+  std::erase_if(feeds_, [feed](const auto& held) { return held.second.feed == feed; });
 }
 
 asio::awaitable<Response> GoogleBridge::calendars(const BridgeCall&, const std::int64_t& account) {
@@ -541,6 +541,17 @@ asio::awaitable<Response> GoogleBridge::feedText(const BridgeCall& call) {
   std::string secret = call.path.substr(std::string("/calendar/feed/").size());
   if (secret.empty() || secret.size() > 100) co_return bridgeError(http::status::not_found, "Not found.");
   std::string lookup = digest(secret);
+  const bool fresh = call.query.count("fresh") && call.query.at("fresh") == "1";
+  // A calendar program asks often: a recent copy is served without the database.
+  if (!fresh) {
+    std::shared_ptr<const std::string> text;
+    {
+      std::lock_guard lock(mutex_);
+      auto held = feeds_.find(lookup);
+      if (held != feeds_.end() && Clock::now() - held->second.at < feedKeep) text = held->second.text;
+    }
+    if (text) co_return calendarText(*text);
+  }
   auto find = [this, lookup] {
     auto feed = store_.feedByLookup(lookup);
     std::optional<LinkedGoogle> google;
@@ -551,12 +562,6 @@ asio::awaitable<Response> GoogleBridge::feedText(const BridgeCall& call) {
   auto& feed = found.first;
   auto& google = found.second;
   if (!feed || !google) co_return bridgeError(http::status::not_found, "Not found.");
-  const bool fresh = call.query.count("fresh") && call.query.at("fresh") == "1";
-  if (!fresh) {
-    std::lock_guard lock(mutex_);
-    auto held = feeds_.find(feed->id);
-    if (held != feeds_.end() && Clock::now() - held->second.at < feedKeep) co_return calendarText(held->second.text);
-  }
   const auto deadline = Clock::now() + callTime;
   std::exception_ptr failure;
   try {
@@ -576,12 +581,12 @@ asio::awaitable<Response> GoogleBridge::feedText(const BridgeCall& call) {
       pageToken = bridgeText(list, "nextPageToken");
       if (pageToken.empty()) break;
     }
-    std::string text = icsFeed(events, feed->name, zone);
+    auto text = std::make_shared<const std::string>(icsFeed(events, feed->name, zone));
     {
       std::lock_guard lock(mutex_);
-      feeds_[feed->id] = CachedFeed{text, Clock::now()};
+      feeds_[lookup] = CachedFeed{feed->id, text, Clock::now()};
     }
-    co_return calendarText(text);
+    co_return calendarText(*text);
   } catch (const GrantRevoked&) {
     failure = std::current_exception();
   } catch (const WebUnreachable&) {

@@ -14,6 +14,7 @@
 #include <boost/asio.hpp>
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace mps {
@@ -44,7 +45,8 @@ private:
     std::chrono::steady_clock::time_point until;
   };
   struct CachedFeed {
-    std::string text;
+    std::int64_t feed = 0;
+    std::shared_ptr<const std::string> text;
     std::chrono::steady_clock::time_point at;
   };
 
@@ -75,7 +77,7 @@ private:
   asio::ssl::context tls_;
   std::mutex mutex_;
   std::map<std::int64_t, Access> access_;
-  std::map<std::int64_t, CachedFeed> feeds_;
+  std::map<std::string, CachedFeed> feeds_;  // by the digest of the feed's secret
 };
 
 }  // namespace mps
