@@ -146,6 +146,8 @@ void AccountStore::deleteAccount(std::int64_t account) {
     for (const char* table : {"devices", "records", "commands", "phone_log", "phone_current", "phone_commands"})
       tx.q(std::string("DELETE FROM ") + table + " WHERE account = ?", {account});
     tx.q("DELETE FROM signins WHERE account = ?", {account});
+    for (const char* table : {"google_links", "google_accounts", "google_feeds"})
+      tx.q(std::string("DELETE FROM ") + table + " WHERE account = ?", {account});
     tx.q("DELETE FROM accounts WHERE id = ?", {account});
   });
 }

@@ -107,11 +107,12 @@ struct Api::Call {
   }
 };
 
-Api::Api(AccountStore& store, WakeHub& hub, asio::thread_pool& pool, const ServerConfig& config)
+Api::Api(AccountStore& store, WakeHub& hub, asio::thread_pool& pool, const ServerConfig& config, GoogleBridge* bridge)
     : store_(store),
       hub_(hub),
       pool_(pool),
       config_(config),
+      bridge_(bridge),
       perAccount_(config.requestsPerMinute, std::chrono::seconds(60)),
       perAddress_(config.requestsPerMinute, std::chrono::seconds(60)),
       signInByAccount_(config.signInTries, std::chrono::seconds(900)),
@@ -166,6 +167,12 @@ asio::awaitable<Response> Api::route(Call& call) {
     co_return error(http::status::method_not_allowed, "Not allowed.");
   }
 
+  if (bridge_ && GoogleBridge::isOpenPath(path)) {
+    if (!perAddress_.allow("a:" + call.peer)) co_return error(http::status::too_many_requests, tooMany);
+    BridgeCall open{method, path, call.query, {}, call.now};
+    co_return co_await bridge_->open(open);
+  }
+
   static const std::map<std::string, V> routes = {
       {"/auth/signout", V::post},      {"/account", V::delete_},        {"/me", V::get},
       {"/sync", V::post},              {"/remote/hello", V::post},      {"/remote/devices", V::get},
@@ -180,7 +187,12 @@ asio::awaitable<Response> Api::route(Call& call) {
   auto caller = co_await authenticate(call);
   if (!caller) co_return error(http::status::unauthorized, "Sign in again.");
   if (!perAccount_.allow(std::to_string(caller->account))) co_return error(http::status::too_many_requests, tooMany);
-  if (calendar) co_return error(http::status::not_implemented, calendarsMissing);
+  if (calendar && !bridge_) co_return error(http::status::not_implemented, calendarsMissing);
+  if (calendar) {
+    BridgeCall bridgeCall{method, path, call.query, call.request.body(), call.now};
+    const std::int64_t account = caller->account;
+    co_return co_await bridge_->handle(bridgeCall, account);
+  }
   if (found->second != method) co_return error(http::status::method_not_allowed, "Not allowed.");
 
   const Caller who = *caller;
@@ -190,6 +202,8 @@ asio::awaitable<Response> Api::route(Call& call) {
     co_return jsonResponse(http::status::ok, {{"ok", true}});
   }
   if (path == "/account") {
+    // Google's grants are revoked first: once the account is gone nothing could reach them.
+    if (bridge_) co_await bridge_->forgetAccount(who.account);
     auto work = [this, who] { store_.deleteAccount(who.account); };
     co_await onPool(pool_, std::move(work));
     co_return jsonResponse(http::status::ok, {{"ok", true}});

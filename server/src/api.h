@@ -2,6 +2,7 @@
 // The account server's requests: routing, the token check, limits, and the long polls.
 
 #include "account_store.h"
+#include "google_bridge.h"
 #include "http_types.h"
 #include "password_checks.h"
 #include "rate_limiter.h"
@@ -14,7 +15,8 @@ namespace mps {
 
 class Api {
 public:
-  Api(AccountStore& store, WakeHub& hub, asio::thread_pool& pool, const ServerConfig& config);
+  // `bridge` is none when Google calendars are not configured.
+  Api(AccountStore& store, WakeHub& hub, asio::thread_pool& pool, const ServerConfig& config, GoogleBridge* bridge = nullptr);
 
   // The largest body the route takes, known from the header alone.
   std::size_t bodyLimit(http::verb method, std::string_view target) const;
@@ -44,6 +46,7 @@ private:
   WakeHub& hub_;
   asio::thread_pool& pool_;
   const ServerConfig& config_;
+  GoogleBridge* bridge_;
   RateLimiter perAccount_;
   RateLimiter perAddress_;
   RateLimiter signInByAccount_;

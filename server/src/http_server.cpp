@@ -44,12 +44,7 @@ Response headerTooLarge() {
 
 }  // namespace
 
-bool isLoopback(const std::string& host) {
-  if (host == "localhost") return true;
-  boost::system::error_code ec;
-  auto address = asio::ip::make_address(host, ec);
-  return !ec && address.is_loopback();
-}
+bool isLoopback(const std::string& host) { return isLoopbackHost(host); }
 
 HttpServer::HttpServer(asio::io_context& io, Api& api, const ServerConfig& config)
     : io_(io), api_(api), config_(config), acceptor_(io) {

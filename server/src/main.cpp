@@ -43,12 +43,13 @@ int addAccount(const ServerConfig& config, const std::vector<std::string>& rest)
   auto backend = openDatabase(config);
   AccountStore store(*backend, [](std::int64_t, const std::string&) {});
   store.migrate();
+  GoogleStore(*backend).migrate();
   auto id = store.addAccount(email, name.empty() ? email : name, hashPassword(password));
   std::cout << "account " << id << " added for " << email << std::endl;
   return 0;
 }
 
-int serve(const ServerConfig& config) {
+int serve(ServerConfig config) {
   if (!isLoopback(config.host()) && config.tlsCert.empty() && config.trustedProxy.empty())
     throw std::runtime_error("plain http is served on a loopback address only: give --tls-cert and --tls-key, "
                              "or --trusted-proxy for a proxy that ends TLS");
@@ -62,9 +63,17 @@ int serve(const ServerConfig& config) {
   backend->listen([&hub](std::int64_t account, std::string channel) { hub.wake(account, channel); });
 
   asio::thread_pool pool(config.dbThreads);
-  Api api(store, hub, pool, config);
+  GoogleStore googleStore(*backend);
+  googleStore.migrate();
+  std::unique_ptr<GoogleBridge> bridge;
+  if (config.googleConfigured()) bridge = std::make_unique<GoogleBridge>(googleStore, pool, config);
+  Api api(store, hub, pool, config, bridge.get());
   HttpServer server(io, api, config);
   unsigned short port = server.start();
+  // Set before any request is served, so the bridge reads it without a lock.
+  if (config.publicAddress.empty())
+    config.publicAddress = std::string(config.tlsCert.empty() ? "http" : "https") + "://" + config.listen.substr(0, config.listen.rfind(':')) +
+                           ":" + std::to_string(port);
   std::cout << "mirelpindle-server listening on " << (config.tlsCert.empty() ? "http" : "https") << "://"
             << config.host() << ":" << port << std::endl;
 

@@ -1,5 +1,7 @@
 #include "server_config.h"
 
+#include <boost/asio/ip/address.hpp>
+
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -35,10 +37,48 @@ void apply(ServerConfig& c, const std::string& name, const std::string& value) {
   else if (name == "sign-in-tries") c.signInTries = number(name, value);
   else if (name == "held-polls") c.heldPolls = number(name, value);
   else if (name == "connections-per-address") c.connectionsPerAddress = number(name, value);
+  else if (name == "google-client-id") c.googleClientId = value;
+  else if (name == "google-client-secret-file") c.googleClientSecretFile = value;
+  else if (name == "public-address") c.publicAddress = value;
+  else if (name == "google-accounts") c.googleAccounts = value;
+  else if (name == "google-oauth") c.googleOauth = value;
+  else if (name == "google-api") c.googleApi = value;
   else throw std::runtime_error("unknown setting \"" + name + "\"");
 }
 
+// Google is reached over https; plain http only to a stand-in on this machine.
+void checkGoogleAddress(const std::string& name, std::string& value) {
+  while (!value.empty() && value.back() == '/') value.pop_back();
+  if (value.rfind("https://", 0) == 0) return;
+  if (value.rfind("http://", 0) == 0) {
+    std::string rest = value.substr(7);
+    std::string host = rest.substr(0, rest.find('/'));
+    if (!host.empty() && host.front() == '[') host = host.substr(1, host.find(']') - 1);
+    else host = host.substr(0, host.rfind(':'));
+    if (isLoopbackHost(host)) return;
+  }
+  throw std::runtime_error(name + " must be an https:// address (http:// only to this machine)");
+}
+
+void checkGoogle(ServerConfig& c) {
+  if (!c.googleConfigured()) return;
+  if (c.googleClientSecretFile.empty()) throw std::runtime_error("google-client-id needs google-client-secret-file");
+  // A server on loopback is its own public address, known once its port is bound.
+  if (c.publicAddress.empty() && !isLoopbackHost(c.host())) throw std::runtime_error("google-client-id needs public-address");
+  while (c.publicAddress.size() > 1 && c.publicAddress.back() == '/') c.publicAddress.pop_back();
+  checkGoogleAddress("google-accounts", c.googleAccounts);
+  checkGoogleAddress("google-oauth", c.googleOauth);
+  checkGoogleAddress("google-api", c.googleApi);
+}
+
 }  // namespace
+
+bool isLoopbackHost(const std::string& host) {
+  if (host == "localhost") return true;
+  boost::system::error_code ec;
+  auto address = boost::asio::ip::make_address(host, ec);
+  return !ec && address.is_loopback();
+}
 
 std::string ServerConfig::host() const {
   auto colon = listen.rfind(':');
@@ -92,6 +132,7 @@ ServerConfig readConfig(const std::vector<std::string>& args, std::vector<std::s
     }
     apply(config, name, value);
   }
+  checkGoogle(config);
   return config;
 }
 

@@ -19,7 +19,7 @@ const QString kProgram = QStringLiteral(MP_TEST_BINARY_DIR "/server/mirelpindle-
 
 }  // namespace
 
-AccountServer::AccountServer(const QList<TestAccount>& accounts, const QString& database) {
+AccountServer::AccountServer(const QList<TestAccount>& accounts, const QString& database, const QByteArray& serverConf) {
   if (!QFile::exists(kProgram)) {
     _skipReason = QStringLiteral("the account server is not built (target mirelpindle-server)");
     return;
@@ -35,6 +35,13 @@ AccountServer::AccountServer(const QList<TestAccount>& accounts, const QString& 
     adding.closeWriteChannel();
     if (!adding.waitForFinished(60000) || adding.exitCode() != 0) {
       _skipReason = QStringLiteral("add-account failed: ") + QString::fromUtf8(adding.readAllStandardError());
+      return;
+    }
+  }
+  if (!serverConf.isEmpty()) {
+    QFile conf(_data.filePath(QStringLiteral("server.conf")));
+    if (!conf.open(QIODevice::WriteOnly) || conf.write(serverConf) != serverConf.size()) {
+      _skipReason = QStringLiteral("could not write server.conf");
       return;
     }
   }

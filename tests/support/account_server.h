@@ -27,7 +27,9 @@ class AccountServer {
  public:
   // `database` is "sqlite" or a postgresql:// address (the server tests' harness makes one);
   // an empty one skips.
-  explicit AccountServer(const QList<TestAccount>& accounts, const QString& database = QStringLiteral("sqlite"));
+  // `serverConf` is written into the data folder's server.conf before the server starts.
+  explicit AccountServer(const QList<TestAccount>& accounts, const QString& database = QStringLiteral("sqlite"),
+                         const QByteArray& serverConf = {});
   ~AccountServer();
   AccountServer(const AccountServer&) = delete;
   AccountServer& operator=(const AccountServer&) = delete;

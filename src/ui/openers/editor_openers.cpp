@@ -3,6 +3,7 @@
 #include "core/async/spawn.h"
 #include "core/records/reminder.h"
 #include "ui/pages/calendar/event_dialog_view.h"
+#include "ui/pages/calendar/google_calendars_view.h"
 #include "ui/pages/inbox/email_account_dialog.h"
 #include "ui/pages/medications/med_editor_view.h"
 #include "ui/pages/medications/medications_page_view.h"
@@ -41,6 +42,10 @@ void EditorOpeners::showRoutinesWeek(QWidget* over) { RoutinesWeekPage::open(_co
 
 void EditorOpeners::showPowerTimerDialog(QWidget* over) {
   spawn(mp::showPowerTimerDialog(_context, over), QStringLiteral("power timer dialog"));
+}
+
+void EditorOpeners::showGoogleCalendars(QWidget* over) {
+  spawn(mp::showGoogleCalendars(_context, over), QStringLiteral("Google calendars dialog"));
 }
 
 void EditorOpeners::showEmailAccountDialog(QWidget* over) {

@@ -19,7 +19,7 @@ class EditorOpeners final : public Openers {
   void showRoutineTemplates(QWidget* over) override;
   void showRoutinesWeek(QWidget* over) override;
   void showMedicationsPage(QWidget* over) override;
-  void showGoogleCalendars(QWidget* over) override { _rest.showGoogleCalendars(over); }
+  void showGoogleCalendars(QWidget* over) override;
   void showPowerTimerDialog(QWidget* over) override;
   void showEmailAccountDialog(QWidget* over) override;
 

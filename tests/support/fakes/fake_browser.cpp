@@ -29,6 +29,11 @@ QByteArray formField(const QString& name, const QString& value) {
 QCoro::Task<bool> FakeBrowser::open(QUrl url) {
   opened.append(url);
   if (failure) throw std::runtime_error(failure->toStdString());
+  if (opens && visits && !user) {
+    auto visiting = _http.send({.url = url});
+    pageStatus = (co_await std::move(visiting)).status;
+    co_return true;
+  }
   if (!opens || !user) co_return opens;
 
   auto loading = _http.send({.url = url});

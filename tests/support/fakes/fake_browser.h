@@ -38,6 +38,10 @@ class FakeBrowser final : public BrowserOpener {
   std::optional<User> user;
   // The status the form's answer came with; 0 before a form was sent.
   int formStatus = 0;
+  // When set (and no user is), the opened page is loaded as a browser would,
+  // following its redirects; the last page's status goes to pageStatus.
+  bool visits = false;
+  int pageStatus = 0;
 
  private:
   HttpClient& _http;

@@ -175,8 +175,10 @@ TEST_F(ReminderEditorTest, PageUpTo700DialogBeyondMedicationGoesToItsEditor) {
   openers.openReminderEditor(&window, std::make_shared<Reminder>(Reminder{.kind = ItemKind::medication}), true);
   openers.openReminderEditor(&window, grouped, false);
   openers.openReminderEditor(&window, ungrouped, false);
+  fx.presenter.dismiss();
   openers.showGoogleCalendars(&window);
-  EXPECT_EQ(rest.calls, QStringList{"googleCalendars"});
+  EXPECT_TRUE(rest.calls.isEmpty()) << "the Google calendars dialog is built, not a placeholder";
+  EXPECT_EQ(fx.presenter.asked().last(), "dialog: googleCalendarsDialog");
   QStringList groups;
   for (MedEditor* editor : window.findChildren<MedEditor*>()) groups << editor->group().value_or(QStringLiteral("new"));
   EXPECT_EQ(groups, (QStringList{"new", "g1", "r9"}));
