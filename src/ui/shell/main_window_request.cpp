@@ -58,6 +58,11 @@ std::optional<MainWindowRequest> parseRequest(const QString& text) {
     return MainWindowRequest{.after = MainWindowRequest::After::add, .kind = *kind};
   }
   if (text == QLatin1String("power")) return MainWindowRequest{.after = MainWindowRequest::After::powerTimer};
+  // The medications page and one medicine's editor, over Today (the desktop widget's medications section).
+  if (text == QLatin1String("medications"))
+    return MainWindowRequest{.tab = kToday, .after = MainWindowRequest::After::medications};
+  if (text.startsWith(QLatin1String("medication:")) && text.size() > 11)
+    return MainWindowRequest{.tab = kToday, .after = MainWindowRequest::After::medication, .reminderId = text.mid(11)};
   return std::nullopt;
 }
 

@@ -12,14 +12,14 @@ namespace mp {
 // the program (the tray, the hot keys, the desktop widget).
 struct MainWindowRequest {
   // What runs once the window has been drawn with the new section.
-  enum class After { nothing, newReminder, editReminder, googleCalendars, add, powerTimer };
+  enum class After { nothing, newReminder, editReminder, googleCalendars, add, powerTimer, medications, medication };
 
   std::optional<int> tab;
   // Set: the settings section becomes this (none clears it).
   std::optional<std::optional<QString>> settingsSection;
   std::optional<QString> openNote;
   After after = After::nothing;
-  QString reminderId;  // for editReminder
+  QString reminderId;  // for editReminder; the medicine group for medication
   AddKind kind = AddKind::todo;  // for add
 };
 

@@ -211,6 +211,12 @@ void MainWindow::follow(const QString& text) {
     case After::powerTimer:
       afterNextFrame([this] { _ports.openers.showPowerTimerDialog(this); });
       break;
+    case After::medications:
+      afterNextFrame([this] { _ports.openers.showMedicationsPage(this); });
+      break;
+    case After::medication:
+      afterNextFrame([this, group = request->reminderId] { _ports.openers.openMedicationEditor(this, group); });
+      break;
   }
   changed();
 }

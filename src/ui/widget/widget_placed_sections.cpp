@@ -1,5 +1,6 @@
 #include "ui/widget/widget_placed_sections.h"
 
+#include "ui/pages/medications/medications_section_view.h"
 #include "ui/pages/projects/project_card_view.h"
 #include "ui/pages/shopping/shopping_section_view.h"
 #include "ui/widget/inline_edit_frame_slot.h"
@@ -42,6 +43,19 @@ QWidget* keepPlacedSection(KeyedChildren& sections, const WidgetSection& section
       if (row.editing) editing = row.reminder->id;
     projects->setEditing(editing);
     return projects;
+  }
+  if (section.kind == WidgetSectionKind::medications) {
+    return sections.keep<MedicationsSection>(key, [&] {
+      return new MedicationsSection(
+          context,
+          {.openPage = [acting] {
+             if (acting) acting->enterApp(QStringLiteral("medications"));
+           },
+           .openMedication = [acting](const QString& group) {
+             if (acting) acting->enterApp(QStringLiteral("medication:") + group);
+           }},
+          true, fontScale);
+    });
   }
   if (section.kind == WidgetSectionKind::shopping) {
     return sections.keep<ShoppingSection>(key, [&] {

@@ -20,6 +20,7 @@ constexpr Argb kOverdueRed = 0xFFFF5C6C;
 bool drawnHere(WidgetSectionKind kind) {
   switch (kind) {
     case WidgetSectionKind::routines:
+    case WidgetSectionKind::medications:
     case WidgetSectionKind::overdue:
     case WidgetSectionKind::day:
     case WidgetSectionKind::todo:

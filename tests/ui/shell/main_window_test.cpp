@@ -104,6 +104,9 @@ TEST_F(MainWindowTest, RequestTable) {
       {"new:event", kCalendar, general, n0, {"event new"}},
       {"new:bogus", kCalendar, general, n0, {}},
       {"power", kCalendar, general, n0, {"powerTimer"}},
+      {"medications", kToday, general, n0, {"medicationsPage"}},
+      {"medication:g7", kToday, general, n0, {"medication g7"}},
+      {"medication:", kCalendar, general, n0, {}},
       {"Today", kCalendar, general, n0, {}},
       {"", kCalendar, general, n0, {}},
   };

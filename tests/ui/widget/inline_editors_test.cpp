@@ -113,9 +113,9 @@ class InlineEditorsTest : public testing::Test {
     if (editor) settle();
     return editor;
   }
-  // A press on the card's day line, outside every editor.
+  // A press on the header's date, outside every editor.
   static void pressOutside(WidgetView& view) {
-    auto* day = view.findChild<QWidget*>(QStringLiteral("widgetDay"));
+    auto* day = view.findChild<QWidget*>(QStringLiteral("widgetDate"));
     QTest::mouseClick(day, Qt::LeftButton);
     settle();
   }

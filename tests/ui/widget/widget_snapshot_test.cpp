@@ -253,13 +253,17 @@ TEST_F(WidgetSnapshotTest, SectionsTheCardDrawsCountAgainstAllClear) {
   add({.title = QStringLiteral("Morning"), .due = dayAt(0, 7), .kind = ItemKind::routine});
   auto note = std::make_shared<Note>(Note{.title = QStringLiteral("Door code"), .pinned = true});
   test::seed(state, Collection::notes, [&](StateData& d) { d.notes.append(note); }, test::quietly);
+  add({.title = QStringLiteral("Metformin"), .due = dayAt(0, 20), .kind = ItemKind::medication});
   WidgetSnapshot s = snap();
-  EXPECT_EQ(titles(s), (QStringList{"Projects", "Routines", "Notes"}));
+  EXPECT_EQ(titles(s), (QStringList{"Projects", "Medications", "Routines", "Notes"}));
   for (const WidgetSection& section : s.sections)
     EXPECT_TRUE(section.drawn) << section.key.toStdString();
   EXPECT_FALSE(s.allClear) << "the card draws its notes itself";
 
-  state.updateSettings([](Settings& st) { st.widgetShowPinnedNotes = false; });
+  state.updateSettings([](Settings& st) {
+    st.widgetShowPinnedNotes = false;
+    st.widgetShowMeds = false;
+  });
   s = snap();
   EXPECT_EQ(titles(s), (QStringList{"Projects", "Routines"}));
   EXPECT_FALSE(s.allClear) << "the project cards are drawn in the card";

@@ -10,6 +10,7 @@
 #include "ui/kit/alert_card.h"
 #include "ui/kit/drag_to_move.h"
 #include "ui/kit/reminder_tile.h"
+#include "ui/pages/medications/medications_section_view.h"
 #include "ui/pages/projects/project_card_view.h"
 #include "ui/pages/routines/routine_card.h"
 #include "ui/widget/alert_window_view.h"
@@ -182,6 +183,24 @@ TEST_F(WidgetViewTest, TheMoreButtonsOpenTheMainWindow) {
   QTest::mouseClick(moreTodos, Qt::LeftButton);
   QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("moreAlerts")), Qt::LeftButton);
   EXPECT_EQ(desktop.calls, (QStringList{"enterApp todos", "enterApp alerts"}));
+}
+
+TEST_F(WidgetViewTest, TodaysDosesAreACompactSectionWhoseAllAndRowsOpenTheMainWindow) {
+  hold(state(), {.title = QStringLiteral("Metformin"),
+                 .due = dayAt(0, 20),
+                 .kind = ItemKind::medication,
+                 .meta = {{QStringLiteral("med"), QStringLiteral("g7")}}});
+  auto view = shown();
+  auto* meds = view->findChild<MedicationsSection*>();
+  ASSERT_NE(meds, nullptr);
+  meds->refreshIfDirty();
+  ASSERT_EQ(meds->snapshot().rows.size(), 1);
+  EXPECT_TRUE(meds->isVisible());
+  QTest::mouseClick(meds->findChild<QPushButton*>(QStringLiteral("allMeds")), Qt::LeftButton);
+  auto* row = meds->findChild<DoseRow*>();
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, row->height() / 2));
+  EXPECT_EQ(desktop.calls, (QStringList{"enterApp medications", "enterApp medication:g7"}));
 }
 
 class AlertWindowTest : public WidgetViewTest {
