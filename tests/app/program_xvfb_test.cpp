@@ -1791,4 +1791,148 @@ TEST_F(ProgramOnX, AVoiceNarrationEveryHalfHourAndAMailAccountOffAreOnDiskAfterS
   EXPECT_EQ(email.value("every", 0), 30) << email.dump();
 }
 
+// The settings' section list scrolled to its end by the wheel, its "Hotkeys"
+// and "Data & backup" rows, the Data rows "Export full backup" and "Restore
+// from backup", the restore prompt's path field (centred over the window),
+// the "Enable hotkeys" switch, and the right of the snack bar, from the
+// window's top left.
+constexpr QPoint kSettingsList(390, 500);
+constexpr QPoint kSettingsHotkeys(390, 552);
+constexpr QPoint kSettingsData(390, 695);
+constexpr QPoint kExportBackup(860, 192);
+constexpr QPoint kRestoreBackup(860, 310);
+constexpr QPoint kRestorePathField(610, 347);
+constexpr QPoint kHotkeysSwitch(1176, 125);
+constexpr QRect kSnackArea(540, 714, 360, 50);
+
+QString writtenText(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST_F(ProgramOnX, ABackupGoesToDownloadsAnotherAppsFileIsRefusedOursRestoresAndHotkeysOffFreeCtrlAltM) {
+  Reminder water;
+  water.title = QStringLiteral("Water the plants");
+  prepareMainWindowFirst({water});
+  const QString downloads = _home.path() + QStringLiteral("/Downloads");
+  ASSERT_TRUE(QDir().mkpath(downloads));
+  const QRect window = startResized(kSideBarWindow);
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(clickUntilChanged(window, kSideSettings)) << "Settings never opened";
+  const QPoint list = window.topLeft() + kSettingsList;
+  const QRect listArea(window.topLeft() + QPoint(240, 40), QSize(240, 720));
+  const QImage unscrolled = shot(QStringLiteral("program_before_click.png")).copy(listArea);
+  _x.run(QStringLiteral("xdotool"), {"mousemove", QString::number(list.x()), QString::number(list.y()), "click",
+                                     "--repeat", "20", "--delay", "20", "5"});
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage now = shot(QStringLiteral("program_after_click.png"));
+        return !now.isNull() && now.copy(listArea) != unscrolled;
+      },
+      XvfbSession::kDeadlineMs))
+      << "the section list never scrolled";
+  QTest::qWait(600);
+  shot(QStringLiteral("program_backup_1_list.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kSettingsData)) << "Data & backup never opened";
+  shot(QStringLiteral("program_backup_2_data.png"));
+
+  // Export: the whole app in one file in Downloads.
+  auto backups = [&](const QString& pattern) {
+    return QDir(downloads).entryList({pattern}, QDir::Files, QDir::Name);
+  };
+  // The snack bar's place while no snack bar shows.
+  const QRect snack = kSnackArea.translated(window.topLeft());
+  const QImage noSnack = shot(QStringLiteral("program_before_click.png")).copy(snack);
+  auto snackShows = [&] {
+    const QImage now = shot(QStringLiteral("program_after_click.png"));
+    return !now.isNull() && now.copy(snack) != noSnack;
+  };
+  clickIn(window, kExportBackup, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !backups(QStringLiteral("MirelPindle-backup-*.json")).isEmpty(); },
+                              XvfbSession::kDeadlineMs))
+      << "no backup in " << downloads.toStdString() << "; " << errors().toStdString();
+  const QString exported = downloads + QLatin1Char('/') + backups(QStringLiteral("MirelPindle-backup-*.json")).first();
+  Json backup;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        backup = Json::parse(writtenText(exported).toStdString(), nullptr, false);
+        return backup.is_object();
+      },
+      XvfbSession::kDeadlineMs));
+  EXPECT_EQ(backup.value("app", ""), "Mirel Pindle");
+  ASSERT_TRUE(backup.contains("reminders") && backup["reminders"].is_array()) << backup.dump();
+  ASSERT_EQ(backup["reminders"].size(), 1u) << backup.dump();
+  EXPECT_EQ(backup["reminders"][0].value("title", ""), "Water the plants");
+  QTest::qWait(400);
+  shot(QStringLiteral("program_backup_3_exported.png"));
+
+  // Another app's file: refused before anything is copied or replaced.
+  const Json remindersBefore = document(QStringLiteral("reminders"));
+  const QString foreign = _home.path() + QStringLiteral("/other-app-backup.json");
+  {
+    Json other = backup;
+    other["app"] = "Some Other Planner";
+    other["reminders"][0]["title"] = "Not ours";
+    QFile f(foreign);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(other.dump()));
+  }
+  // Types `path` into the restore prompt once the last snack bar is gone; true when a snack bar answered.
+  auto restoreFrom = [&](const QString& path) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !snackShows(); }, XvfbSession::kDeadlineMs)) << "a snack bar stayed";
+    if (!clickUntilChanged(window, kRestoreBackup, {}, 600)) return false;
+    clickIn(window, kRestorePathField, 200);
+    _x.run(QStringLiteral("xdotool"), {"type", "--delay", "10", path});
+    shot(QStringLiteral("program_backup_prompt.png"));
+    _x.run(QStringLiteral("xdotool"), {"key", "Return"});
+    const bool answered = QTest::qWaitFor(snackShows, XvfbSession::kDeadlineMs);
+    QTest::qWait(500);
+    return answered;
+  };
+  ASSERT_TRUE(restoreFrom(foreign)) << "no word on another app's file";
+  shot(QStringLiteral("program_backup_4_refused.png"));
+  EXPECT_TRUE(backups(QStringLiteral("MirelPindle-before-restore-*.json")).isEmpty()) << "a copy was kept for nothing";
+  EXPECT_EQ(document(QStringLiteral("reminders")), remindersBefore);
+
+  // A backup of this app, its reminder renamed: restored, the data before it kept in Downloads.
+  const QString renamed = _home.path() + QStringLiteral("/renamed-backup.json");
+  {
+    Json ours = backup;
+    ours["reminders"][0]["title"] = "Water the garden";
+    QFile f(renamed);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(ours.dump()));
+  }
+  ASSERT_TRUE(restoreFrom(renamed)) << "no word on restoring this app's backup";
+  shot(QStringLiteral("program_backup_5_restored.png"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !backups(QStringLiteral("MirelPindle-before-restore-*.json")).isEmpty(); },
+      XvfbSession::kDeadlineMs))
+      << "no copy of the data before the restore";
+  const QString kept = downloads + QLatin1Char('/') + backups(QStringLiteral("MirelPindle-before-restore-*.json")).first();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return writtenText(kept).contains(QLatin1String("Water the plants")); },
+                              XvfbSession::kDeadlineMs))
+      << writtenText(kept).toStdString();
+  auto remindersTitled = [&](const char* title) {
+    const Json stored = document(QStringLiteral("reminders"));
+    return stored.is_array() && stored.size() == 1 && stored[0].value("title", "") == title;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return remindersTitled("Water the garden"); }, XvfbSession::kDeadlineMs))
+      << document(QStringLiteral("reminders")).dump();
+
+  // "Enable hotkeys" off lets another client have Ctrl+Alt+M.
+  ASSERT_TRUE(waitUntilHeld('m'));
+  ASSERT_TRUE(clickUntilChanged(window, kSettingsHotkeys)) << "Hotkeys never opened";
+  shot(QStringLiteral("program_hotkeys_1_on.png"));
+  clickIn(window, kHotkeysSwitch, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !chordHeld('m'); }, XvfbSession::kDeadlineMs))
+      << "Ctrl+Alt+M is still held with hotkeys off";
+  QTest::qWait(300);
+  shot(QStringLiteral("program_hotkeys_2_off.png"));
+  EXPECT_EQ(stop(), 0);
+  EXPECT_TRUE(remindersTitled("Water the garden")) << document(QStringLiteral("reminders")).dump();
+  const Json settings = document(QStringLiteral("settings"));
+  EXPECT_EQ(settings.value("hotkeysEnabled", true), false) << settings.dump();
+}
+
 }  // namespace
