@@ -11,7 +11,7 @@
 #include "ui/kit/presenter.h"
 #include "ui/kit/segmented_choice.h"
 #include "ui/kit/titled_dialog.h"
-#include "ui/pages/devices/devices_button.h"
+#include "ui/kit/kind_button.h"
 #include "ui/pages/devices/remote_schedule_snapshot.h"
 #include "ui/power/power_timer_snapshot.h"
 #include "ui/theme/material_icon.h"
@@ -97,7 +97,7 @@ QCoro::Task<> showPowerTimerDialog(ViewContext context, QWidget* parent) {
   column->addWidget(afterAWhile);
 
   QPushButton* timeOfDay =
-      makeDevicesButton(t, QStringLiteral("timeOfDay"), {}, QStringLiteral("outlined"), QStringLiteral("schedule"), dialog);
+      makeKindButton(t, QStringLiteral("timeOfDay"), {}, QStringLiteral("outlined"), QStringLiteral("schedule"), dialog);
   column->addWidget(timeOfDay, 0, Qt::AlignLeft);
 
   QLabel* summary = makeMutedLabel(t, t.text.bodySmall.size, dialog);
@@ -108,8 +108,8 @@ QCoro::Task<> showPowerTimerDialog(ViewContext context, QWidget* parent) {
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   buttons->addStretch(1);
-  QPushButton* close = makeDevicesButton(t, QStringLiteral("close"), QStringLiteral("Close"), QStringLiteral("text"), {}, dialog);
-  QPushButton* startTimer = makeDevicesButton(t, QStringLiteral("startTimer"), QStringLiteral("Start timer"), {}, {}, dialog);
+  QPushButton* close = makeKindButton(t, QStringLiteral("close"), QStringLiteral("Close"), QStringLiteral("text"), {}, dialog);
+  QPushButton* startTimer = makeKindButton(t, QStringLiteral("startTimer"), QStringLiteral("Start timer"), {}, {}, dialog);
   buttons->addWidget(close);
   buttons->addWidget(startTimer);
   column->addLayout(buttons);
@@ -124,7 +124,7 @@ QCoro::Task<> showPowerTimerDialog(ViewContext context, QWidget* parent) {
     timeOfDay->setVisible(!choice->afterAWhile);
     timeOfDay->setText(fmtTime(choice->timeOfDay, state->settings().use24h));
     summary->setText(powerTimerSummary(*choice, now(), state->settings()));
-    setDevicesButtonIcon(startTimer, *theme, powerActionIcon(choice->action));
+    setKindButtonIcon(startTimer, *theme, powerActionIcon(choice->action));
     // Wrapped rows and text take the height they need at the dialog's fixed width.
     const int inner = kPowerDialogWidth - 48;
     actions->setFixedHeight(actionFlow->heightForWidth(inner));

@@ -7,7 +7,7 @@
 #include "ui/kit/presenter.h"
 #include "ui/kit/quiet_set.h"
 #include "ui/kit/spinner.h"
-#include "ui/pages/devices/devices_button.h"
+#include "ui/kit/kind_button.h"
 #include "ui/pages/devices/devices_colors.h"
 #include "ui/pages/devices/remote_look.h"
 #include "ui/theme/argb.h"
@@ -53,7 +53,7 @@ class DeviceControlButton : public QPushButton {
       blank.fill(Qt::transparent);
       setIcon(QIcon(blank));
     } else {
-      setDevicesButtonIcon(this, _theme, _icon);
+      setKindButtonIcon(this, _theme, _icon);
     }
     _spinner->setVisible(_spinning);
     place();
@@ -130,7 +130,7 @@ DeviceCard::DeviceCard(const Theme& theme, Presenter* presenter, Calls calls, QW
   _timerText->setTextFormat(Qt::PlainText);
   _timerText->setWordWrap(true);
   _timerText->setFont(themeFont(theme, 13.5, 600));
-  _cancel = makeDevicesButton(theme, QStringLiteral("cancelTimer"), QStringLiteral("Cancel it"), QStringLiteral("text"),
+  _cancel = makeKindButton(theme, QStringLiteral("cancelTimer"), QStringLiteral("Cancel it"), QStringLiteral("text"),
                               {}, _timer);
   strip->addWidget(_timerIcon);
   strip->addWidget(_timerText, 1);

@@ -4,7 +4,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/quiet_set.h"
 #include "ui/kit/switch_tile.h"
-#include "ui/pages/devices/devices_button.h"
+#include "ui/kit/kind_button.h"
 #include "ui/pages/devices/devices_colors.h"
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
@@ -44,7 +44,7 @@ ThisDevicePanel::ThisDevicePanel(const Theme& theme, std::function<void()> renam
   _name->setObjectName(QStringLiteral("thisName"));
   _name->setFont(themeFont(theme, 14.5, 650));
   QPushButton* renameButton =
-      makeDevicesButton(theme, QStringLiteral("rename"), QStringLiteral("Rename"), QStringLiteral("text"), {}, this);
+      makeKindButton(theme, QStringLiteral("rename"), QStringLiteral("Rename"), QStringLiteral("text"), {}, this);
   head->addWidget(icon);
   head->addWidget(_name, 1);
   head->addWidget(renameButton);

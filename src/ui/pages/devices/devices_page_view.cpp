@@ -12,7 +12,7 @@
 #include "ui/kit/see_through_scroll.h"
 #include "ui/kit/spinner.h"
 #include "ui/pages/devices/device_card.h"
-#include "ui/pages/devices/devices_button.h"
+#include "ui/kit/kind_button.h"
 #include "ui/pages/devices/devices_page_parts.h"
 #include "ui/pages/devices/remote_dialogs.h"
 #include "ui/pages/devices/remote_look.h"
@@ -84,7 +84,7 @@ DevicesPage::DevicesPage(PageContext context, QWidget* parent) : ReactiveView(pa
     head->setWordWrap(true);
     QLabel* about = makeMutedLabel(t, t.text.bodyMedium.size, _signIn);
     about->setText(QStringLiteral("Sign in with the same Google account on each device; they show up here."));
-    QPushButton* signIn = makeDevicesButton(t, QStringLiteral("signIn"), QStringLiteral("Sign in with Google"), {},
+    QPushButton* signIn = makeKindButton(t, QStringLiteral("signIn"), QStringLiteral("Sign in with Google"), {},
                                             QStringLiteral("login"), _signIn);
     box->addWidget(head);
     box->addWidget(about);

@@ -9,7 +9,7 @@
 #include "ui/kit/presenter.h"
 #include "ui/kit/segmented_choice.h"
 #include "ui/kit/titled_dialog.h"
-#include "ui/pages/devices/devices_button.h"
+#include "ui/kit/kind_button.h"
 #include "ui/pages/devices/remote_look.h"
 #include "ui/pages/devices/remote_schedule_snapshot.h"
 #include "ui/theme/material_icon.h"
@@ -62,8 +62,8 @@ QPushButton* addDialogButtons(const Theme& t, QDialog* dialog, QVBoxLayout* colu
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   row->addStretch(1);
-  QPushButton* cancel = makeDevicesButton(t, QStringLiteral("cancel"), cancelLabel, QStringLiteral("text"), {}, dialog);
-  QPushButton* ok = makeDevicesButton(t, okName, okLabel, {}, okIcon, dialog);
+  QPushButton* cancel = makeKindButton(t, QStringLiteral("cancel"), cancelLabel, QStringLiteral("text"), {}, dialog);
+  QPushButton* ok = makeKindButton(t, okName, okLabel, {}, okIcon, dialog);
   row->addWidget(cancel);
   row->addWidget(ok);
   column->addLayout(row);
@@ -198,7 +198,7 @@ QCoro::Task<std::optional<RemoteScheduleAnswer>> showRemoteScheduleDialog(ViewCo
   column->addWidget(minutes);
 
   QPushButton* timeOfDay =
-      makeDevicesButton(t, QStringLiteral("timeOfDay"), {}, QStringLiteral("outlined"), QStringLiteral("schedule"), dialog);
+      makeKindButton(t, QStringLiteral("timeOfDay"), {}, QStringLiteral("outlined"), QStringLiteral("schedule"), dialog);
   column->addWidget(timeOfDay, 0, Qt::AlignLeft);
 
   QLabel* explanation = makeMutedLabel(t, t.text.bodySmall.size, dialog);
@@ -221,7 +221,7 @@ QCoro::Task<std::optional<RemoteScheduleAnswer>> showRemoteScheduleDialog(ViewCo
     timeOfDay->setVisible(!choice->afterAWhile);
     timeOfDay->setText(fmtTime(choice->timeOfDay, state->settings().use24h));
     explanation->setText(remoteScheduleExplanation(device.name, *choice, now(), state->settings()));
-    setDevicesButtonIcon(setIt, *theme, remoteLook(choice->action).icon);
+    setKindButtonIcon(setIt, *theme, remoteLook(choice->action).icon);
     // Wrapped rows and text take the height they need at the dialog's fixed width.
     const int inner = kScheduleDialogWidth - 48;
     actions->setFixedHeight(actionFlow->heightForWidth(inner));

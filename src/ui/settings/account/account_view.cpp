@@ -5,6 +5,7 @@
 #include "core/sync/sync_service.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/guarded_task.h"
+#include "ui/kit/kind_button.h"
 #include "ui/kit/muted_label.h"
 #include "ui/kit/nav_row.h"
 #include "ui/kit/presenter.h"
@@ -35,20 +36,6 @@ const QString kWhatSyncs = QStringLiteral(
     "What syncs: reminders, to-dos, notes, your own events, lists, alert profiles, linked calendars, settings and "
     "history. Stays on each device: passwords, AI keys, email accounts, phone pairing, and window, display and PC-only "
     "settings.");
-
-QPushButton* button(const QString& name, const QString& text, const QString& kind, const QString& icon,
-                    const Theme& t, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  if (!kind.isEmpty()) b->setProperty("kind", kind);
-  if (!icon.isEmpty()) {
-    const Argb color = kind == QLatin1String("tonal") ? t.colors.onPrimaryContainer
-                       : kind.isEmpty()               ? t.colors.onPrimary
-                                                      : t.colors.text;
-    b->setIcon(materialIcon(icon, qcolor(color), 18));
-  }
-  return b;
-}
 
 QLabel* iconLabel(const QString& icon, Argb color, int size, QWidget* parent) {
   auto* l = new QLabel(parent);
@@ -124,12 +111,12 @@ QWidget* AccountView::makeSignedIn() {
   auto* buttons = new QWidget(box);
   auto* flow = new FlowLayout(buttons, 8, 8);
   flow->setContentsMargins(16, 0, 16, 0);
-  QPushButton* syncNow = button(QStringLiteral("syncNow"), QStringLiteral("Sync now"), QStringLiteral("tonal"),
-                                QStringLiteral("sync"), t, buttons);
-  QPushButton* devices = button(QStringLiteral("devices"), QStringLiteral("Devices"), QStringLiteral("outlined"),
-                                QStringLiteral("devices"), t, buttons);
-  QPushButton* signOut = button(QStringLiteral("signOut"), QStringLiteral("Sign out"), QStringLiteral("outlined"),
-                                QStringLiteral("logout"), t, buttons);
+  QPushButton* syncNow = makeKindButton(t, QStringLiteral("syncNow"), QStringLiteral("Sync now"),
+      QStringLiteral("tonal"), QStringLiteral("sync"), buttons);
+  QPushButton* devices = makeKindButton(t, QStringLiteral("devices"), QStringLiteral("Devices"),
+      QStringLiteral("outlined"), QStringLiteral("devices"), buttons);
+  QPushButton* signOut = makeKindButton(t, QStringLiteral("signOut"), QStringLiteral("Sign out"),
+      QStringLiteral("outlined"), QStringLiteral("logout"), buttons);
   flow->addWidget(syncNow);
   flow->addWidget(devices);
   flow->addWidget(signOut);
@@ -183,14 +170,15 @@ QWidget* AccountView::makeSignedOut() {
   auto* line = new QHBoxLayout;
   QLabel* finish = makeMutedLabel(t, t.text.bodyMedium.size, _waiting);
   finish->setText(QStringLiteral("Finish signing in in your browser, then come back here."));
-  auto* cancel = button(QStringLiteral("cancelSignIn"), QStringLiteral("Cancel"), QStringLiteral("text"), {}, t, _waiting);
+  auto* cancel = makeKindButton(t, QStringLiteral("cancelSignIn"), QStringLiteral("Cancel"), QStringLiteral("text"), {},
+      _waiting);
   line->addWidget(finish, 1);
   line->addWidget(cancel);
   waiting->addLayout(line);
   column->addWidget(_waiting);
   connect(cancel, &QPushButton::clicked, this, [sync] { sync->cancelSignIn(); });
 
-  _signIn = button(QStringLiteral("signIn"), QStringLiteral("Sign in"), {}, QStringLiteral("login"), t, box);
+  _signIn = makeKindButton(t, QStringLiteral("signIn"), QStringLiteral("Sign in"), {}, QStringLiteral("login"), box);
   column->addWidget(_signIn, 0, Qt::AlignLeft);
   connect(_signIn, &QPushButton::clicked, this, [sync] { spawn(sync->signIn(), QStringLiteral("sign in")); });
 

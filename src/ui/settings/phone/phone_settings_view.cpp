@@ -16,6 +16,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/guarded_task.h"
+#include "ui/kit/kind_button.h"
 #include "ui/kit/muted_label.h"
 #include "ui/kit/nav_row.h"
 #include "ui/kit/presenter.h"
@@ -48,20 +49,6 @@ namespace mp {
 namespace {
 
 const QString kFirewallRefused = QStringLiteral("The system didn't allow it (the permission prompt was cancelled).");
-
-QPushButton* phoneButton(const Theme& t, const QString& name, const QString& text, const QString& kind,
-                         const QString& icon, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  if (!kind.isEmpty()) b->setProperty("kind", kind);
-  if (!icon.isEmpty()) {
-    const Argb color = kind == QLatin1String("tonal") ? t.colors.onPrimaryContainer
-                       : kind.isEmpty()               ? t.colors.onPrimary
-                                                      : t.colors.primary;
-    b->setIcon(materialIcon(icon, qcolor(color), 18));
-  }
-  return b;
-}
 
 QLabel* phoneIconLabel(const QString& icon, Argb color, int size, QWidget* parent) {
   auto* l = new QLabel(parent);
@@ -283,7 +270,8 @@ QWidget* PhoneSettingsView::makeFeedBlock() {
   card->setObjectName(QStringLiteral("phoneFeedGroup"));
   card->add(makeSwitch(QStringLiteral("phoneEnabled")));
   QPushButton* signIn =
-      phoneButton(t, QStringLiteral("phoneSignIn"), QStringLiteral("Sign in with Google"), {}, QStringLiteral("login"), card);
+      makeKindButton(t, QStringLiteral("phoneSignIn"), QStringLiteral("Sign in with Google"), {},
+          QStringLiteral("login"), card);
   SyncService* sync = _context.services.sync;
   connect(signIn, &QPushButton::clicked, this, [sync] {
     if (sync) spawn(sync->signIn(), QStringLiteral("sign in"));
@@ -300,9 +288,10 @@ QWidget* PhoneSettingsView::makeFeedBlock() {
   auto* buttons = new QWidget(card);
   auto* flow = new FlowLayout(buttons, 8, 8);
   flow->setContentsMargins(16, 8, 16, 10);
-  QPushButton* sample = phoneButton(t, QStringLiteral("showSample"), QStringLiteral("Show a sample card"),
+  QPushButton* sample = makeKindButton(t, QStringLiteral("showSample"), QStringLiteral("Show a sample card"),
                                     QStringLiteral("outlined"), QStringLiteral("visibility"), buttons);
-  _clearAll = phoneButton(t, QStringLiteral("clearAll"), QStringLiteral("Clear all"), QStringLiteral("text"), {}, buttons);
+  _clearAll = makeKindButton(t, QStringLiteral("clearAll"), QStringLiteral("Clear all"), QStringLiteral("text"), {},
+      buttons);
   flow->addWidget(sample);
   flow->addWidget(_clearAll);
   card->add(buttons);
@@ -491,7 +480,8 @@ void PhoneSettingsView::refreshLan(const PhoneSettingsSnapshot& s) {
       auto* box = new QWidget(_lanGroup);
       auto* line = new QHBoxLayout(box);
       line->setContentsMargins(16, 8, 16, 8);
-      QPushButton* pair = phoneButton(t, QStringLiteral("pairPhone"), {}, QStringLiteral("tonal"), QStringLiteral("link"), box);
+      QPushButton* pair = makeKindButton(t, QStringLiteral("pairPhone"), {}, QStringLiteral("tonal"),
+          QStringLiteral("link"), box);
       line->addWidget(pair);
       line->addStretch(1);
       connect(pair, &QPushButton::clicked, this, [this] {

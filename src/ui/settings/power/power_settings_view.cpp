@@ -10,7 +10,7 @@
 #include "ui/kit/presenter.h"
 #include "ui/kit/watch_state.h"
 #include "ui/openers/openers.h"
-#include "ui/pages/devices/devices_button.h"
+#include "ui/kit/kind_button.h"
 #include "ui/power/power_countdown.h"
 #include "ui/power/power_timer_snapshot.h"
 #include "ui/settings/blocks/settings_group.h"
@@ -73,7 +73,7 @@ PowerSettingsView::PowerSettingsView(const PageContext& context, SettingsWrite w
   QVBoxLayout* timersBox = powerGroupBox(timers);
   timersBox->addWidget(new PowerCountdown(t, timer));
   QPushButton* dialog =
-      makeDevicesButton(t, QStringLiteral("setPowerTimer"), QStringLiteral("Set a power timer"), QStringLiteral("tonal"),
+      makeKindButton(t, QStringLiteral("setPowerTimer"), QStringLiteral("Set a power timer"), QStringLiteral("tonal"),
                         QStringLiteral("timer"), nullptr);
   connect(dialog, &QPushButton::clicked, this, [this] {
     if (_context.openers) _context.openers->showPowerTimerDialog(this);
@@ -84,7 +84,7 @@ PowerSettingsView::PowerSettingsView(const PageContext& context, SettingsWrite w
   quickFlow->setContentsMargins(0, 0, 0, 0);
   const PowerSettingsSnapshot first = powerSettingsSnapshot(view.state->settings());
   for (const PowerQuickTimer& q : first.quick) {
-    QPushButton* b = makeDevicesButton(t, QStringLiteral("shutDownIn%1").arg(q.minutes), q.label, QStringLiteral("outlined"),
+    QPushButton* b = makeKindButton(t, QStringLiteral("shutDownIn%1").arg(q.minutes), q.label, QStringLiteral("outlined"),
                                        QStringLiteral("power_settings_new"), quick);
     const int minutes = q.minutes;
     connect(b, &QPushButton::clicked, this, [timer, minutes] {
@@ -125,7 +125,7 @@ PowerSettingsView::PowerSettingsView(const PageContext& context, SettingsWrite w
   auto* buttonFlow = new FlowLayout(buttons, 8, 8);
   buttonFlow->setContentsMargins(16, 10, 16, 10);
   for (PowerAction action : kPowerRightNow) {
-    QPushButton* b = makeDevicesButton(t, QStringLiteral("now.") + powerActionKey(action), powerActionLabel(action),
+    QPushButton* b = makeKindButton(t, QStringLiteral("now.") + powerActionKey(action), powerActionLabel(action),
                                        QStringLiteral("outlined"), powerActionIcon(action), buttons);
     connect(b, &QPushButton::clicked, this, [this, action] { runRightNow(action); });
     buttonFlow->addWidget(b);

@@ -6,6 +6,7 @@
 #include "core/updater/updater.h"
 #include "ui/kit/clamped_text.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/kind_button.h"
 #include "ui/kit/muted_label.h"
 #include "ui/kit/quiet_set.h"
 #include "ui/kit/watch_state.h"
@@ -31,18 +32,6 @@ namespace {
 
 constexpr Argb kUpdateRed = 0xFFFF5C6C;
 constexpr int kUpdateIcon = 26;
-
-QPushButton* updateButton(const Theme& t, const QString& name, const QString& text, const QString& kind,
-                          const QString& icon, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  if (!kind.isEmpty()) b->setProperty("kind", kind);
-  if (!icon.isEmpty()) {
-    const Argb color = kind == QLatin1String("tonal") ? t.colors.onPrimaryContainer : t.colors.onPrimary;
-    b->setIcon(materialIcon(icon, qcolor(color), 18));
-  }
-  return b;
-}
 
 }  // namespace
 
@@ -104,12 +93,12 @@ QWidget* UpdatesView::makeCard() {
   auto* buttons = new QWidget(box);
   auto* flow = new FlowLayout(buttons, 8, 8);
   flow->setContentsMargins(0, 0, 0, 0);
-  _check = updateButton(t, QStringLiteral("checkNow"), QStringLiteral("Check now"), QStringLiteral("tonal"),
+  _check = makeKindButton(t, QStringLiteral("checkNow"), QStringLiteral("Check now"), QStringLiteral("tonal"),
                         QStringLiteral("refresh"), buttons);
-  _download = updateButton(t, QStringLiteral("downloadUpdate"), {}, {}, QStringLiteral("download"), buttons);
-  _install = updateButton(t, QStringLiteral("installNow"), QStringLiteral("Install now"), {},
+  _download = makeKindButton(t, QStringLiteral("downloadUpdate"), {}, {}, QStringLiteral("download"), buttons);
+  _install = makeKindButton(t, QStringLiteral("installNow"), QStringLiteral("Install now"), {},
                           QStringLiteral("restart_alt"), buttons);
-  _whatsNew = updateButton(t, QStringLiteral("whatsNew"), QStringLiteral("What's new"), QStringLiteral("text"), {},
+  _whatsNew = makeKindButton(t, QStringLiteral("whatsNew"), QStringLiteral("What's new"), QStringLiteral("text"), {},
                            buttons);
   for (QPushButton* b : {_check, _download, _install, _whatsNew}) flow->addWidget(b);
   // The tonal look would otherwise hide that a check cannot start now.

@@ -12,10 +12,10 @@ namespace mp {
 // A push button of the given kind ("" filled, "tonal", "outlined", "text")
 // with its icon in the colour of that kind's text. The label is shown as it
 // is: an "&" in a name from another device stays an "&".
-QPushButton* makeDevicesButton(const Theme& theme, const QString& name, const QString& label, const QString& kind,
+QPushButton* makeKindButton(const Theme& theme, const QString& name, const QString& label, const QString& kind,
                                const QString& icon, QWidget* parent);
-// Sets the icon as `makeDevicesButton` colours it.
-void setDevicesButtonIcon(QPushButton* button, const Theme& theme, const QString& icon);
+// Sets the icon as `makeKindButton` colours it, for the button's "kind".
+void setKindButtonIcon(QPushButton* button, const Theme& theme, const QString& icon);
 // A label for a button or a menu entry: "&" doubled, so Qt shows it and takes no shortcut from it.
 QString literalMnemonic(QString text);
 

@@ -1,4 +1,4 @@
-#include "ui/pages/devices/devices_button.h"
+#include "ui/kit/kind_button.h"
 
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
@@ -9,7 +9,7 @@ namespace mp {
 
 QString literalMnemonic(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
 
-void setDevicesButtonIcon(QPushButton* button, const Theme& theme, const QString& icon) {
+void setKindButtonIcon(QPushButton* button, const Theme& theme, const QString& icon) {
   const QString kind = button->property("kind").toString();
   const Argb color = kind == u"tonal"                        ? theme.colors.onPrimaryContainer
                      : kind == u"outlined"                   ? theme.colors.text
@@ -18,13 +18,13 @@ void setDevicesButtonIcon(QPushButton* button, const Theme& theme, const QString
   button->setIcon(icon.isEmpty() ? QIcon() : materialIcon(icon, qcolor(color), 18));
 }
 
-QPushButton* makeDevicesButton(const Theme& theme, const QString& name, const QString& label, const QString& kind,
+QPushButton* makeKindButton(const Theme& theme, const QString& name, const QString& label, const QString& kind,
                                const QString& icon, QWidget* parent) {
   auto* b = new QPushButton(literalMnemonic(label), parent);
   b->setObjectName(name);
   if (!kind.isEmpty()) b->setProperty("kind", kind);
   b->setCursor(Qt::PointingHandCursor);
-  setDevicesButtonIcon(b, theme, icon);
+  setKindButtonIcon(b, theme, icon);
   return b;
 }
 
