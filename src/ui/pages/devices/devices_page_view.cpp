@@ -58,7 +58,8 @@ DevicesPage::DevicesPage(PageContext context, QWidget* parent) : ReactiveView(pa
     outer->addWidget(away, 1);
     return;
   }
-  outer->addWidget(new PageHeader(t, QStringLiteral("Your devices"), QString(), {}, std::nullopt, this));
+  // The title starts where the cards below it do.
+  outer->addWidget(new PageHeader(t, QStringLiteral("Your devices"), QString(), {}, QMargins(16, 20, 16, 8), this));
   _scroll = new QScrollArea(this);
   _scroll->setObjectName(QStringLiteral("devicesScroll"));
   _scroll->setWidgetResizable(true);
