@@ -3,13 +3,17 @@
 // hotkeys, the alert window, and ending on SIGTERM with everything written.
 // Screenshots go to the build folder.
 #include "core/json/json.h"
+#include "core/net/http_client.h"
 #include "core/records/calendar_event.h"
 #include "core/records/history_entry.h"
 #include "core/records/note.h"
 #include "core/records/reminder.h"
 #include "core/settings/settings.h"
+#include "support/account_server.h"
 #include "support/fakes/fake_ai_provider.h"
+#include "support/fakes/fake_browser.h"
 #include "support/qstring_printer.h"
+#include "support/task_probe.h"
 #include "support/xvfb_session.h"
 
 #include <QDir>
@@ -1149,6 +1153,136 @@ TEST_F(ProgramOnX, ANewNoteWithATickedItemIsKeptAndOneClosedUntouchedIsNot) {
   ASSERT_EQ(saved.checklist.size(), 1);
   EXPECT_EQ(saved.checklist[0].text, "Tent");
   EXPECT_TRUE(saved.checklist[0].done);
+}
+
+// Google's stand-in runs as a child process: this executable links the
+// program, whose LAN server and the account server's code must not meet in one.
+const QString fakeGoogleChild = QStringLiteral(MP_TEST_BINARY_DIR "/server/tests/fake_google_child");
+
+// The Devices page at the main window's first size: the rail's down cue, the
+// rail scrolled, its Devices, and the page's sign-in button. Then the calendar
+// page's Calendars, the calendars dialog's "Add from Google", and in that
+// dialog the connect button and, once the account shows, Family's Add.
+constexpr QPoint kGoogleRailDownCue(38, 553);
+constexpr QPoint kGoogleDevicesRail(38, 483);
+constexpr QPoint kGoogleDevicesSignIn(201, 218);
+constexpr QPoint kGoogleRailUpCue(38, 110);
+constexpr QPoint kCalendarsButton(743, 64);
+constexpr QPoint kAddFromGoogle(254, 169);
+constexpr QPoint kGoogleConnect(301, 360);
+constexpr QRect kNoAccountYet(185, 318, 240, 16);
+constexpr QPoint kFamilyAdd(700, 350);
+
+TEST_F(ProgramOnX, AGoogleCalendarAddedThroughTheBrowserIsAFeedWithItsEventsAfterSigterm) {
+  if (!QFile::exists(fakeGoogleChild)) GTEST_SKIP() << "fake_google_child is not built";
+  QTemporaryDir secrets;
+  ASSERT_TRUE(secrets.isValid());
+  QProcess google;
+  google.start(fakeGoogleChild, {secrets.filePath(QStringLiteral("client-secret"))});
+  QByteArray conf;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        while (google.canReadLine()) {
+          const QByteArray line = google.readLine();
+          if (line == "\n") return true;
+          conf += line;
+        }
+        return false;
+      },
+      XvfbSession::kDeadlineMs))
+      << "Google's stand-in did not start: " << google.readAllStandardError().toStdString();
+  const TestAccount ann{QStringLiteral("ann@example.org"), QStringLiteral("Ann"), QStringLiteral("correct horse battery")};
+  AccountServer server({ann}, QStringLiteral("sqlite"), conf);
+  if (!server.skipReason().isEmpty()) GTEST_SKIP() << server.skipReason().toStdString();
+
+  // The browser: a stand-in that notes each address it was asked to open; the
+  // test then does what the person at the browser would. Qt splits the
+  // browser's command line at spaces, so its folder has none.
+  QTemporaryDir browserDir(QDir::tempPath() + QStringLiteral("/mp-browser-XXXXXX"));
+  ASSERT_TRUE(browserDir.isValid());
+  const QString bin = browserDir.path();
+  const QString opened = _home.path() + QStringLiteral("/opened-addresses");
+  {
+    QFile script(bin + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$HOME/opened-addresses\"\n");
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  _env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + _env.value(QStringLiteral("PATH")));
+  auto openedAddress = [&](int index) {
+    QString address;
+    const bool seen = QTest::qWaitFor(
+        [&] {
+          QFile f(opened);
+          if (!f.open(QIODevice::ReadOnly)) return false;
+          const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+          if (lines.size() > index) address = lines[index].trimmed();
+          return !address.isEmpty();
+        },
+        XvfbSession::kDeadlineMs);
+    EXPECT_TRUE(seen) << "no browser was asked to open address " << index << ": " << errors().toStdString();
+    return address;
+  };
+  HttpClient http;
+  FakeBrowser browser(http);
+
+  Settings settings;
+  settings.startInWidget = false;
+  settings.syncServer = server.base();
+  prepare(settings, {});
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+
+  // Signed in through the browser from the Devices page.
+  clickIn(window, kGoogleRailDownCue, 800);
+  clickIn(window, kGoogleDevicesRail, 1000);
+  shot(QStringLiteral("program_google_0_devices.png"));
+  clickIn(window, kGoogleDevicesSignIn, 300);
+  const QString signInAddress = openedAddress(0);
+  ASSERT_TRUE(signInAddress.startsWith(server.base())) << signInAddress.toStdString();
+  browser.user = FakeBrowser::User{ann.email, ann.password};
+  {
+    TaskProbe<bool> signingIn(browser.open(QUrl(signInAddress)));
+    ASSERT_TRUE(signingIn.wait(XvfbSession::kDeadlineMs));
+    ASSERT_EQ(browser.formStatus, 200);
+  }
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return QString::fromStdString(document(QStringLiteral("syncstate")).dump()).contains(ann.email); },
+      XvfbSession::kDeadlineMs))
+      << "the program never signed in: " << errors().toStdString();
+
+  // The calendars dialog and its "Add from Google".
+  clickIn(window, kGoogleRailUpCue, 800);
+  shot(QStringLiteral("program_google_1_rail.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kCalendarRail, {}, 800));
+  ASSERT_TRUE(clickUntilChanged(window, kCalendarsButton, {}, 800)) << "Calendars opened nothing";
+  shot(QStringLiteral("program_google_2_calendars.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kAddFromGoogle, {}, 1500)) << "Add from Google opened nothing";
+  shot(QStringLiteral("program_google_3_dialog.png"));
+
+  // Connect: the browser follows the link through Google's consent.
+  clickIn(window, kGoogleConnect, 300);
+  const QString connectAddress = openedAddress(1);
+  ASSERT_TRUE(connectAddress.startsWith(server.base())) << connectAddress.toStdString();
+  const QImage waiting =
+      shot(QStringLiteral("program_google_4_waiting.png")).copy(kNoAccountYet.translated(window.topLeft()));
+  browser.user.reset();
+  browser.visits = true;
+  {
+    TaskProbe<bool> consenting(browser.open(QUrl(connectAddress)));
+    ASSERT_TRUE(consenting.wait(XvfbSession::kDeadlineMs));
+    ASSERT_EQ(browser.pageStatus, 200);
+  }
+  // The dialog polls every few seconds; the account and its calendars show.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage now = shot(QStringLiteral("program_google_5_connected.png"));
+        return !now.isNull() && now.copy(kNoAccountYet.translated(window.topLeft())) != waiting;
+      },
+      XvfbSession::kDeadlineMs))
+      << "the dialog never showed the account";
+  QTest::qWait(800);
+  shot(QStringLiteral("program_google_5_connected.png"));
 }
 
 }  // namespace

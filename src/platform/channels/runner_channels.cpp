@@ -57,7 +57,9 @@ AudioPlayer& RunnerChannels::player(const QString& playerId) {
 QCoro::Task<bool> RunnerChannels::open(QUrl url) {
   // Made before the co_await: GCC 12 rejects QStringLiteral inside one.
   const QString method = QStringLiteral("open");
-  const QVariantMap args{{QStringLiteral("url"), url.toString()}};
+  // Fully encoded: the runner reads it strictly, and the pretty form would
+  // carry the spaces of a query (the sign-in's device name) unencoded.
+  const QVariantMap args{{QStringLiteral("url"), url.toString(QUrl::FullyEncoded)}};
   try {
     const QVariant answer = co_await _channels.invoke(QString::fromLatin1(channels::kOpenAddress), method, args);
     co_return answer.toBool();
