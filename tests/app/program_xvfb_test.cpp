@@ -5,6 +5,7 @@
 #include "core/json/json.h"
 #include "core/net/http_client.h"
 #include "core/records/calendar_event.h"
+#include "core/records/calendar_source.h"
 #include "core/records/history_entry.h"
 #include "core/records/note.h"
 #include "core/records/reminder.h"
@@ -1162,7 +1163,8 @@ const QString fakeGoogleChild = QStringLiteral(MP_TEST_BINARY_DIR "/server/tests
 // The Devices page at the main window's first size: the rail's down cue, the
 // rail scrolled, its Devices, and the page's sign-in button. Then the calendar
 // page's Calendars, the calendars dialog's "Add from Google", and in that
-// dialog the connect button and, once the account shows, Family's Add.
+// dialog the connect button, the line that says no account is connected yet
+// and, once the account shows, Family's Add and the line under its name.
 constexpr QPoint kGoogleRailDownCue(38, 553);
 constexpr QPoint kGoogleDevicesRail(38, 483);
 constexpr QPoint kGoogleDevicesSignIn(201, 218);
@@ -1171,7 +1173,8 @@ constexpr QPoint kCalendarsButton(743, 64);
 constexpr QPoint kAddFromGoogle(254, 169);
 constexpr QPoint kGoogleConnect(301, 360);
 constexpr QRect kNoAccountYet(185, 318, 240, 16);
-constexpr QPoint kFamilyAdd(700, 350);
+constexpr QPoint kFamilyAdd(674, 419);
+constexpr QRect kFamilyLine(205, 418, 330, 16);
 
 TEST_F(ProgramOnX, AGoogleCalendarAddedThroughTheBrowserIsAFeedWithItsEventsAfterSigterm) {
   if (!QFile::exists(fakeGoogleChild)) GTEST_SKIP() << "fake_google_child is not built";
@@ -1283,6 +1286,32 @@ TEST_F(ProgramOnX, AGoogleCalendarAddedThroughTheBrowserIsAFeedWithItsEventsAfte
       << "the dialog never showed the account";
   QTest::qWait(800);
   shot(QStringLiteral("program_google_5_connected.png"));
+
+  // Family's Add: the row says it shows here once its events came.
+  ASSERT_TRUE(clickUntilChanged(window, kFamilyAdd, kFamilyLine, 800)) << "Family's row never changed";
+  shot(QStringLiteral("program_google_6_added.png"));
+  EXPECT_EQ(stop(), 0);
+
+  const Json sources = document(QStringLiteral("sources"));
+  ASSERT_TRUE(sources.is_array()) << sources.dump();
+  std::optional<CalendarSource> family;
+  for (const Json& source : sources)
+    if (source.value("name", "") == "Family") family = CalendarSource::fromJson(source);
+  ASSERT_TRUE(family.has_value()) << sources.dump();
+  EXPECT_TRUE(family->url.startsWith(server.base() + QStringLiteral("/calendar/feed/"))) << family->url.toStdString();
+  EXPECT_EQ(family->color, 0xFFF83A22u);
+  const Json events = document(QStringLiteral("events"));
+  ASSERT_TRUE(events.is_array()) << events.dump();
+  QStringList titles;
+  for (const Json& event : events) {
+    const CalendarEvent e = CalendarEvent::fromJson(event);
+    if (e.sourceId == family->id) titles << e.title;
+  }
+  EXPECT_EQ(titles, QStringList{QStringLiteral("Picnic")}) << events.dump();
+
+  google.closeWriteChannel();
+  ASSERT_TRUE(google.waitForFinished(XvfbSession::kDeadlineMs));
+  EXPECT_EQ(google.readAllStandardOutput().trimmed().toStdString(), "") << "requests Google would have refused";
 }
 
 }  // namespace
