@@ -5,8 +5,10 @@
 #include "core/email/email_account.h"
 #include "core/email/email_item.h"
 #include "core/json/json.h"
+#include "core/net/http_client.h"
 #include "core/phone/phone_item.h"
 #include "core/records/calendar_event.h"
+#include "core/records/calendar_source.h"
 #include "core/records/history_entry.h"
 #include "core/records/note.h"
 #include "core/records/reminder.h"
@@ -15,8 +17,10 @@
 #include "support/fakes/fake_ai_provider.h"
 #include "support/logind_mock.h"
 #include "support/account_server.h"
+#include "support/fakes/fake_browser.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_phone.h"
+#include "support/task_probe.h"
 #include "support/xvfb_session.h"
 
 #include <QDir>
@@ -38,6 +42,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 using namespace mp;
 using namespace mp::test;
@@ -278,8 +283,37 @@ class ProgramOnX : public ::testing::Test {
     return {};
   }
 
+  // A browser stand-in first on the program's PATH: it notes each address it is
+  // asked to open, for openedAddress(). Qt splits the browser's command line at
+  // spaces, so its folder has none.
+  void useBrowserStandIn() {
+    _browser.emplace(QDir::tempPath() + QStringLiteral("/mp-browser-XXXXXX"));
+    ASSERT_TRUE(_browser->isValid());
+    QFile script(_browser->path() + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$HOME/opened-addresses\"\n");
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    _env.insert(QStringLiteral("PATH"), _browser->path() + QLatin1Char(':') + _env.value(QStringLiteral("PATH")));
+  }
+  // The `index`-th address the browser stand-in was asked to open, once it was; empty if never.
+  QString openedAddress(int index) {
+    QString address;
+    const bool seen = QTest::qWaitFor(
+        [&] {
+          QFile f(_home.path() + QStringLiteral("/opened-addresses"));
+          if (!f.open(QIODevice::ReadOnly)) return false;
+          const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+          if (lines.size() > index) address = lines[index].trimmed();
+          return !address.isEmpty();
+        },
+        XvfbSession::kDeadlineMs);
+    EXPECT_TRUE(seen) << "no browser was asked to open address " << index << ": " << errors().toStdString();
+    return address;
+  }
+
   XvfbSession _x;
   QTemporaryDir _home;
+  std::optional<QTemporaryDir> _browser;
   QProcessEnvironment _env;
   QString _dataFolder;
   QString _shots;
@@ -1341,19 +1375,7 @@ TEST_F(ProgramOnX, SignedInThroughTheBrowserAMessageReachesThePhoneAndTheNewName
   const TestAccount ann{QStringLiteral("ann@example.org"), QStringLiteral("Ann"), QStringLiteral("correct horse battery")};
   AccountServer server({ann});
   if (!server.skipReason().isEmpty()) GTEST_SKIP() << server.skipReason().toStdString();
-  // The browser: a stand-in that notes the address it was asked to open. Qt
-  // splits the browser's command line at spaces, so its folder has none.
-  QTemporaryDir browserDir(QDir::tempPath() + QStringLiteral("/mp-browser-XXXXXX"));
-  ASSERT_TRUE(browserDir.isValid());
-  const QString bin = browserDir.path();
-  const QString opened = _home.path() + QStringLiteral("/opened-addresses");
-  {
-    QFile script(bin + QStringLiteral("/xdg-open"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$HOME/opened-addresses\"\n");
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-  _env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + _env.value(QStringLiteral("PATH")));
+  useBrowserStandIn();
   Settings settings;
   settings.startInWidget = false;
   settings.syncServer = server.base();
@@ -1364,15 +1386,7 @@ TEST_F(ProgramOnX, SignedInThroughTheBrowserAMessageReachesThePhoneAndTheNewName
   clickIn(window, kDevicesRail, 1000);
   shot(QStringLiteral("program_devices_0_page.png"));
   clickIn(window, kDevicesSignIn, 300);
-  QString address;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        QFile f(opened);
-        if (f.open(QIODevice::ReadOnly)) address = QString::fromUtf8(f.readLine()).trimmed();
-        return !address.isEmpty();
-      },
-      XvfbSession::kDeadlineMs))
-      << "no browser was asked to open the sign-in page: " << errors().toStdString();
+  const QString address = openedAddress(0);
   ASSERT_TRUE(address.startsWith(server.base())) << address.toStdString();
   ASSERT_TRUE(server.approve(QUrl(address), ann));
   HttpClient http;
@@ -1389,7 +1403,17 @@ TEST_F(ProgramOnX, SignedInThroughTheBrowserAMessageReachesThePhoneAndTheNewName
       XvfbSession::kDeadlineMs));
   QTest::qWait(1500);
   shot(QStringLiteral("program_devices_1_signed_in.png"));
-  ASSERT_TRUE(clickUntilChanged(window, kDevicesFirstMessage, {}, 800)) << "Message opened nothing";
+  clickIn(window, kDevicesFirstMessage, 0);
+  // The dialog is a window of its own: typing waits until it shows.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !_x.run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Message to Pixel$"})
+                    .trimmed()
+                    .isEmpty();
+      },
+      XvfbSession::kDeadlineMs))
+      << "Message opened nothing";
+  QTest::qWait(500);
   _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Dinner is ready"});
   QTest::qWait(300);
   shot(QStringLiteral("program_devices_2_message.png"));
@@ -1401,7 +1425,16 @@ TEST_F(ProgramOnX, SignedInThroughTheBrowserAMessageReachesThePhoneAndTheNewName
   EXPECT_EQ(received[0].action, "message");
   EXPECT_EQ(received[0].text, "Dinner is ready");
   shot(QStringLiteral("program_devices_3_sent.png"));
-  ASSERT_TRUE(clickUntilChanged(window, kDevicesRename, {}, 800)) << "Rename opened nothing";
+  clickIn(window, kDevicesRename, 0);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !_x.run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Name this device$"})
+                    .trimmed()
+                    .isEmpty();
+      },
+      XvfbSession::kDeadlineMs))
+      << "Rename opened nothing";
+  QTest::qWait(500);
   _x.run(QStringLiteral("xdotool"), {"key", "ctrl+a"});
   _x.run(QStringLiteral("xdotool"), {"type", "--delay", "30", "Study PC"});
   QTest::qWait(300);
@@ -1933,6 +1966,138 @@ TEST_F(ProgramOnX, ABackupGoesToDownloadsAnotherAppsFileIsRefusedOursRestoresAnd
   EXPECT_TRUE(remindersTitled("Water the garden")) << document(QStringLiteral("reminders")).dump();
   const Json settings = document(QStringLiteral("settings"));
   EXPECT_EQ(settings.value("hotkeysEnabled", true), false) << settings.dump();
+}
+
+// Google's stand-in runs as a child process: this executable links the
+// program, whose LAN server and the account server's code must not meet in one.
+const QString fakeGoogleChild = QStringLiteral(MP_TEST_BINARY_DIR "/server/tests/fake_google_child");
+
+// The Devices page at the main window's first size: the rail's down cue, the
+// rail scrolled, its Devices, and the page's sign-in button. Then the calendar
+// page's Calendars, the calendars dialog's "Add from Google", and in that
+// dialog the connect button, the line that says no account is connected yet
+// and, once the account shows, Family's Add and the line under its name.
+constexpr QPoint kGoogleRailDownCue(38, 553);
+constexpr QPoint kGoogleDevicesRail(38, 483);
+constexpr QPoint kGoogleDevicesSignIn(201, 218);
+constexpr QPoint kGoogleRailUpCue(38, 110);
+constexpr QPoint kCalendarsButton(743, 64);
+constexpr QPoint kAddFromGoogle(254, 169);
+constexpr QPoint kGoogleConnect(301, 360);
+constexpr QRect kNoAccountYet(185, 318, 240, 16);
+constexpr QPoint kFamilyAdd(674, 419);
+constexpr QRect kFamilyLine(205, 418, 330, 16);
+
+TEST_F(ProgramOnX, AGoogleCalendarAddedThroughTheBrowserIsAFeedWithItsEventsAfterSigterm) {
+  if (!QFile::exists(fakeGoogleChild)) GTEST_SKIP() << "fake_google_child is not built";
+  QTemporaryDir secrets;
+  ASSERT_TRUE(secrets.isValid());
+  QProcess google;
+  google.start(fakeGoogleChild, {secrets.filePath(QStringLiteral("client-secret"))});
+  QByteArray conf;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        while (google.canReadLine()) {
+          const QByteArray line = google.readLine();
+          if (line == "\n") return true;
+          conf += line;
+        }
+        return false;
+      },
+      XvfbSession::kDeadlineMs))
+      << "Google's stand-in did not start: " << google.readAllStandardError().toStdString();
+  const TestAccount ann{QStringLiteral("ann@example.org"), QStringLiteral("Ann"), QStringLiteral("correct horse battery")};
+  AccountServer server({ann}, QStringLiteral("sqlite"), conf);
+  if (!server.skipReason().isEmpty()) GTEST_SKIP() << server.skipReason().toStdString();
+
+  // The browser: the test does what the person at it would.
+  useBrowserStandIn();
+  HttpClient http;
+  FakeBrowser browser(http);
+
+  Settings settings;
+  settings.startInWidget = false;
+  settings.syncServer = server.base();
+  prepare(settings, {});
+  const QRect window = startAtFirstSize();
+  ASSERT_FALSE(window.isNull());
+
+  // Signed in through the browser from the Devices page.
+  clickIn(window, kGoogleRailDownCue, 800);
+  clickIn(window, kGoogleDevicesRail, 1000);
+  shot(QStringLiteral("program_google_0_devices.png"));
+  clickIn(window, kGoogleDevicesSignIn, 300);
+  const QString signInAddress = openedAddress(0);
+  ASSERT_TRUE(signInAddress.startsWith(server.base())) << signInAddress.toStdString();
+  browser.user = FakeBrowser::User{ann.email, ann.password};
+  {
+    TaskProbe<bool> signingIn(browser.open(QUrl(signInAddress)));
+    ASSERT_TRUE(signingIn.wait(XvfbSession::kDeadlineMs));
+    ASSERT_EQ(browser.formStatus, 200);
+  }
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return QString::fromStdString(document(QStringLiteral("syncstate")).dump()).contains(ann.email); },
+      XvfbSession::kDeadlineMs))
+      << "the program never signed in: " << errors().toStdString();
+
+  // The calendars dialog and its "Add from Google".
+  clickIn(window, kGoogleRailUpCue, 800);
+  shot(QStringLiteral("program_google_1_rail.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kCalendarRail, {}, 800));
+  ASSERT_TRUE(clickUntilChanged(window, kCalendarsButton, {}, 800)) << "Calendars opened nothing";
+  shot(QStringLiteral("program_google_2_calendars.png"));
+  ASSERT_TRUE(clickUntilChanged(window, kAddFromGoogle, {}, 1500)) << "Add from Google opened nothing";
+  shot(QStringLiteral("program_google_3_dialog.png"));
+
+  // Connect: the browser follows the link through Google's consent.
+  clickIn(window, kGoogleConnect, 300);
+  const QString connectAddress = openedAddress(1);
+  ASSERT_TRUE(connectAddress.startsWith(server.base())) << connectAddress.toStdString();
+  const QImage waiting =
+      shot(QStringLiteral("program_google_4_waiting.png")).copy(kNoAccountYet.translated(window.topLeft()));
+  browser.user.reset();
+  browser.visits = true;
+  {
+    TaskProbe<bool> consenting(browser.open(QUrl(connectAddress)));
+    ASSERT_TRUE(consenting.wait(XvfbSession::kDeadlineMs));
+    ASSERT_EQ(browser.pageStatus, 200);
+  }
+  // The dialog polls every few seconds; the account and its calendars show.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage now = shot(QStringLiteral("program_google_5_connected.png"));
+        return !now.isNull() && now.copy(kNoAccountYet.translated(window.topLeft())) != waiting;
+      },
+      XvfbSession::kDeadlineMs))
+      << "the dialog never showed the account";
+  QTest::qWait(800);
+  shot(QStringLiteral("program_google_5_connected.png"));
+
+  // Family's Add: the row says it shows here once its events came.
+  ASSERT_TRUE(clickUntilChanged(window, kFamilyAdd, kFamilyLine, 800)) << "Family's row never changed";
+  shot(QStringLiteral("program_google_6_added.png"));
+  EXPECT_EQ(stop(), 0);
+
+  const Json sources = document(QStringLiteral("sources"));
+  ASSERT_TRUE(sources.is_array()) << sources.dump();
+  std::optional<CalendarSource> family;
+  for (const Json& source : sources)
+    if (source.value("name", "") == "Family") family = CalendarSource::fromJson(source);
+  ASSERT_TRUE(family.has_value()) << sources.dump();
+  EXPECT_TRUE(family->url.startsWith(server.base() + QStringLiteral("/calendar/feed/"))) << family->url.toStdString();
+  EXPECT_EQ(family->color, 0xFFF83A22u);
+  const Json events = document(QStringLiteral("events"));
+  ASSERT_TRUE(events.is_array()) << events.dump();
+  QStringList titles;
+  for (const Json& event : events) {
+    const CalendarEvent e = CalendarEvent::fromJson(event);
+    if (e.sourceId == family->id) titles << e.title;
+  }
+  EXPECT_EQ(titles, QStringList{QStringLiteral("Picnic")}) << events.dump();
+
+  google.closeWriteChannel();
+  ASSERT_TRUE(google.waitForFinished(XvfbSession::kDeadlineMs));
+  EXPECT_EQ(google.readAllStandardOutput().trimmed().toStdString(), "") << "requests Google would have refused";
 }
 
 }  // namespace
