@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -239,7 +240,10 @@ TEST_F(GoogleCalendarsDialogTest, TheEventDialogInsertsAndPatchesThroughTheBridg
   connectThrough(d, 1);
   presenter.dismiss();
   button(d, QStringLiteral("gcalAdd-family@group.calendar.google.com"))->click();
-  ASSERT_TRUE(drive([&] { return button(d, QStringLiteral("gcalRemove-family@group.calendar.google.com")); }));
+  // The add finished, its feed read and the list reloaded, so nothing of it runs on under the event dialog.
+  ASSERT_TRUE(drive([&] {
+    return button(d, QStringLiteral("gcalRemove-family@group.calendar.google.com")) && d->held().adding.isEmpty();
+  }));
   d->done(QDialog::Accepted);
   const QString family = device->state->sources().back()->id;
   EventDialog::rememberedCalendar().reset();
@@ -254,7 +258,9 @@ TEST_F(GoogleCalendarsDialogTest, TheEventDialogInsertsAndPatchesThroughTheBridg
       if (e->sourceId == family && e->title.startsWith(QStringLiteral("Swim"))) return e;
     return nullptr;
   };
-  ASSERT_TRUE(drive([&] { return swim() != nullptr; })) << created->error().value_or(QString()).toStdString();
+  const QPointer<EventDialog> creating(created);
+  ASSERT_TRUE(drive([&] { return swim() != nullptr && (!creating || !creating->busy()); }))
+      << (creating ? creating->error().value_or(QString()).toStdString() : std::string());
   const auto inserted = google.requestsTo("/calendar/v3/calendars/family%40group.calendar.google.com/events");
   ASSERT_FALSE(inserted.empty());
   const Json inFamily = google.events("family@group.calendar.google.com");
@@ -264,8 +270,9 @@ TEST_F(GoogleCalendarsDialogTest, TheEventDialogInsertsAndPatchesThroughTheBridg
 
   EventDialog* edited = EventDialog::open(context, &window, swim(), false);
   edited->findChild<QLineEdit*>(QStringLiteral("eventTitle"))->setText(QStringLiteral("Swim longer"));
+  const QPointer<EventDialog> editing(edited);
   edited->form()->findChild<QPushButton*>(QStringLiteral("eventSave"))->click();
-  ASSERT_TRUE(drive([&] { return swim() && swim()->title == QStringLiteral("Swim longer"); }));
+  ASSERT_TRUE(drive([&] { return swim() && swim()->title == QStringLiteral("Swim longer") && (!editing || !editing->busy()); }));
   const auto patched = google.requestsTo("/calendar/v3/calendars/family%40group.calendar.google.com/events/" + googleId);
   ASSERT_EQ(patched.size(), 1u);
   EXPECT_EQ(patched[0].method, "PATCH");
@@ -280,7 +287,7 @@ TEST_F(GoogleCalendarsDialogTest, TheEventDialogShowsTheBridgesSentenceForAReadO
   connectThrough(d, 1);
   presenter.dismiss();
   button(d, QStringLiteral("gcalAdd-ann@gmail.com"))->click();
-  ASSERT_TRUE(drive([&] { return button(d, QStringLiteral("gcalRemove-ann@gmail.com")); }));
+  ASSERT_TRUE(drive([&] { return button(d, QStringLiteral("gcalRemove-ann@gmail.com")) && d->held().adding.isEmpty(); }));
   d->done(QDialog::Accepted);
   EventDialog::rememberedCalendar().reset();
   auto fresh = std::make_shared<CalendarEvent>(CalendarEvent{.start = dayAt(1, 9), .end = dayAt(1, 10)});
