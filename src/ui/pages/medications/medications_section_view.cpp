@@ -173,7 +173,14 @@ void MedicationsSection::refresh() {
   }
   _label->setVisible(s.present);
   _box->setVisible(s.present);
+  _snapshot = std::move(s);
+  applyRows();
+  if (was != _snapshot.present) emit presentChanged(_snapshot.present);
+}
 
+void MedicationsSection::applyRows() {
+  const Theme& t = *_context.theme;
+  const MedicationsSectionSnapshot& s = _snapshot;
   _rows->begin();
   const qsizetype built = _budget < 0 ? s.rows.size() : std::min(_budget, s.rows.size());
   for (qsizetype i = 0; i < built; ++i) {
@@ -205,19 +212,18 @@ void MedicationsSection::refresh() {
     _pending->setFixedHeight(static_cast<int>(std::min<qsizetype>(waiting * rowHeight, QWIDGETSIZE_MAX)));
   }
   _pending->setVisible(waiting > 0);
-  _snapshot = std::move(s);
-  if (was != _snapshot.present) emit presentChanged(_snapshot.present);
 }
 
+// A new budget builds from the snapshot held: the doses have not changed.
 void MedicationsSection::setRowBudget(qsizetype rows) {
   _budget = rows;
-  if (!_snapshot.rows.isEmpty()) refresh();
+  if (_label) applyRows();
 }
 
 void MedicationsSection::raiseBudget(qsizetype more) {
   if (_budget < 0) return;
   _budget += more;
-  refresh();
+  applyRows();
 }
 
 int MedicationsSection::pendingTop() const {

@@ -99,6 +99,9 @@ class MedicationsSection : public ReactiveView, public GrowsNearViewport {
   void refresh() override;
 
  private:
+  // Builds the rows of the snapshot held, as many as the budget allows.
+  void applyRows();
+
   ViewContext _context;
   MedicationsSectionHooks _hooks;
   bool _compact;
