@@ -1,5 +1,6 @@
 // Icons on a desktop without the Material Icons font installed: the program's
 // own copy draws them, each name one glyph, never the name as text.
+// test-executable: own (its fontconfig must not reach the other tests' processes)
 #include "ui/theme/icon_font.h"
 
 #include "core/settings/settings.h"
@@ -21,8 +22,6 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 using namespace mp;
 
 namespace {
@@ -30,8 +29,8 @@ namespace {
 // Before the application starts: this process's fontconfig knows one text
 // font and no icon font, as on a fresh desktop.
 const bool withoutSystemIconFont = [] {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("mp-fonts-" + std::to_string(::getpid()));
+  // In the build tree, not /tmp: one folder, reused by every run.
+  const std::filesystem::path folder = MP_TEST_BINARY_DIR "/fonts-without-icon-font";
   std::filesystem::create_directories(folder);
   const std::filesystem::path conf = folder / "fonts.conf";
   std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
