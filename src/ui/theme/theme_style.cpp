@@ -67,6 +67,13 @@ QString styleSheet(const Theme& t) {
                       " padding: 8px 12px; }\n"
                       "QPushButton[kind=\"text\"]:hover { background: %3; }\n")
            .arg(css(c.primary), px(m.textButtonRadius), css(withOpacity(c.primary, 0.08)));
+  // After the kinds: a kind's rule is as specific as the plain :disabled one
+  // and comes later, so without these a disabled tonal or text button looked enabled.
+  s += QStringLiteral("QPushButton[kind=\"tonal\"]:disabled { background: %1; color: %2; }\n"
+                      "QPushButton[kind=\"outlined\"]:disabled, QPushButton[kind=\"text\"]:disabled {"
+                      " background: transparent; color: %2; }\n"
+                      "QPushButton[kind=\"outlined\"]:disabled { border-color: %1; }\n")
+           .arg(css(withOpacity(c.text, 0.12)), css(withOpacity(c.text, 0.38)));
   s += QStringLiteral("QToolButton { background: transparent; border: none; border-radius: %1; padding: 6px; color: %2; }\n"
                       "QToolButton:hover { background: %3; }\n")
            .arg(px(m.iconButtonRadius), css(c.muted), css(withOpacity(c.text, 0.08)));

@@ -7,6 +7,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +122,55 @@ TEST(ThemeStyle, AComboBoxArrowSitsInsideItsRoundedField) {
     for (int x = field.right() - 20; x < field.right() - 4 && !arrow; ++x)
       arrow = image.pixelColor(x, field.center().y()).rgb() != fill.rgb();
     EXPECT_TRUE(arrow);
+  }
+  qApp->setStyleSheet(QString());
+}
+
+// Every kind of button looks disabled when it is: its label loses its colour
+// (and a tonal button its fill), so a choice that cannot be made never looks
+// as if it could.
+TEST(ThemeStyle, EveryButtonKindLooksDisabledWhenItIs) {
+  for (const Brightness b : {Brightness::light, Brightness::dark}) {
+    SCOPED_TRACE(b == Brightness::dark ? "dark" : "light");
+    const Theme theme = buildTheme(Settings{}, b);
+    applyTheme(*qApp, theme);
+    for (const char* kind : {"", "tonal", "outlined", "text"}) {
+      SCOPED_TRACE(kind);
+      auto looks = [&](bool enabled) {
+        QWidget back;
+        back.setAutoFillBackground(true);
+        back.resize(140, 60);
+        auto* button = new QPushButton(QStringLiteral("MMMMMMMM"), &back);
+        if (*kind) button->setProperty("kind", QString::fromLatin1(kind));
+        button->setGeometry(10, 10, 120, 40);
+        button->setEnabled(enabled);
+        back.show();
+        QApplication::processEvents();
+        return back.grab().toImage();
+      };
+      const QImage on = looks(true);
+      const QImage off = looks(false);
+      // The fill just inside the left edge, and the label's ink: the pixel that
+      // differs most from the fill.
+      auto fillOf = [](const QImage& i) { return i.pixelColor(16, 30).rgb(); };
+      auto inkOf = [&](const QImage& i) {
+        const QColor fill = i.pixelColor(16, 30);
+        int far = 0;
+        QRgb ink = fill.rgb();
+        for (int x = 30; x < 110; ++x)
+          for (int y = 22; y < 38; ++y) {
+            const QColor p = i.pixelColor(x, y);
+            const int d = std::abs(p.red() - fill.red()) + std::abs(p.green() - fill.green()) +
+                          std::abs(p.blue() - fill.blue());
+            if (d > far) far = d, ink = p.rgb();
+          }
+        return ink;
+      };
+      EXPECT_NE(inkOf(on), inkOf(off));
+      if (std::string_view(kind) == "tonal" || std::string_view(kind).empty()) {
+        EXPECT_NE(fillOf(on), fillOf(off));
+      }
+    }
   }
   qApp->setStyleSheet(QString());
 }
