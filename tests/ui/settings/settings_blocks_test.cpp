@@ -12,6 +12,7 @@
 #include "ui/settings/blocks/settings_slider.h"
 #include "ui/settings/blocks/time_btn.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +46,24 @@ TEST_F(SettingsBlocksTest, ARowPutsItsControlUnderTheLabelBelow480) {
   EXPECT_TRUE(control->isVisible());
   EXPECT_NEAR(control->geometry().center().y(), row.label()->geometry().center().y(), 2);
   EXPECT_GT(control->x(), row.label()->x());
+}
+
+// Below 480 the control stands in a strip as tall as the control: no gap
+// under it while it fits.
+TEST_F(SettingsBlocksTest, ARowsControlStripIsAsTallAsTheControl) {
+  SettingsRow row(theme, QStringLiteral("Default alert style"));
+  auto* control = new QComboBox;
+  control->addItems({QStringLiteral("Standard"), QStringLiteral("Gentle")});
+  row.setTrailing(control);
+  row.resize(420, 120);
+  row.show();
+  nextTurn();
+  auto* strip = row.findChild<QScrollArea*>(QStringLiteral("strip"));
+  ASSERT_FALSE(row.inlineTrailing());
+  EXPECT_EQ(strip->height(), control->height());
+  EXPECT_EQ(row.sizeHint().height(), row.layout()->contentsMargins().top() + row.label()->sizeHint().height() +
+                                         row.layout()->spacing() + control->sizeHint().height() +
+                                         row.layout()->contentsMargins().bottom());
 }
 
 TEST_F(SettingsBlocksTest, ASliderAboveItsMaximumShowsTheThumbAtTheEndAndTheStoredValue) {

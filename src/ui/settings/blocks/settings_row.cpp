@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,13 +67,31 @@ void SettingsRow::setBelow(QWidget* content) { _column->addWidget(content); }
 void SettingsRow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (_trailing && settingsRowInline(event->size().width()) != _inline) place(!_inline);
-  if (_trailing && _inline) fitInline();
+  fit();
 }
 
 bool SettingsRow::event(QEvent* event) {
   // A control whose content changed asks for a new size through its parent.
-  if (event->type() == QEvent::LayoutRequest && _trailing && _inline) fitInline();
+  if (event->type() == QEvent::LayoutRequest) fit();
   return QWidget::event(event);
+}
+
+void SettingsRow::fit() {
+  if (!_trailing) return;
+  if (_inline)
+    fitInline();
+  else
+    fitStrip();
+}
+
+void SettingsRow::fitStrip() {
+  // The strip's own size hint keeps its content's first one and room for a
+  // scroll bar: as tall as the control now, plus the bar only while it scrolls.
+  const QSize wanted = _trailing->sizeHint().expandedTo(_trailing->minimumSizeHint());
+  const int room = width() - _column->contentsMargins().left() - _column->contentsMargins().right();
+  const int bar = wanted.width() > room ? _strip->horizontalScrollBar()->sizeHint().height() : 0;
+  const int height = wanted.height() + bar;
+  if (_strip->height() != height || _strip->minimumHeight() != height) _strip->setFixedHeight(height);
 }
 
 void SettingsRow::fitInline() {
@@ -98,6 +117,7 @@ void SettingsRow::place(bool inlineTrailing) {
     _trailing->setMinimumWidth(0);
     _strip->setWidget(_trailing);
     _strip->show();
+    fitStrip();
   }
   // A scroll area fills its widget's background; the row's shows through.
   _trailing->setAutoFillBackground(false);

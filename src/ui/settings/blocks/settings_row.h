@@ -42,7 +42,9 @@ class SettingsRow : public QWidget {
 
  private:
   void place(bool inlineTrailing);
+  void fit();
   void fitInline();
+  void fitStrip();
 
   QVBoxLayout* _column;
   QHBoxLayout* _line;
