@@ -4,6 +4,7 @@
 #include "core/async/spawn.h"
 #include "core/calendar/ics_export.h"
 #include "core/state/app_state.h"
+#include "core/store/file_worker.h"
 #include "core/time/clock.h"
 #include "ui/kit/muted_label.h"
 #include "ui/kit/nav_row.h"
@@ -135,27 +136,37 @@ QCoro::Task<> DataView::restore() {
   const QString path = restorePath(*typed);
   if (path.isEmpty()) co_return;
 
-  // Read and parsed off the UI thread: a backup may be large.
+  // Read and parsed off the UI thread: a backup may be large. Meanwhile the
+  // current data is put into the text of the copy kept before a restore.
   auto backup = std::make_shared<Json>();
+  auto reading = runInBackground([path, backup] { *backup = readBackupFile(path); }, QStringLiteral("restore read"));
+  auto changedMeanwhile = std::make_shared<bool>(false);
+  const QMetaObject::Connection watching =
+      connect(state, &AppState::changed, this, [changedMeanwhile] { *changedMeanwhile = true; });
+  auto text = std::make_shared<std::string>(state->exportAllText(kBackupIndent));
   std::optional<QString> failure;
   try {
-    auto reading = runInBackground([path, backup] { *backup = readBackupFile(path); }, QStringLiteral("restore read"));
     co_await std::move(reading);
   } catch (const std::exception& e) {
     failure = errorText(e);
   }
   if (!self) co_return;
+  disconnect(watching);
 
   // The current data is written out before anything is replaced; without
   // that copy nothing is imported.
   QString copy;
   if (!failure) {
-    auto text = std::make_shared<QByteArray>(QByteArray::fromStdString(state->exportAllText(kBackupIndent)));
+    // The copy holds the data as it is when the import starts.
+    if (*changedMeanwhile) *text = state->exportAllText(kBackupIndent);
     auto kept = std::make_shared<QString>();
     const QString name = beforeRestoreFileName(now());
     try {
-      auto keeping = runInBackground([text, name, kept] { *kept = writeExportNamed(name, *text); },
-                                     QStringLiteral("restore copy"));
+      auto keeping = runInBackground(
+          [text, name, kept] {
+            *kept = writeExportNamed(name, QByteArray::fromRawData(text->data(), static_cast<qsizetype>(text->size())));
+          },
+          QStringLiteral("restore copy"));
       co_await std::move(keeping);
       copy = *kept;
     } catch (const std::exception& e) {
@@ -163,6 +174,7 @@ QCoro::Task<> DataView::restore() {
     }
     if (!self) co_return;
   }
+  text.reset();
   if (!failure) {
     try {
       state->importAll(*backup);
@@ -170,12 +182,14 @@ QCoro::Task<> DataView::restore() {
       failure = errorText(e);
     }
   }
+  // A large document's tree takes a while to free.
+  FileWorker::instance().discard(std::move(*backup));
+  backup.reset();
   if (failure) {
     auto telling = toast(QStringLiteral("Restore failed: ") + *failure);
     co_await std::move(telling);
     co_return;
   }
-  backup.reset();
   auto offering = presenter->snackbar(
       this, SnackRequest{.text = QStringLiteral("Backup restored"), .action = QStringLiteral("Undo"), .waits = true});
   const bool undo = co_await std::move(offering);
@@ -188,6 +202,7 @@ QCoro::Task<> DataView::restore() {
     co_await std::move(reading);
     if (!self) co_return;
     state->importAll(*before);
+    FileWorker::instance().discard(std::move(*before));
   } catch (const std::exception& e) {
     undoFailure = errorText(e);
   }
