@@ -21,6 +21,8 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace mp {
 
@@ -33,6 +35,20 @@ QString writeExportNamed(const QString& name, const QByteArray& bytes) {
   const QString path = QDir(exportFolder()).filePath(name);
   writeExportFile(path, bytes);
   return path;
+}
+
+// Writes the copy of the current data named `name` beside the exports under
+// a temporary name, into `staged`, and says where it will be in `path`.
+QCoro::Task<> stageRestoreCopy(std::shared_ptr<std::string> text, QString name,
+                               std::shared_ptr<std::optional<StagedExportFile>> staged,
+                               std::shared_ptr<QString> path) {
+  auto writing = runInBackground(
+      [text, name, staged, path] {
+        *path = QDir(exportFolder()).filePath(name);
+        staged->emplace(*path, QByteArray::fromRawData(text->data(), static_cast<qsizetype>(text->size())));
+      },
+      QStringLiteral("restore copy"));
+  co_await std::move(writing);
 }
 
 }  // namespace
@@ -137,43 +153,60 @@ QCoro::Task<> DataView::restore() {
   if (path.isEmpty()) co_return;
 
   // Read and parsed off the UI thread: a backup may be large. Meanwhile the
-  // current data is put into the text of the copy kept before a restore.
+  // copy of the current data is made and written under a temporary name.
   auto backup = std::make_shared<Json>();
   auto reading = runInBackground([path, backup] { *backup = readBackupFile(path); }, QStringLiteral("restore read"));
   auto changedMeanwhile = std::make_shared<bool>(false);
   const QMetaObject::Connection watching =
       connect(state, &AppState::changed, this, [changedMeanwhile] { *changedMeanwhile = true; });
+  const QString copyName = beforeRestoreFileName(now());
   auto text = std::make_shared<std::string>(state->exportAllText(kBackupIndent));
+  auto staged = std::make_shared<std::optional<StagedExportFile>>();
+  auto copyPath = std::make_shared<QString>();
+  std::optional<QString> copyFailure;
+  auto staging = stageRestoreCopy(text, copyName, staged, copyPath);
   std::optional<QString> failure;
   try {
     co_await std::move(reading);
   } catch (const std::exception& e) {
     failure = errorText(e);
   }
+  try {
+    co_await std::move(staging);
+  } catch (const std::exception& e) {
+    copyFailure = errorText(e);
+  }
   if (!self) co_return;
   disconnect(watching);
 
-  // The current data is written out before anything is replaced; without
-  // that copy nothing is imported.
+  // The copy takes its name only once the file passed its checks; without
+  // it nothing is imported. It holds the data as it is when the import starts.
   QString copy;
-  if (!failure) {
-    // The copy holds the data as it is when the import starts.
-    if (*changedMeanwhile) *text = state->exportAllText(kBackupIndent);
-    auto kept = std::make_shared<QString>();
-    const QString name = beforeRestoreFileName(now());
+  if (!failure && *changedMeanwhile) {
+    staged->reset();
+    *text = state->exportAllText(kBackupIndent);
+    copyFailure.reset();
     try {
-      auto keeping = runInBackground(
-          [text, name, kept] {
-            *kept = writeExportNamed(name, QByteArray::fromRawData(text->data(), static_cast<qsizetype>(text->size())));
-          },
-          QStringLiteral("restore copy"));
-      co_await std::move(keeping);
-      copy = *kept;
+      auto restaging = stageRestoreCopy(text, copyName, staged, copyPath);
+      co_await std::move(restaging);
     } catch (const std::exception& e) {
-      failure = QStringLiteral("Couldn't keep a copy of the current data: ") + errorText(e);
+      copyFailure = errorText(e);
     }
     if (!self) co_return;
   }
+  if (!failure && !copyFailure) {
+    try {
+      auto keeping = runInBackground([staged] { (*staged)->keep(); }, QStringLiteral("restore copy"));
+      co_await std::move(keeping);
+      copy = *copyPath;
+    } catch (const std::exception& e) {
+      copyFailure = errorText(e);
+    }
+    if (!self) co_return;
+  }
+  // A copy not kept is removed here.
+  staged->reset();
+  if (!failure && copyFailure) failure = QStringLiteral("Couldn't keep a copy of the current data: ") + *copyFailure;
   text.reset();
   if (!failure) {
     try {
