@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -239,8 +240,10 @@ TEST_F(DataSectionTest, ARestoreThatFailsChangesNothing) {
     EXPECT_TRUE(stored() == before);
     EXPECT_EQ(titlesOf(state()), QStringList{QStringLiteral("Pay rent")});
   }
-  // Only a file that passed its checks leads to a copy of the current data.
+  // Only a file that passed its checks leads to a copy of the current data,
+  // and the copies made while the others were read left nothing behind.
   EXPECT_EQ(QDir(downloads()).entryList(QStringList{QStringLiteral("*before-restore*")}, QDir::Files).size(), 1);
+  EXPECT_EQ(QDir(downloads()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(DataSectionTest, CancellingOrTypingNothingStopsQuietly) {
@@ -298,6 +301,22 @@ TEST_F(DataSectionTest, AnExportedBackupRestoresWhatItHeld) {
   const Json restored = state().exportAll();
   for (const char* part : {"settings", "profiles", "lists", "reminders", "notes", "sources", "events", "shopping"})
     EXPECT_EQ(restored[part], exported[part]) << part;
+}
+
+TEST_F(DataSectionTest, TheCopyHoldsAChangeMadeWhileTheBackupWasRead) {
+  const QString path = home.filePath(QStringLiteral("bare.json"));
+  writeBytes(path, R"({"app": "Mirel Pindle"})");
+  // Runs at the first turn of the event loop: the restore is reading by then.
+  QTimer::singleShot(0, view.get(), [this] {
+    state().upsertReminder(std::make_shared<Reminder>(Reminder{.title = QStringLiteral("Added meanwhile")}));
+  });
+  restoreFrom(path, true);
+  EXPECT_TRUE(presenter.asked().contains(QStringLiteral("snackbar: Backup restored")));
+  const QString name = QStringLiteral("MirelPindle-before-restore-20260307-090500.json");
+  EXPECT_TRUE(fileBytes(downloads() + QLatin1Char('/') + name).contains("Added meanwhile"));
+  EXPECT_EQ(QDir(downloads()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+  EXPECT_EQ(lastSnack(), QStringLiteral("Restore undone"));
+  EXPECT_EQ(titlesOf(state()), (QStringList{QStringLiteral("Pay rent"), QStringLiteral("Added meanwhile")}));
 }
 
 TEST_F(DataSectionTest, WithoutRoomForTheCopyNothingIsImported) {

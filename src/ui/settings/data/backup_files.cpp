@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace mp {
 
@@ -47,13 +50,21 @@ QString beforeRestoreFileName(Time at) {
 
 QByteArray backupText(const Json& document) { return QByteArray::fromStdString(dumpPretty(document, kBackupIndent)); }
 
-void writeExportFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw backupFault(file.errorString());
+void writeExportFile(const QString& path, const QByteArray& bytes) { StagedExportFile(path, bytes).keep(); }
+
+StagedExportFile::StagedExportFile(const QString& path, const QByteArray& bytes) : _file(path) {
+  if (!_file.open(QIODevice::WriteOnly)) throw backupFault(_file.errorString());
   // The temporary file gets the final permissions before any byte is in it.
-  if (!file.setPermissions(kUserOnly)) throw backupFault(file.errorString());
-  if (file.write(bytes) != bytes.size()) throw backupFault(file.errorString());
-  if (!file.commit()) throw backupFault(file.errorString());
+  if (!_file.setPermissions(kUserOnly)) throw backupFault(_file.errorString());
+  if (_file.write(bytes) != bytes.size() || !_file.flush()) throw backupFault(_file.errorString());
+  // On the disk now, so that keeping it is only a rename (a file system
+  // without syncing is no fault, as for the commit).
+  if (::fdatasync(_file.handle()) != 0 && errno != EINVAL)
+    throw backupFault(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+void StagedExportFile::keep() {
+  if (!_file.commit()) throw backupFault(_file.errorString());
 }
 
 QString restorePath(const QString& typed) { return typed.trimmed().remove(QLatin1Char('"')); }

@@ -4,6 +4,7 @@
 #include "core/time/time.h"
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
 
 namespace mp {
@@ -33,6 +34,19 @@ QByteArray backupText(const Json& document);
 // failed write leaves the old file) and readable by the user only: a backup
 // holds private calendar links. Throws std::runtime_error with the reason.
 void writeExportFile(const QString& path, const QByteArray& bytes);
+
+// An export written as writeExportFile writes it, in two steps: the bytes go
+// to a temporary file beside `path` and onto the disk first, and the file
+// takes its name only when kept. One never kept leaves nothing behind. Both
+// steps block and throw std::runtime_error with the reason.
+class StagedExportFile {
+ public:
+  StagedExportFile(const QString& path, const QByteArray& bytes);
+  void keep();
+
+ private:
+  QSaveFile _file;
+};
 
 // The path typed for a restore: surrounding white space trimmed, then every
 // double-quote removed (a path copied from a file manager comes quoted).

@@ -4,6 +4,7 @@
 #include "core/async/spawn.h"
 #include "core/calendar/ics_export.h"
 #include "core/state/app_state.h"
+#include "core/store/file_worker.h"
 #include "core/time/clock.h"
 #include "ui/kit/muted_label.h"
 #include "ui/kit/nav_row.h"
@@ -20,6 +21,8 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace mp {
 
@@ -32,6 +35,20 @@ QString writeExportNamed(const QString& name, const QByteArray& bytes) {
   const QString path = QDir(exportFolder()).filePath(name);
   writeExportFile(path, bytes);
   return path;
+}
+
+// Writes the copy of the current data named `name` beside the exports under
+// a temporary name, into `staged`, and says where it will be in `path`.
+QCoro::Task<> stageRestoreCopy(std::shared_ptr<std::string> text, QString name,
+                               std::shared_ptr<std::optional<StagedExportFile>> staged,
+                               std::shared_ptr<QString> path) {
+  auto writing = runInBackground(
+      [text, name, staged, path] {
+        *path = QDir(exportFolder()).filePath(name);
+        staged->emplace(*path, QByteArray::fromRawData(text->data(), static_cast<qsizetype>(text->size())));
+      },
+      QStringLiteral("restore copy"));
+  co_await std::move(writing);
 }
 
 }  // namespace
@@ -135,34 +152,62 @@ QCoro::Task<> DataView::restore() {
   const QString path = restorePath(*typed);
   if (path.isEmpty()) co_return;
 
-  // Read and parsed off the UI thread: a backup may be large.
+  // Read and parsed off the UI thread: a backup may be large. Meanwhile the
+  // copy of the current data is made and written under a temporary name.
   auto backup = std::make_shared<Json>();
+  auto reading = runInBackground([path, backup] { *backup = readBackupFile(path); }, QStringLiteral("restore read"));
+  auto changedMeanwhile = std::make_shared<bool>(false);
+  const QMetaObject::Connection watching =
+      connect(state, &AppState::changed, this, [changedMeanwhile] { *changedMeanwhile = true; });
+  const QString copyName = beforeRestoreFileName(now());
+  auto text = std::make_shared<std::string>(state->exportAllText(kBackupIndent));
+  auto staged = std::make_shared<std::optional<StagedExportFile>>();
+  auto copyPath = std::make_shared<QString>();
+  std::optional<QString> copyFailure;
+  auto staging = stageRestoreCopy(text, copyName, staged, copyPath);
   std::optional<QString> failure;
   try {
-    auto reading = runInBackground([path, backup] { *backup = readBackupFile(path); }, QStringLiteral("restore read"));
     co_await std::move(reading);
   } catch (const std::exception& e) {
     failure = errorText(e);
   }
+  try {
+    co_await std::move(staging);
+  } catch (const std::exception& e) {
+    copyFailure = errorText(e);
+  }
   if (!self) co_return;
+  disconnect(watching);
 
-  // The current data is written out before anything is replaced; without
-  // that copy nothing is imported.
+  // The copy takes its name only once the file passed its checks; without
+  // it nothing is imported. It holds the data as it is when the import starts.
   QString copy;
-  if (!failure) {
-    auto text = std::make_shared<QByteArray>(QByteArray::fromStdString(state->exportAllText(kBackupIndent)));
-    auto kept = std::make_shared<QString>();
-    const QString name = beforeRestoreFileName(now());
+  if (!failure && *changedMeanwhile) {
+    staged->reset();
+    *text = state->exportAllText(kBackupIndent);
+    copyFailure.reset();
     try {
-      auto keeping = runInBackground([text, name, kept] { *kept = writeExportNamed(name, *text); },
-                                     QStringLiteral("restore copy"));
-      co_await std::move(keeping);
-      copy = *kept;
+      auto restaging = stageRestoreCopy(text, copyName, staged, copyPath);
+      co_await std::move(restaging);
     } catch (const std::exception& e) {
-      failure = QStringLiteral("Couldn't keep a copy of the current data: ") + errorText(e);
+      copyFailure = errorText(e);
     }
     if (!self) co_return;
   }
+  if (!failure && !copyFailure) {
+    try {
+      auto keeping = runInBackground([staged] { (*staged)->keep(); }, QStringLiteral("restore copy"));
+      co_await std::move(keeping);
+      copy = *copyPath;
+    } catch (const std::exception& e) {
+      copyFailure = errorText(e);
+    }
+    if (!self) co_return;
+  }
+  // A copy not kept is removed here.
+  staged->reset();
+  if (!failure && copyFailure) failure = QStringLiteral("Couldn't keep a copy of the current data: ") + *copyFailure;
+  text.reset();
   if (!failure) {
     try {
       state->importAll(*backup);
@@ -170,12 +215,14 @@ QCoro::Task<> DataView::restore() {
       failure = errorText(e);
     }
   }
+  // A large document's tree takes a while to free.
+  FileWorker::instance().discard(std::move(*backup));
+  backup.reset();
   if (failure) {
     auto telling = toast(QStringLiteral("Restore failed: ") + *failure);
     co_await std::move(telling);
     co_return;
   }
-  backup.reset();
   auto offering = presenter->snackbar(
       this, SnackRequest{.text = QStringLiteral("Backup restored"), .action = QStringLiteral("Undo"), .waits = true});
   const bool undo = co_await std::move(offering);
@@ -188,6 +235,7 @@ QCoro::Task<> DataView::restore() {
     co_await std::move(reading);
     if (!self) co_return;
     state->importAll(*before);
+    FileWorker::instance().discard(std::move(*before));
   } catch (const std::exception& e) {
     undoFailure = errorText(e);
   }
