@@ -1,11 +1,17 @@
 // Test main: an offscreen QApplication, and HOME and the XDG folders pointed
-// at a fresh temporary folder so no test touches the real home.
+// at a fresh temporary folder so no test touches the real home. Built with
+// MP_TEST_CORE_ONLY (mp_test_support_core) it starts a QCoreApplication and
+// needs no interface library.
 #include "core/logging/log_categories.h"
 #include "support/test_file_selection.h"
 
+#ifdef MP_TEST_CORE_ONLY
+#include <QCoreApplication>
+#else
 #include "ui/kit/accessible_names.h"
 
 #include <QApplication>
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -46,11 +52,15 @@ int main(int argc, char** argv) {
   qSetMessagePattern(QString::fromLatin1(mp::kMessagePattern));
   // The test file CTest names is ours alone: neither Qt nor GoogleTest sees it.
   const std::string testFile = mp::test::takeTestFileArgument(argc, argv);
+#ifdef MP_TEST_CORE_ONLY
+  QCoreApplication app(argc, argv);
+#else
   QApplication app(argc, argv);
-  QApplication::setOrganizationName(QStringLiteral("MirelPindle"));
-  QApplication::setApplicationName(QStringLiteral("Mirel Pindle"));
   // As the program does at start: icon-only controls are named by their tooltips.
   mp::installAccessibleNames(app);
+#endif
+  QCoreApplication::setOrganizationName(QStringLiteral("MirelPindle"));
+  QCoreApplication::setApplicationName(QStringLiteral("Mirel Pindle"));
   testing::InitGoogleMock(&argc, argv);
   if (!testFile.empty()) {
     if (const std::string error = mp::test::selectTestsOfFile(testFile); !error.empty()) {

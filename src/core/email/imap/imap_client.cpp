@@ -2,6 +2,7 @@
 
 #include "core/email/imap/imap_error.h"
 
+#include <QSignalBlocker>
 #include <QSslConfiguration>
 #include <QSslSocket>
 
@@ -136,7 +137,13 @@ void ImapClient::_wake() {
 
 void ImapClient::_fail(std::exception_ptr failure) {
   if (!_failure) _failure = failure;
-  if (_socket) _socket->abort();
+  if (_socket) {
+    // Aborting emits the socket's signals at once: their wake would resume the operation
+    // while this call still runs, and the operation may end and destroy this client.
+    const QSignalBlocker quiet(_socket.get());
+    _socket->abort();
+  }
+  // Last: the operation it resumes may destroy this client.
   _wake();
 }
 
