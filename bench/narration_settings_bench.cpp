@@ -12,6 +12,7 @@
 #include "support/loopback_voices.h"
 #include "ui/settings/narration/narration_view.h"
 #include "ui/settings/narration/voice_card.h"
+#include "ui/settings/narration/voice_card_run.h"
 #include "ui/settings/narration/voice_gallery.h"
 #include "ui/settings/narration/voice_pack_card.h"
 #include "ui/settings/narration/voice_picker_snapshot.h"
@@ -105,10 +106,11 @@ BENCHMARK(BM_NarrationSectionBuiltCatalogueOnly)->Unit(benchmark::kMillisecond)-
 void BM_VoiceCardTapped(benchmark::State& run) {
   ShownSection shown = built();
   VoiceGallery* builtin = shown.picker()->gallery("builtin");
-  const QList<VoiceCard*> cards = builtin->cards();
+  const QList<VoiceCard> cards = builtin->cards();
   int i = 0;
   for (auto _ : run) {
-    QTest::mouseClick(cards[i++ % cards.size()], Qt::LeftButton, {}, QPoint(20, 20));
+    const VoiceCard& card = cards[i++ % cards.size()];
+    QTest::mouseClick(card.run(), Qt::LeftButton, {}, card.rect().topLeft() + QPoint(20, 20));
     QCoreApplication::processEvents();
   }
 }

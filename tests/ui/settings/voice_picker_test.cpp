@@ -19,8 +19,11 @@
 #include "ui/kit/segmented_choice.h"
 #include "ui/settings/blocks/secret_field.h"
 #include "ui/settings/narration/voice_card.h"
+#include "ui/settings/narration/voice_card_run.h"
 #include "ui/settings/narration/voice_gallery.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -31,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace mp;
 
@@ -88,11 +93,16 @@ class VoicePickerTest : public ::testing::Test, public test::ViewFixture {
     nextTurn();
     return view;
   }
-  static VoiceCard* card(VoicePickerView& view, const QString& key) {
-    VoiceCard* c = view.gallery(key.section(':', 0, 0))->card(key);
-    EXPECT_NE(c, nullptr) << key.toStdString();
-    return c;
+  static VoiceCard card(VoicePickerView& view, const QString& key) {
+    const std::optional<VoiceCard> c = view.gallery(key.section(':', 0, 0))->card(key);
+    EXPECT_TRUE(c.has_value()) << key.toStdString();
+    return c.value();
   }
+  // A click on the card, clear of its play button, or on its play button.
+  static void tapCard(const VoiceCard& c) {
+    QTest::mouseClick(c.run(), Qt::LeftButton, {}, c.rect().topLeft() + QPoint(20, 20));
+  }
+  static void tapPlay(const VoiceCard& c) { QTest::mouseClick(c.run(), Qt::LeftButton, {}, c.playRect().center()); }
   // Lets virtual time run until `done`, so the fake voices finish playing.
   bool runUntil(const std::function<bool()>& done) {
     return QTest::qWaitFor([&] {
@@ -114,14 +124,14 @@ TEST_F(VoicePickerTest, TheDevicePolicyTurnsAutoWhenACardIsTapped) {
   EXPECT_EQ(view->headerSubtitle()->text(),
             "Get the free natural voices below: no account or key, and they work offline.");
   const int before = f.notifications;
-  QTest::mouseClick(card(*view, "builtin:bf_emma:"), Qt::LeftButton, {}, QPoint(20, 20));
+  tapCard(card(*view, "builtin:bf_emma:"));
   nextTurn();
   EXPECT_EQ(settings().voiceKey, "builtin:bf_emma:");
-  EXPECT_EQ(settings().voiceName, card(*view, "builtin:bf_emma:")->voice().name);
+  EXPECT_EQ(settings().voiceName, card(*view, "builtin:bf_emma:").voice().name);
   EXPECT_EQ(settings().voiceProvider, "auto");
   EXPECT_EQ(f.notifications - before, 1) << "key, name and policy in one change";
-  EXPECT_TRUE(card(*view, "builtin:bf_emma:")->selected());
-  EXPECT_FALSE(card(*view, "builtin:af_heart:")->selected());
+  EXPECT_TRUE(card(*view, "builtin:bf_emma:").selected());
+  EXPECT_FALSE(card(*view, "builtin:af_heart:").selected());
 }
 
 TEST_F(VoicePickerTest, OnlyMyPickStoresTheChosenVoicesProvider) {
@@ -139,18 +149,18 @@ TEST_F(VoicePickerTest, OnlyMyPickStoresTheChosenVoicesProvider) {
 
 TEST_F(VoicePickerTest, LockedCardsCanBeChosenButNotPreviewed) {
   auto view = open();
-  VoiceCard* heart = card(*view, "builtin:af_heart:");
-  VoiceCard* nova = card(*view, "openai:nova:");
-  EXPECT_FALSE(heart->canPlay());
-  EXPECT_EQ(heart->playTip(), "Download the voices first");
-  EXPECT_FALSE(nova->canPlay());
-  EXPECT_EQ(nova->playTip(), "Add the key first");
-  QTest::mouseClick(heart, Qt::LeftButton, {}, heart->playRect().center());
+  const VoiceCard heart = card(*view, "builtin:af_heart:");
+  const VoiceCard nova = card(*view, "openai:nova:");
+  EXPECT_FALSE(heart.canPlay());
+  EXPECT_EQ(heart.playTip(), "Download the voices first");
+  EXPECT_FALSE(nova.canPlay());
+  EXPECT_EQ(nova.playTip(), "Add the key first");
+  tapPlay(heart);
   nextTurn();
   EXPECT_TRUE(system.spoken.isEmpty()) << "a locked card's play button does nothing";
   EXPECT_EQ(settings().voiceKey, "builtin:af_heart:");
   EXPECT_EQ(view->gallery("openai")->lockNote()->text(), "add a key in AI connections to unlock");
-  QTest::mouseClick(nova, Qt::LeftButton, {}, QPoint(20, 20));
+  tapCard(nova);
   nextTurn();
   EXPECT_EQ(settings().voiceKey, "openai:nova:");
   EXPECT_EQ(view->headerTitle()->text(), "Using the device voice for now") << "nothing it could fall back to speaks";
@@ -158,25 +168,25 @@ TEST_F(VoicePickerTest, LockedCardsCanBeChosenButNotPreviewed) {
   test::await(secrets->set("ai:openai", QString("sk-test")));
   view->markDirty();
   nextTurn();
-  EXPECT_TRUE(nova->canPlay());
-  EXPECT_EQ(nova->playTip(), "Preview");
+  EXPECT_TRUE(nova.canPlay());
+  EXPECT_EQ(nova.playTip(), "Preview");
   EXPECT_TRUE(view->gallery("openai")->lockNote()->isHidden());
-  EXPECT_EQ(view->headerTitle()->text(), "Using " + nova->voice().name + " (OpenAI)");
+  EXPECT_EQ(view->headerTitle()->text(), "Using " + nova.voice().name + " (OpenAI)");
 }
 
 TEST_F(VoicePickerTest, ARefusedPreviewSaysWhatWentWrong) {
   test::await(secrets->set("ai:openai", QString("sk-refused")));
   server.route("/v1/audio/speech", {.status = 401});
   auto view = open();
-  VoiceCard* nova = card(*view, "openai:nova:");
-  ASSERT_TRUE(nova->canPlay());
-  QTest::mouseClick(nova, Qt::LeftButton, {}, nova->playRect().center());
-  EXPECT_EQ(view->voiceNote(), "Playing " + nova->voice().name + "…");
+  const VoiceCard nova = card(*view, "openai:nova:");
+  ASSERT_TRUE(nova.canPlay());
+  tapPlay(nova);
+  EXPECT_EQ(view->voiceNote(), "Playing " + nova.voice().name + "…");
   ASSERT_TRUE(runUntil([&] { return !view->voiceNote() || view->voiceNote()->startsWith("Voice problem"); }));
   EXPECT_EQ(view->voiceNote(),
             QString("Voice problem: OpenAI rejected the API key. (the device voice was used instead)."));
   ASSERT_EQ(system.spoken.size(), 1) << "the device voice spoke instead";
-  EXPECT_EQ(system.spoken[0], previewText(nova->voice().name));
+  EXPECT_EQ(system.spoken[0], previewText(nova.voice().name));
   nextTurn();
   EXPECT_TRUE(view->headerSubtitle()->text().endsWith(*view->voiceNote()));
   EXPECT_EQ(server.requests().size(), 1);
@@ -206,10 +216,10 @@ TEST_F(VoicePickerTest, TheElevenLabsKeyLoadsThatAccountsVoices) {
   nextTurn();
   VoiceGallery* eleven = view->gallery("elevenlabs");
   ASSERT_EQ(eleven->cards().size(), 2);
-  EXPECT_EQ(eleven->cards()[0]->voice().name, "Rachel <b>");
-  EXPECT_EQ(eleven->cards()[0]->voice().description, "american, calm");
-  EXPECT_TRUE(eleven->cards()[0]->canPlay());
-  QTest::mouseClick(eleven->cards()[1], Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(eleven->cards()[0].voice().name, "Rachel <b>");
+  EXPECT_EQ(eleven->cards()[0].voice().description, "american, calm");
+  EXPECT_TRUE(eleven->cards()[0].canPlay());
+  tapCard(eleven->cards()[1]);
   nextTurn();
   EXPECT_EQ(settings().voiceKey, "elevenlabs:v2:");
   EXPECT_EQ(settings().voiceName, "Drew");
@@ -236,11 +246,63 @@ TEST_F(VoicePickerTest, NarrowWindowsShortenTheSourceLabelsAndWidenTheCards) {
   auto view = open(500);
   auto* source = view->findChild<SegmentedChoice*>("voiceSource");
   EXPECT_EQ(source->button("auto")->text(), "Best");
-  EXPECT_GT(card(*view, "builtin:af_heart:")->width(), VoiceCard::kWidth);
+  EXPECT_GT(card(*view, "builtin:af_heart:").rect().width(), VoiceCard::kWidth);
   view->resize(900, 3000);
   nextTurn();
   EXPECT_EQ(source->button("auto")->text(), "Best available");
-  EXPECT_EQ(card(*view, "builtin:af_heart:")->width(), VoiceCard::kWidth);
+  EXPECT_EQ(card(*view, "builtin:af_heart:").rect().width(), VoiceCard::kWidth);
+}
+
+TEST_F(VoicePickerTest, TheKeyboardAndAssistiveTechnologyReachEveryCard) {
+  auto view = open();
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+
+  // The accessibility tree holds every card, read by its voice's name and description.
+  QStringList read;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+    if (!node || node->state().invisible) return;
+    if (node->parent() && qobject_cast<VoiceCardRun*>(node->parent()->object()))
+      read.append(node->text(QAccessible::Name) + QLatin1Char('|') + node->text(QAccessible::Description));
+    for (int i = 0; i < node->childCount(); ++i) walk(node->child(i));
+  };
+  walk(QAccessible::queryAccessibleInterface(view.get()));
+  QStringList shown;
+  for (const QString provider : {"builtin", "openai", "gemini", "elevenlabs"})
+    for (const VoiceCard& c : view->gallery(provider)->cards())
+      shown.append(c.voice().name + QLatin1Char('|') + c.voice().description);
+  ASSERT_FALSE(shown.isEmpty());
+  read.sort();
+  shown.sort();
+  EXPECT_EQ(read, shown);
+
+  // Tab enters a run at its first card and walks it card by card; Space chooses.
+  VoiceCardRun* female = card(*view, "builtin:af_heart:").run();
+  female->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(VoiceCard(female, 0).hasFocus());
+  QTest::keyClick(female, Qt::Key_Tab);
+  EXPECT_FALSE(VoiceCard(female, 0).hasFocus());
+  ASSERT_TRUE(VoiceCard(female, 1).hasFocus());
+  QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(female)->focusChild();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused->text(QAccessible::Name), female->voices()[1].name);
+  EXPECT_TRUE(focused->state().focused);
+  QTest::keyClick(female, Qt::Key_Space);
+  nextTurn();
+  EXPECT_EQ(settings().voiceKey, female->voices()[1].key());
+  EXPECT_TRUE(VoiceCard(female, 1).selected());
+  QTest::keyClick(female, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(VoiceCard(female, 0).hasFocus());
+
+  // Past its last card, Tab leaves for the next run, and Shift+Tab comes back to the last card.
+  for (int i = 0; i < female->count(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  auto* next = qobject_cast<VoiceCardRun*>(QApplication::focusWidget());
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, female);
+  EXPECT_EQ(next->focusedCard(), 0);
+  QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), female);
+  EXPECT_EQ(female->focusedCard(), female->count() - 1);
 }
 
 // A pack shaped like the real one, small enough for a test.

@@ -58,8 +58,10 @@ void SettingsRow::setTexts(const QString& label, const QString& subtitle) {
 
 void SettingsRow::setTrailing(QWidget* control) {
   _trailing = control;
-  _inline = !settingsRowInline(width());  // forces the placement below
-  place(!_inline);
+  // A row not laid out yet has no width of its own: the control goes on the
+  // label's line, and the first resize moves it under the label if the row is
+  // narrow. Moving it into the strip and back would restyle it twice.
+  place(testAttribute(Qt::WA_Resized) ? settingsRowInline(width()) : true);
 }
 
 void SettingsRow::setBelow(QWidget* content) { _column->addWidget(content); }

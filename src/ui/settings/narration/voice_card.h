@@ -4,56 +4,63 @@
 #include "ui/theme/theme.h"
 
 #include <QIcon>
-#include <QWidget>
+#include <QRect>
 
-#include <functional>
+class QPainter;
 
 namespace mp {
+
+class VoiceCardRun;
 
 // One voice of the picker: its name in bold (a small lock while its provider
 // is locked), its description in one muted line and a play button at the
 // right. Tapping the card (or Space/Enter on it) chooses the voice, locked or
 // not; the play button (or P on the card) previews it and is off while
-// locked. Drawn by itself, play button included, so a gallery of hundreds of
-// voices stays cheap to build.
-class VoiceCard : public QWidget {
-  Q_OBJECT
-
+// locked. The run of cards it belongs to draws it and takes its input, so a
+// gallery of hundreds of voices is a handful of widgets; this is a handle to
+// one card of a run, valid while the run lives.
+class VoiceCard {
  public:
   static constexpr int kWidth = 190;
   static constexpr int kHeight = 58;
 
-  VoiceCard(const Theme& theme, VoiceOption voice, const QIcon& playIcon, std::function<void(const VoiceOption&)> onTap,
-            std::function<void(const VoiceOption&)> onPlay, QWidget* parent = nullptr);
+  VoiceCard(VoiceCardRun* run, int index) : _run(run), _index(index) {}
 
-  void setValues(bool selected, bool unlocked);
-  const VoiceOption& voice() const { return _voice; }
-  bool selected() const { return _selected; }
-  bool canPlay() const { return _unlocked; }
+  VoiceCardRun* run() const { return _run; }
+  int index() const { return _index; }
+  const VoiceOption& voice() const;
+  bool selected() const;
+  bool canPlay() const;
   // The play button's tooltip: "Preview", or why it is off.
   QString playTip() const;
+  // Where the card and its play button are, in the run's coordinates.
+  QRect rect() const;
   QRect playRect() const;
-
-  // The width the card asks for: 190, or a whole line in a narrow window.
-  void setWidthHint(int width);
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  bool event(QEvent* event) override;
+  // The keyboard is on this card.
+  bool hasFocus() const;
 
  private:
-  const Theme& _theme;
-  VoiceOption _voice;
-  std::function<void(const VoiceOption&)> _onTap;
-  std::function<void(const VoiceOption&)> _onPlay;
-  QIcon _playIcon;
-  bool _selected = false;
-  bool _unlocked = true;
-  bool _set = false;
-  int _widthHint = kWidth;
+  VoiceCardRun* _run;
+  int _index;
 };
+
+// Where the play button sits in a card drawn at `card`.
+QRect voiceCardPlayRect(const QRect& card);
+
+// How one card is drawn.
+struct VoiceCardLook {
+  bool selected = false;
+  bool unlocked = true;
+  bool focused = false;
+};
+// The fonts every card draws with, made once per paint.
+struct VoiceCardFonts {
+  QFont name;
+  QFont small;
+};
+VoiceCardFonts voiceCardFonts(const Theme& theme);
+// Draws `voice`'s card into `card`.
+void paintVoiceCard(QPainter& p, const Theme& theme, const VoiceCardFonts& fonts, const QRect& card,
+                    const VoiceOption& voice, const QIcon& playIcon, VoiceCardLook look);
 
 }  // namespace mp

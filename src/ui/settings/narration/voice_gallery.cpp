@@ -2,8 +2,8 @@
 
 #include "ui/kit/muted_label.h"
 #include "ui/settings/narration/voice_card.h"
+#include "ui/settings/narration/voice_card_run.h"
 #include "ui/settings/narration/voice_picker_snapshot.h"
-#include "ui/settings/narration/wrapping_run.h"
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
 
@@ -12,27 +12,6 @@
 #include <QVBoxLayout>
 
 namespace mp {
-
-// A run of cards that, in a narrow window, gives each card a whole line.
-class VoiceCardRun : public WrappingRun {
- public:
-  explicit VoiceCardRun(QWidget* parent) : WrappingRun(8, 8, parent) {}
-
-  void setFullWidth(bool full) {
-    _full = full;
-    fitItems();
-    fitHeight();
-  }
-
- protected:
-  void fitItems() override {
-    const int cardWidth = _full ? std::max(120, width()) : VoiceCard::kWidth;
-    for (VoiceCard* card : findChildren<VoiceCard*>(Qt::FindDirectChildrenOnly)) card->setWidthHint(cardWidth);
-  }
-
- private:
-  bool _full = false;
-};
 
 VoiceGallery::VoiceGallery(const Theme& theme, QString provider, QString title,
                            std::function<void(const VoiceOption&)> onTap,
@@ -64,10 +43,17 @@ VoiceGallery::VoiceGallery(const Theme& theme, QString provider, QString title,
   _column->addLayout(heading);
 }
 
-QList<VoiceCard*> VoiceGallery::cards() const {
-  QList<VoiceCard*> out;
+std::optional<VoiceCard> VoiceGallery::card(const QString& key) const {
+  const auto found = _cards.constFind(key);
+  if (found == _cards.cend()) return std::nullopt;
+  return *found;
+}
+
+QList<VoiceCard> VoiceGallery::cards() const {
+  QList<VoiceCard> out;
+  out.reserve(_keys.size());
   for (const QString& key : _keys)
-    if (VoiceCard* c = _cards.value(key)) out.append(c);
+    if (const auto found = _cards.constFind(key); found != _cards.cend()) out.append(*found);
   return out;
 }
 
@@ -80,32 +66,26 @@ void VoiceGallery::setValues(const QList<VoiceOption>& voices, bool unlocked, co
   for (const VoiceOption& v : voices) keys.append(v.key());
   if (keys != _keys || !_groups) {
     _keys = keys;
-    rebuild(voices, unlocked);
+    rebuild(g.groups);
   }
-  for (VoiceCard* card : std::as_const(_cards)) card->setValues(card->voice().key() == chosenKey, unlocked);
+  for (VoiceCardRun* run : std::as_const(_runs)) run->setValues(chosenKey, unlocked);
 }
 
-void VoiceGallery::rebuild(const QList<VoiceOption>& voices, bool unlocked) {
+void VoiceGallery::rebuild(const QList<VoiceGroupSnapshot>& groups) {
   if (_groups) delete _groups;
-  _cards.clear();
   _runs.clear();
+  _cards.clear();
   _groups = new QWidget(this);
   auto* column = new QVBoxLayout(_groups);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  const VoiceGallerySnapshot g = voiceGallerySnapshot(_provider, {}, unlocked, voices);
-  for (const VoiceGroupSnapshot& group : g.groups) {
+  for (const VoiceGroupSnapshot& group : groups) {
     QLabel* name = makeMutedLabel(_theme, _theme.text.bodySmall.size, _groups);
     name->setText(group.name);
     column->addWidget(name);
-    auto* run = new VoiceCardRun(_groups);
+    auto* run = new VoiceCardRun(_theme, group.voices, _playIcon, _onTap, _onPlay, _groups);
     run->setObjectName(group.name);
-    for (const VoiceOption& v : group.voices) {
-      auto* card = new VoiceCard(_theme, v, _playIcon, _onTap, _onPlay, run);
-      card->setObjectName(v.key());
-      run->layout()->addWidget(card);
-      _cards.insert(v.key(), card);
-    }
+    for (int i = 0; i < run->count(); ++i) _cards.insert(run->voices().at(i).key(), VoiceCard(run, i));
     _runs.append(run);
     column->addWidget(run);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/voice/voice_option.h"
+#include "ui/settings/narration/voice_card.h"
 #include "ui/theme/theme.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QBoxLayout;
 class QLabel;
@@ -15,13 +17,14 @@ class QVBoxLayout;
 
 namespace mp {
 
-class VoiceCard;
 class VoiceCardRun;
+struct VoiceGroupSnapshot;
 
 // One provider's voices in the picker: the heading (with how to unlock while
 // locked), then "Female", "Male" and "Special", each a wrapping run of cards.
 // The cards are made when the list of voices changes and otherwise refreshed
-// in place: a new choice or a lock only repaints them.
+// in place: a new choice or a lock only repaints them. Each group's cards are
+// one run that draws them all.
 class VoiceGallery : public QWidget {
   Q_OBJECT
 
@@ -34,12 +37,13 @@ class VoiceGallery : public QWidget {
   void setFullWidthCards(bool full);
 
   const QString& provider() const { return _provider; }
-  VoiceCard* card(const QString& key) const { return _cards.value(key); }
-  QList<VoiceCard*> cards() const;
+  std::optional<VoiceCard> card(const QString& key) const;
+  // Every card, in the order of the voices given.
+  QList<VoiceCard> cards() const;
   QLabel* lockNote() const { return _lockNote; }
 
  private:
-  void rebuild(const QList<VoiceOption>& voices, bool unlocked);
+  void rebuild(const QList<VoiceGroupSnapshot>& groups);
   void fitCards();
 
   const Theme& _theme;
@@ -52,8 +56,8 @@ class VoiceGallery : public QWidget {
   QLabel* _lockNote;
   QWidget* _groups = nullptr;
   QStringList _keys;  // the voices' keys in order, as last built
-  QHash<QString, VoiceCard*> _cards;
   QList<VoiceCardRun*> _runs;
+  QHash<QString, VoiceCard> _cards;
   bool _fullWidth = false;
 };
 
