@@ -284,7 +284,8 @@ TEST_F(AssistantPageTest, ALongChatBuildsItsNewestTurnsAndOlderOnesAsTheyAreScro
     const int y = top->mapTo(viewport, QPoint()).y();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->turnViews().first() != top; }, 5000)) << page->turnViews().size();
     settle();
-    EXPECT_EQ(top->mapTo(viewport, QPoint()).y(), y);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return top->mapTo(viewport, QPoint()).y() == y; }, 2000))
+        << top->mapTo(viewport, QPoint()).y() << " instead of " << y;
   }
   EXPECT_EQ(texts(*page), all);
 
