@@ -120,6 +120,7 @@ void BM_PageRefreshAfterANewAnswer(benchmark::State& run) {
     QCoreApplication::processEvents();  // its layout
   }
   run.counters["turns"] = double(s.chat->turns().size());
+  run.counters["built"] = double(page->turnViews().size());
   test::saveToGallery(&window, QStringLiteral("assistant_long_chat_1200_dark"));
 }
 BENCHMARK(BM_PageRefreshAfterANewAnswer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

@@ -17,12 +17,14 @@
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -35,6 +37,10 @@ namespace mp {
 namespace {
 
 constexpr Duration kMicFocusWait = milliseconds(120);
+// A long chat builds the bubbles of its newest turns, and older ones a step at
+// a time as the user scrolls up to them: a new answer lays out what was built.
+constexpr qsizetype kFirstTurns = 24;
+constexpr qsizetype kOlderTurnsStep = 12;
 constexpr Collections kAssistantReads = Collection::settings | Collection::reminders | Collection::notes |
                                         Collection::events | Collection::alertState;
 
@@ -249,6 +255,22 @@ QWidget* AssistantPage::buildTurns() {
   _scroll->setWidgetResizable(true);
   _scroll->setFrameShape(QFrame::NoFrame);
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QScrollBar* bar = _scroll->verticalScrollBar();
+  connect(bar, &QScrollBar::rangeChanged, this, [this](int, int max) {
+    if (_keepFromBottom) {
+      const QScopedValueRollback anchoring(_anchoring, true);
+      _scroll->verticalScrollBar()->setValue(max - *_keepFromBottom);
+    }
+    // Older turns came in, or those built do not fill the view: more may be near.
+    if (_keepFromBottom || max == 0)
+      QMetaObject::invokeMethod(this, &AssistantPage::buildOlderNearTop, Qt::QueuedConnection);
+  });
+  connect(bar, &QScrollBar::valueChanged, this, [this] {
+    if (_anchoring || _slide) return;
+    // The user scrolled: the view goes where they take it, older turns come as they near the top.
+    _keepFromBottom.reset();
+    QMetaObject::invokeMethod(this, &AssistantPage::buildOlderNearTop, Qt::QueuedConnection);
+  });
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("turnsContent"));
   auto* column = new QVBoxLayout(content);
@@ -378,9 +400,16 @@ void AssistantPage::applyBody() {
 void AssistantPage::applyTurns() {
   PindleChat* c = chat();
   if (!c) return;
+  const QList<ChatTurnPtr>& turns = c->turns();
+  // Turns are only added or all cleared: the oldest built stays while it is in the chat.
+  qsizetype from = turns.indexOf(_oldestBuilt.lock());
+  if (from < 0) from = std::max<qsizetype>(0, turns.size() - kFirstTurns);
+  if (_scrollAfter) from = oldestToKeep(turns, from);
+  _oldestBuilt = from < turns.size() ? turns[from] : ChatTurnPtr();
   ItemTitles titles(*_context.view.state);
   _turns->begin();
-  for (const ChatTurnPtr& turn : c->turns()) {
+  for (qsizetype i = from; i < turns.size(); ++i) {
+    const ChatTurnPtr& turn = turns[i];
     auto* view = _turns->keep<AssistantTurnView>(turnKey(turn), [&] {
       return new AssistantTurnView(*c, turn, *_context.view.theme, [this](const QString& text) { readAloud(text); });
     });
@@ -487,13 +516,49 @@ void AssistantPage::scrollDown() {
     if (_body->currentWidget() != _scroll || !_scroll->isVisible()) return;
     if (_scroll->widget()->layout()) _scroll->widget()->layout()->activate();
     QScrollBar* bar = _scroll->verticalScrollBar();
+    _keepFromBottom.reset();
     auto* slide = new QPropertyAnimation(bar, "value", bar);
     slide->setDuration(250);
     slide->setEasingCurve(QEasingCurve::OutCubic);
     slide->setStartValue(bar->value());
     slide->setEndValue(bar->maximum());
+    // No older turns come in while it slides: it passes the top on its way down.
+    _slide = slide;
+    connect(slide, &QAbstractAnimation::finished, this, [this, slide] {
+      if (_slide == slide) _slide.clear();
+      QMetaObject::invokeMethod(this, &AssistantPage::buildOlderNearTop, Qt::QueuedConnection);
+    });
     slide->start(QAbstractAnimation::DeleteWhenStopped);
   });
+}
+
+qsizetype AssistantPage::oldestToKeep(const QList<ChatTurnPtr>& turns, qsizetype from) const {
+  // Only while the view is at the newest turns, where a new turn takes it anyway.
+  const QScrollBar* bar = _scroll->verticalScrollBar();
+  if (!_slide && bar->value() < bar->maximum() - _scroll->viewport()->height()) return from;
+  if (turns.size() - from <= kFirstTurns + kOlderTurnsStep) return from;
+  // Not past a bubble with a selection or the focus.
+  const QWidget* focus = QApplication::focusWidget();
+  for (const qsizetype wanted = turns.size() - kFirstTurns; from < wanted; ++from) {
+    const auto* view = _turnsColumn->parentWidget()->findChild<AssistantTurnView*>(turnKey(turns[from]),
+                                                                                  Qt::FindDirectChildrenOnly);
+    if (view && (view->text()->hasSelectedText() || (focus && view->isAncestorOf(focus)))) break;
+  }
+  return from;
+}
+
+void AssistantPage::buildOlderNearTop() {
+  PindleChat* c = chat();
+  if (!c || _slide || isDirty() || _body->currentWidget() != _scroll || !_scroll->isVisible()) return;
+  const QScrollBar* bar = _scroll->verticalScrollBar();
+  if (bar->value() > _scroll->viewport()->height()) return;
+  const QList<ChatTurnPtr>& turns = c->turns();
+  const qsizetype from = turns.indexOf(_oldestBuilt.lock());
+  if (from <= 0) return;
+  // What shows stays in place as the older turns push the top up.
+  _keepFromBottom = bar->maximum() - bar->value();
+  _oldestBuilt = turns[std::max<qsizetype>(0, from - kOlderTurnsStep)];
+  applyTurns();
 }
 
 void AssistantPage::showEvent(QShowEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/assistant/chat_turn.h"
 #include "core/time/scheduler.h"
 #include "ui/kit/keyed_children.h"
 #include "ui/kit/page_context.h"
@@ -14,6 +15,7 @@
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QPropertyAnimation;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -33,7 +35,9 @@ class PindleChat;
 // the provider, the data Pindle may see, types or dictates, reads the replies
 // and carries out the actions they propose. The turns are kept by turn across
 // refreshes, so a new turn leaves the composer's text, cursor and focus, a
-// selection in a bubble and an open chooser as they were.
+// selection in a bubble and an open chooser as they were. A long chat builds
+// the bubbles of its newest turns; older ones come in above as the user
+// scrolls up to them.
 //
 // The main window makes the page anew for each ask, the question as the
 // property "askPrompt": it is sent once, after the page is first shown.
@@ -68,7 +72,7 @@ class AssistantPage final : public ReactiveView {
   QScrollArea* turnsScroll() const { return _scroll; }
   QWidget* thinkingRow() const { return _thinking; }
   QLabel* dictatedLine() const { return _dictated; }
-  // The views of the turns in order.
+  // The views of the turns built, in order.
   QList<AssistantTurnView*> turnViews() const;
 
  protected:
@@ -94,6 +98,11 @@ class AssistantPage final : public ReactiveView {
   void dictated(const QString& phrase);
   void readAloud(const QString& text);
   void scrollDown();
+  // Builds older turns while the view is within a screen of the top of those built.
+  void buildOlderNearTop();
+  // Where the built turns begin after a new turn: a chat that grew long drops
+  // its oldest bubbles while the view is at the newest.
+  qsizetype oldestToKeep(const QList<ChatTurnPtr>& turns, qsizetype from) const;
 
   PageContext _context;
   AssistantPageSnapshot _snapshot;
@@ -104,6 +113,12 @@ class AssistantPage final : public ReactiveView {
   // Counts the changes of what the cards' labels read.
   quint64 _stateGeneration = 0;
   std::optional<bool> _sendWide;
+  // The oldest turn with a bubble; the turns before it are not built yet.
+  std::weak_ptr<ChatTurn> _oldestBuilt;
+  // While older turns come in above, the view keeps its distance from the bottom.
+  std::optional<int> _keepFromBottom;
+  bool _anchoring = false;
+  QPointer<QPropertyAnimation> _slide;
   Timer _micWait;
   // Dictation keeps its phrase handler after it stops: a late phrase must find out the page is gone.
   std::shared_ptr<QPointer<AssistantPage>> _alive;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -257,6 +258,54 @@ TEST_F(AssistantPageTest, ATurnArrivingKeepsTheComposerAndTheOpenChooser) {
   EXPECT_TRUE(page->chooser()->view()->isVisible());
   page->chooser()->hidePopup();
   EXPECT_EQ(page->turnViews()[3]->cards()->cards().size(), 1);
+}
+
+
+TEST_F(AssistantPageTest, ALongChatBuildsItsNewestTurnsAndOlderOnesAsTheyAreScrolledTo) {
+  QStringList all;
+  for (int i = 0; i < 40; ++i) {
+    all << QStringLiteral("Question %1").arg(i) << QStringLiteral("Answer %1").arg(i);
+    fake.replyText(all.last());
+    ask(all[all.size() - 2]);
+  }
+  auto page = open();
+  QScrollBar* bar = page->turnsScroll()->verticalScrollBar();
+  QWidget* viewport = page->turnsScroll()->viewport();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }, 5000))
+      << "scrolled to the newest answer";
+  const QStringList first = texts(*page);
+  EXPECT_LT(first.size(), all.size() / 2);
+  EXPECT_EQ(first, all.mid(all.size() - first.size()));
+
+  // At the top again and again: older turns come in above, and what showed stays where it was.
+  while (page->turnViews().size() < all.size()) {
+    AssistantTurnView* top = page->turnViews().first();
+    bar->setValue(0);
+    const int y = top->mapTo(viewport, QPoint()).y();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->turnViews().first() != top; }, 5000)) << page->turnViews().size();
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return top->mapTo(viewport, QPoint()).y() == y; }, 2000))
+        << top->mapTo(viewport, QPoint()).y() << " instead of " << y;
+  }
+  EXPECT_EQ(texts(*page), all);
+
+  // Back at the newest, a new answer drops the oldest bubbles, but not one with a selection.
+  page->turnViews()[10]->text()->setSelection(0, 8);
+  bar->setValue(bar->maximum());
+  settle();
+  all << QStringLiteral("Question 40") << QStringLiteral("Answer 40");
+  fake.replyText(all.last());
+  ask(all[all.size() - 2]);
+  settle();
+  EXPECT_EQ(texts(*page), all.mid(10));
+  EXPECT_EQ(page->turnViews().first()->text()->selectedText(), "Question");
+  page->turnViews().first()->text()->setSelection(0, 0);
+  all << QStringLiteral("Question 41") << QStringLiteral("Answer 41");
+  fake.replyText(all.last());
+  ask(all[all.size() - 2]);
+  settle();
+  EXPECT_LT(page->turnViews().size(), all.size() / 2);
+  EXPECT_EQ(texts(*page), all.mid(all.size() - page->turnViews().size()));
 }
 
 }  // namespace
