@@ -195,10 +195,21 @@ TEST_F(PowerTimerViewTest, ANewTimeLeftRepaintsTheWordsAloneAndLooksAsAWholeRepa
   PaintedRegions regions;
   strip.installEventFilter(&regions);
   cancel->installEventFilter(&regions);
+  // The first exposure paints everything; only the ticks after it count.
+  for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  regions.painted.clear();
   const auto windowHolds = [&] {
     return strip.screen()->grabWindow(strip.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
   };
-  const auto wholeRepaint = [&] { return strip.grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+  // Drawn afresh, off the window, and not counted as the window's repaint.
+  const auto wholeRepaint = [&] {
+    strip.removeEventFilter(&regions);
+    cancel->removeEventFilter(&regions);
+    const QImage drawn = strip.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    strip.installEventFilter(&regions);
+    cancel->installEventFilter(&regions);
+    return drawn;
+  };
   QStringList seen{strip.shown().text};
   while (service.left() > seconds(310)) {
     v.f.time.advance(seconds(30));
