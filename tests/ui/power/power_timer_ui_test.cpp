@@ -22,7 +22,6 @@
 #include "ui/widget/widget_view.h"
 
 #include <QDialog>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -217,9 +216,6 @@ TEST_F(PowerTimerViewTest, ANewTimeLeftRepaintsTheWordsAloneAndLooksAsAWholeRepa
     if (seen.last() != strip.shown().text) seen << strip.shown().text;
     ASSERT_EQ(windowHolds(), wholeRepaint()) << strip.shown().text.toStdString();
   }
-  // What the window shows after the ticks, for a person to compare with the gallery's strip.
-  QDir().mkpath(test::galleryFolder());
-  EXPECT_TRUE(windowHolds().save(test::galleryFolder() + QStringLiteral("/power_countdown_after_ticks_dark.png")));
   EXPECT_TRUE(seen.contains("Shut down in 1h 9m"));
   EXPECT_TRUE(seen.contains("Shut down in 59 min"));
   EXPECT_FALSE(regions.painted.contains(cancel));
