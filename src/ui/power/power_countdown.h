@@ -15,7 +15,7 @@ class PowerTimer;
 // and "Cancel". Takes no space while nothing is pending. Redrawn at each
 // notification of the timer (every 30 seconds while one is pending), never by
 // a clock of its own; red under 5 minutes left. The icon and text are painted,
-// so a new time left repaints the strip alone and lays out nothing around it.
+// so a new time left repaints only the words and lays out nothing around it.
 class PowerCountdown : public QWidget {
   Q_OBJECT
 
@@ -30,6 +30,13 @@ class PowerCountdown : public QWidget {
 
  private:
   void refresh();
+  QRect stripArea() const;
+  QRect iconArea() const;
+  QRect textArea() const;
+  // `text` elided to the room the words have.
+  QString fittedText(const QString& text) const;
+  // Where the words are painted now or were before: the first to the wider.
+  QRect changedTextArea(const QString& before) const;
 
   Theme _theme;
   PowerTimer* _timer;

@@ -24,7 +24,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -162,6 +166,65 @@ TEST_F(PowerTimerViewTest, TheCountdownTurnsRedUnderFiveMinutesAndCancelRemovesI
   EXPECT_FALSE(strip.shown().visible);
   EXPECT_FALSE(service.pendingAt());
   EXPECT_EQ(power.calls, QStringList{"abort"});
+}
+
+// Where the widgets it watches were asked to paint.
+class PaintedRegions : public QObject {
+ public:
+  QMap<QObject*, QRegion> painted;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted[watched] += static_cast<QPaintEvent*>(event)->region();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// Each tick repaints only the words whose time left changed: what the window
+// holds afterwards must be what a whole repaint draws, whether the words grew
+// ("1h 0m" to "59 min"), shrank ("1h 10m" to "1h 9m") or turned red.
+TEST_F(PowerTimerViewTest, ANewTimeLeftRepaintsTheWordsAloneAndLooksAsAWholeRepaint) {
+  PowerCountdown strip(v.theme, &service);
+  service.schedule(PowerAction::shutdown, v.f.time.now() + seconds(4205));
+  strip.resize(360, strip.sizeHint().height());
+  strip.show();
+  v.nextTurn();
+  ASSERT_EQ(strip.shown().text, "Shut down in 1h 10m");
+  QWidget* cancel = button(&strip, "powerCountdownCancel");
+  PaintedRegions regions;
+  strip.installEventFilter(&regions);
+  cancel->installEventFilter(&regions);
+  // The first exposure paints everything; only the ticks after it count.
+  for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  regions.painted.clear();
+  const auto windowHolds = [&] {
+    return strip.screen()->grabWindow(strip.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  // Drawn afresh, off the window, and not counted as the window's repaint.
+  const auto wholeRepaint = [&] {
+    strip.removeEventFilter(&regions);
+    cancel->removeEventFilter(&regions);
+    const QImage drawn = strip.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    strip.installEventFilter(&regions);
+    cancel->installEventFilter(&regions);
+    return drawn;
+  };
+  QStringList seen{strip.shown().text};
+  while (service.left() > seconds(310)) {
+    v.f.time.advance(seconds(30));
+    v.nextTurn();
+    if (seen.last() != strip.shown().text) seen << strip.shown().text;
+    ASSERT_EQ(windowHolds(), wholeRepaint()) << strip.shown().text.toStdString();
+  }
+  EXPECT_TRUE(seen.contains("Shut down in 1h 9m"));
+  EXPECT_TRUE(seen.contains("Shut down in 59 min"));
+  EXPECT_FALSE(regions.painted.contains(cancel));
+  EXPECT_FALSE(regions.painted[&strip].intersects(cancel->geometry()));
+  v.f.time.advance(seconds(30));
+  v.nextTurn();
+  ASSERT_TRUE(strip.shown().urgent);
+  EXPECT_EQ(windowHolds(), wholeRepaint());
+  EXPECT_TRUE(regions.painted.contains(cancel));
 }
 
 TEST_F(PowerTimerViewTest, TheSectionsButtonsScheduleSwitchTheBedtimeAndRunRightNow) {
