@@ -288,8 +288,7 @@ class AppState : public QObject, private ChangeQueue {
   // last 7 days, each group newest first; archived and empty ones left out.
   QList<NotePtr> notesForGlance(qsizetype n) const;
 
-  // Calendar events and their occurrences. A change hands over a new object:
-  // a write on the file worker may be reading the listed ones.
+  // Calendar events and their occurrences.
   void upsertEvent(CalendarEventPtr event);
   // Removes the event for good and clears its alerts.
   void deleteEvent(CalendarEventPtr event);
