@@ -1,17 +1,20 @@
 #include "core/calendar/calendar_subscriptions.h"
 
+#include "core/async/background.h"
 #include "core/async/completion.h"
 #include "core/async/spawn.h"
 #include "core/calendar/calendar_feed.h"
 #include "core/calendar/event_queries.h"
 #include "core/collections/change_queue.h"
 #include "core/collections/upsert_by_id.h"
+#include "core/store/file_worker.h"
 #include "core/time/clock.h"
 
 #include <QSet>
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace mp {
 
@@ -27,6 +30,14 @@ constexpr int kMinRefreshMinutes = 5;
 QCoro::Task<> timedSync(CalendarSubscriptions* subscriptions, CalendarSourcePtr source) {
   QCoro::Task<std::optional<QString>> syncing = subscriptions->syncSource(std::move(source));
   co_await std::move(syncing);
+}
+
+// Each event in a handle of its own, in order.
+QList<CalendarEventPtr> eventHandles(QList<CalendarEvent> events) {
+  QList<CalendarEventPtr> handles;
+  handles.reserve(events.size());
+  for (CalendarEvent& e : events) handles.append(std::make_shared<CalendarEvent>(std::move(e)));
+  return handles;
 }
 
 }  // namespace
@@ -112,6 +123,14 @@ QCoro::Task<std::optional<QString>> CalendarSubscriptions::_fetchAndStore(Calend
     failure = QString::fromUtf8(e.what());
   }
 
+  // A feed of 200,000 events takes a third of a second to put in handles.
+  QList<CalendarEventPtr> fetched;
+  if (read) {
+    QCoro::Task<> handing = runInBackground([&read, &fetched] { fetched = eventHandles(std::move(read->events)); },
+                                            QStringLiteral("Calendar read"));
+    co_await std::move(handing);
+  }
+
   // The source may have been deleted or given another address while the
   // answer was on its way: then the answer belongs to nothing.
   const CalendarSourcePtr stored = sourceWithId(_data.sources, id);
@@ -127,8 +146,7 @@ QCoro::Task<std::optional<QString>> CalendarSubscriptions::_fetchAndStore(Calend
     co_return failure;
   }
 
-  _data.events.removeIf([&](const CalendarEventPtr& e) { return e->sourceId == id; });
-  for (CalendarEvent& e : read->events) _data.events.append(std::make_shared<CalendarEvent>(std::move(e)));
+  _putInPlace(id, std::move(fetched));
   const Time at = now();
   for (const CalendarSourcePtr& s : targets) {
     s->lastSync = at;
@@ -137,6 +155,16 @@ QCoro::Task<std::optional<QString>> CalendarSubscriptions::_fetchAndStore(Calend
   }
   _changes.commit(Collection::events | Collection::sources, true);
   co_return std::nullopt;
+}
+
+void CalendarSubscriptions::_putInPlace(const QString& sourceId, QList<CalendarEventPtr> fetched) {
+  QList<CalendarEventPtr> events;
+  events.reserve(_data.events.size() + fetched.size());
+  for (const CalendarEventPtr& e : _data.events)
+    if (e->sourceId != sourceId) events.append(e);
+  events.append(std::move(fetched));
+  // The events replaced are freed on the worker: a large feed's take a while.
+  FileWorker::instance().discard(std::exchange(_data.events, std::move(events)));
 }
 
 QCoro::Task<QStringList> CalendarSubscriptions::refreshCalendars() {

@@ -59,6 +59,8 @@ class CalendarSubscriptions {
  private:
   struct Running;
   QCoro::Task<std::optional<QString>> _fetchAndStore(CalendarSourcePtr source, QString url, bool fresh);
+  // Replaces the events of the source `sourceId` by `fetched`, after the others.
+  void _putInPlace(const QString& sourceId, QList<CalendarEventPtr> fetched);
 
   StateData& _data;
   ChangeQueue& _changes;

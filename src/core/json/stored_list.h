@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/json/compact_json_writer.h"
 #include "core/json/json.h"
+#include "core/json/json_write.h"
 
 #include <QList>
 
 #include <exception>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace mp {
@@ -58,6 +61,31 @@ Json jsonArrayOf(const QList<Ptr>& records, const Json& unreadable = Json()) {
   for (const Ptr& r : records) elements.push_back(r->toJson());
   if (unreadable.is_array()) elements.insert(elements.end(), unreadable.begin(), unreadable.end());
   return array;
+}
+
+// The compact text of jsonArrayOf(records, unreadable), byte for byte, written
+// record by record without building the tree.
+template <class Ptr>
+std::string compactArrayTextOf(const QList<Ptr>& records, const Json& unreadable = Json()) {
+  std::string text;
+  CompactJsonWriter out(text);
+  out.punctuation('[');
+  bool first = true;
+  const auto comma = [&] {
+    if (!first) out.punctuation(',');
+    first = false;
+  };
+  for (const Ptr& r : records) {
+    comma();
+    writeJsonObject(out, *r);
+  }
+  if (unreadable.is_array())
+    for (const Json& element : unreadable) {
+      comma();
+      out.value(element);
+    }
+  out.punctuation(']');
+  return text;
 }
 
 }  // namespace mp

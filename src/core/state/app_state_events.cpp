@@ -21,6 +21,8 @@ QString eventDetail(const CalendarEvent& event) {
 
 }  // namespace
 
+// A change hands over a new object, never the listed one changed in place: a
+// write on the file worker may be reading the listed ones.
 void AppState::upsertEvent(CalendarEventPtr event) {
   event->updatedAt = now();
   const bool isNew = !upsertById(_data.events, event);

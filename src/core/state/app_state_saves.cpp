@@ -41,7 +41,15 @@ void AppState::_saveNotes() {
   }));
 }
 void AppState::_saveSources() { write(*store, Collection::sources, jsonArrayOf(_data.sources, _unreadable[documentKey(Collection::sources)])); }
-void AppState::_saveEvents() { write(*store, Collection::events, jsonArrayOf(_data.events, _unreadable[documentKey(Collection::events)])); }
+void AppState::_saveEvents() {
+  // A linked calendar may hold hundreds of thousands of events: their text is
+  // made on the file worker, from the list as it is now (a copy of the list is
+  // a shared handle; listed events are replaced, never changed in place).
+  const CollectionInfo& row = collectionInfo(Collection::events);
+  store->writeText(row.key, [events = _data.events, unreadable = _unreadable[documentKey(Collection::events)]] {
+    return compactArrayTextOf(events, unreadable);
+  }, row.saveDelay);
+}
 
 void AppState::_saveHistory() {
   // Entries never change once made, so the list as it is now can be converted

@@ -44,10 +44,8 @@ FileRead readStoredDocument(const QString& file, std::string_view replacement) {
   return read;
 }
 
-// The disk part of a write; runs on the file worker.
-void writeDocument(const QString& file, Json value, const QString& stamp) {
-  const std::string text = dumpCompact(value);
-  value = Json();  // free the copy here, not on the UI thread
+// The disk part of a write of the compact text of a document; runs on the file worker.
+void writeDocumentText(const QString& file, const std::string& text, const QString& stamp) {
   const QString tmp = file + QStringLiteral(".tmp");
   writeFile(tmp, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), kDocumentMode);
   // Only a readable document becomes the backup: a damaged one would replace
@@ -66,6 +64,12 @@ void writeDocument(const QString& file, Json value, const QString& stamp) {
     setAsideDamaged(file, stamp, old.problem, "store");
   }
   replaceFile(tmp, file);
+}
+
+void writeDocument(const QString& file, Json value, const QString& stamp) {
+  const std::string text = dumpCompact(value);
+  value = Json();  // free the copy here, not on the UI thread
+  writeDocumentText(file, text, stamp);
 }
 
 bool hasShape(const Json& value, Store::Shape shape) {
@@ -154,10 +158,15 @@ void Store::write(const QString& key, Json value, Duration delay) { _put(key, st
 
 void Store::write(const QString& key, Producer producer, Duration delay) { _put(key, std::move(producer), delay); }
 
+void Store::writeText(const QString& key, TextProducer text, Duration delay) {
+  _put(key, TextOnWorker{std::move(text)}, delay);
+}
+
 void Store::_put(const QString& key, Value value, Duration delay) {
   auto it = std::find_if(_pending.begin(), _pending.end(), [&](const Pending& p) { return p.key == key; });
   if (it != _pending.end()) {
     if (auto* old = std::get_if<Json>(&it->value)) FileWorker::instance().discard(std::move(*old));
+    if (auto* old = std::get_if<TextOnWorker>(&it->value)) FileWorker::instance().discard(std::move(old->make));
     it->value = std::move(value);
   }
   else
@@ -201,10 +210,21 @@ QCoro::Task<> Store::_writeOne(QString key) {
   Value value = std::move(it->value);
   _pending.erase(it);
 
+  const QString file = _file(key);
+  if (auto* text = std::get_if<TextOnWorker>(&value)) {
+    // The producer holds what it writes from: it is dropped on the worker too.
+    auto make = std::make_shared<TextProducer>(std::move(text->make));
+    auto writing = FileWorker::instance().run<void>([make, file, stamp = damageStamp()] {
+      const std::string written = (*make)();
+      *make = nullptr;
+      writeDocumentText(file, written, stamp);
+    });
+    co_await std::move(writing);
+    co_return;
+  }
   // A shared holder lets the worker take the value and free it there.
   auto holder = std::make_shared<Json>(std::holds_alternative<Json>(value) ? std::move(std::get<Json>(value))
                                                                            : std::get<Producer>(value)());
-  const QString file = _file(key);
   auto writing = FileWorker::instance().run<void>(
       [holder, file, stamp = damageStamp()] { writeDocument(file, std::move(*holder), stamp); });
   co_await std::move(writing);

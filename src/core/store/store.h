@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -24,6 +25,9 @@ class Store : public std::enable_shared_from_this<Store> {
  public:
   // Builds the value when the disk write runs, for callers that hand over live data.
   using Producer = std::function<Json()>;
+  // Builds the document's compact JSON text on the file worker when the write
+  // runs, from data nothing changes meanwhile.
+  using TextProducer = std::function<std::string()>;
 
   static constexpr Duration kDefaultDelay = milliseconds(600);
 
@@ -62,6 +66,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // Makes `value` the pending value of `key` and (re)arms its timer; returns at once.
   void write(const QString& key, Json value, Duration delay = kDefaultDelay);
   void write(const QString& key, Producer producer, Duration delay = kDefaultDelay);
+  // As write, for a document so large that even building its tree would hold
+  // the UI thread: `text` runs on the file worker and is freed there.
+  void writeText(const QString& key, TextProducer text, Duration delay = kDefaultDelay);
 
   // Writes every pending value now, key after key, then waits for the writes in
   // flight. Every key is tried even when one fails; ends with the first failure.
@@ -75,7 +82,10 @@ class Store : public std::enable_shared_from_this<Store> {
   Store(Passkey, QString dir);
 
  private:
-  using Value = std::variant<Json, Producer>;
+  struct TextOnWorker {
+    TextProducer make;
+  };
+  using Value = std::variant<Json, Producer, TextOnWorker>;
   struct Pending {
     QString key;
     Value value;

@@ -1,7 +1,9 @@
 // test-zones: UTC Europe/Berlin
 #include "core/habits/habits.h"
+#include "core/json/stored_list.h"
 #include "core/shopping/shopping.h"
 #include "core/state/app_state.h"
+#include "core/store/durable_file.h"
 #include "support/app_state_internals.h"
 #include "support/state_fixture.h"
 
@@ -198,6 +200,34 @@ TEST(AppStateLoad, RecordsThatDoNotReadAreWrittenBackUnchanged) {
   const Json history = f.document("history");
   ASSERT_TRUE(history.is_array());
   EXPECT_EQ(history.back(), (Json{{"id", "h"}, {"at", "yesterday"}}));
+}
+
+// The events document is written record by record on the file worker: its
+// text must be the tree's compact text, whatever the events hold.
+TEST(AppStateLoad, TheEventsDocumentIsTheCompactTextOfTheTreeItsRecordsMake) {
+  StateFixture f;
+  const Json unreadable = Json::array({Json{{"id", "odd"}, {"title", 5}, {"ratio", 0.1}}, Json("\u00e9 \x7f"), 3});
+  f.putDocument("events", unreadable);
+  testing::internal::CaptureStderr();
+  AppState& state = f.load();
+  testing::internal::GetCapturedStderr();
+
+  const Time at = Time::fromLocal(2026, 3, 15, 9, 5);
+  const QList<CalendarEvent> events{
+      {.id = "plain", .title = "Dentist", .start = at, .end = at + hours(1)},
+      {.id = "quotes \"and\" \\ slashes\n\t\u0001", .sourceId = "feed", .title = "Caf\u00e9 \U0001F600 \u65e5\u672c",
+       .start = at, .end = at, .allDay = true, .location = QString(QChar(0xD800)) + "lone", .description = "a\r\nb",
+       .repeat = {.freq = RepeatFreq::weekly, .interval = 2, .weekdays = {1, 5}, .until = at + days(60), .count = 7},
+       .deleted = true, .exdates = {at.ms() + 7 * 86'400'000LL, -1}, .tz = "Europe/Berlin"},
+      {.id = "empty", .title = "", .start = Time::epoch(), .end = Time::epoch()},
+  };
+  for (const CalendarEvent& e : events) state.upsertEvent(std::make_shared<CalendarEvent>(e));
+  f.flush();
+
+  const std::optional<QByteArray> written = readWholeFile(f.folder() + "/events.json");
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->toStdString(), dumpCompact(jsonArrayOf(state.events(), unreadable)));
+  EXPECT_EQ(f.document("events").size(), 6u);
 }
 
 TEST(AppStateLoad, HistoryIsSortedNewestFirst) {

@@ -237,6 +237,28 @@ TEST_F(StoreTest, ProducerRunsWhenTheDiskWriteRuns) {
   EXPECT_EQ(read("alertstate"), Json::object({{"fired", Json::object({{"k:1", 1}})}}));
 }
 
+TEST_F(StoreTest, TextProducerRunsOnTheWorkerWhenTheDiskWriteRunsAndIsDroppedThere) {
+  auto events = std::make_shared<QStringList>(QStringList{"a"});
+  QThread* madeOn = nullptr;
+  store->writeText("events", [events, &madeOn] {
+    madeOn = QThread::currentThread();
+    return "[\"" + events->join(',').toStdString() + "\"]";
+  });
+  store->writeText("events", [events, &madeOn] {
+    madeOn = QThread::currentThread();
+    return "[\"" + events->join(';').toStdString() + "\"]";
+  });
+  events->append("b");
+  ft.advance(milliseconds(600));
+  flush();
+  drainWorker();
+  EXPECT_EQ(fileText(doc("events")), "[\"a;b\"]");
+  EXPECT_NE(madeOn, nullptr);
+  EXPECT_NE(madeOn, QThread::currentThread());
+  EXPECT_EQ(events.use_count(), 1);  // neither producer is held any longer
+  EXPECT_EQ(read("events"), Json::array({"a;b"}));
+}
+
 // Makes the next write of `key` fail until the returned function is called.
 std::function<void()> blockWritesOf(const QString& file) {
   QDir().mkpath(file + ".tmp");  // a folder where the temporary file must go
