@@ -24,6 +24,7 @@ constexpr std::size_t smallAnswer = 1024 * 1024;
 constexpr std::size_t listPage = 4 * 1024 * 1024;
 constexpr std::size_t eventsPage = 16 * 1024 * 1024;
 constexpr int maxPages = 40;
+constexpr std::size_t eventsPerPage = 2500;
 
 const char* const readScope = "https://www.googleapis.com/auth/calendar.readonly";
 const char* const fullScope = "https://www.googleapis.com/auth/calendar";
@@ -571,16 +572,18 @@ asio::awaitable<Response> GoogleBridge::feedText(const BridgeCall& call) {
     std::vector<GoogleEvent> events;
     std::string zone, pageToken;
     for (int page = 0; page < maxPages; ++page) {
-      std::string url = config_.googleApi + calendarPath(feed->calendar) + "?maxResults=2500&singleEvents=false";
+      std::string url = config_.googleApi + calendarPath(feed->calendar) + "?maxResults=" + std::to_string(eventsPerPage) +
+                        "&singleEvents=false";
       if (!pageToken.empty()) url += "&pageToken=" + percentEncode(pageToken);
       WebReply reply = co_await calendarCall(*google, googleRequest(http::verb::get, url), deadline, eventsPage);
       if (reply.status == 404 || reply.status == 403)
         co_return bridgeError(http::status::not_found, "Google no longer shows this calendar to this account.");
-      auto list = reply.status == 200 ? readGoogleEventPage(reply.body) : std::nullopt;
+      if (reply.status != 200) throw GoogleTrouble("no event list");
+      // Room for the page's events ahead (Google sends at most maxResults), so none is moved while it is read.
+      events.reserve(events.size() + std::min(eventsPerPage, reply.body.size() / 64));
+      auto list = readGoogleEventPage(reply.body, events);
       if (!list) throw GoogleTrouble("no event list");
       if (zone.empty()) zone = std::move(list->timeZone);
-      if (events.empty()) events = std::move(list->items);
-      else events.insert(events.end(), std::make_move_iterator(list->items.begin()), std::make_move_iterator(list->items.end()));
       pageToken = std::move(list->nextPageToken);
       if (pageToken.empty()) break;
     }

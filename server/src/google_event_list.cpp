@@ -16,7 +16,8 @@ enum class EventListFrame { page, items, event, time, recurrence, skipped };
 // twice counts with its last value, as it would in a parsed object.
 class EventListReader {
 public:
-  explicit EventListReader(GoogleEventPage& page) : page_(page) {}
+  EventListReader(GoogleEventPage& page, std::vector<GoogleEvent>& events)
+      : page_(page), events_(events), first_(events.size()) {}
 
   bool null() { return scalar(); }
   bool boolean(bool) { return scalar(); }
@@ -48,7 +49,7 @@ public:
     const auto slot = std::exchange(slot_, EventListSlot::none);
     switch (frames_.back()) {
       case EventListFrame::items:
-        page_.items.emplace_back();
+        events_.emplace_back();
         return push(EventListFrame::event);
       case EventListFrame::page:
       case EventListFrame::event:
@@ -79,7 +80,7 @@ public:
     switch (frames_.back()) {
       case EventListFrame::page:
         if (name == "items") {
-          page_.items.clear();
+          events_.erase(events_.begin() + std::ptrdiff_t(first_), events_.end());
           slot_ = EventListSlot::items;
         } else if (name == "timeZone") {
           text(page_.timeZone);
@@ -88,7 +89,7 @@ public:
         }
         break;
       case EventListFrame::event:
-        eventKey(page_.items.back(), name);
+        eventKey(events_.back(), name);
         break;
       case EventListFrame::time:
         if (name == "date") text(time_->date);
@@ -151,6 +152,8 @@ private:
   }
 
   GoogleEventPage& page_;
+  std::vector<GoogleEvent>& events_;
+  const std::size_t first_;  // the first of this page's events
   std::vector<EventListFrame> frames_;
   EventListSlot slot_ = EventListSlot::none;
   std::string* text_ = nullptr;
@@ -171,10 +174,14 @@ GoogleTime eventListTime(const Json& event, const char* name) {
 
 }  // namespace
 
-std::optional<GoogleEventPage> readGoogleEventPage(std::string_view body) {
+std::optional<GoogleEventPage> readGoogleEventPage(std::string_view body, std::vector<GoogleEvent>& events) {
   GoogleEventPage page;
-  EventListReader reader(page);
-  if (!Json::sax_parse(body.begin(), body.end(), &reader)) return std::nullopt;
+  const std::size_t before = events.size();
+  EventListReader reader(page, events);
+  if (!Json::sax_parse(body.begin(), body.end(), &reader)) {
+    events.erase(events.begin() + std::ptrdiff_t(before), events.end());
+    return std::nullopt;
+  }
   return page;
 }
 

@@ -26,12 +26,12 @@ struct GoogleEvent {
 };
 
 struct GoogleEventPage {
-  std::vector<GoogleEvent> items;  // the object items of "items"
   std::string timeZone, nextPageToken;
 };
 
-// A page of the list; none when the body is not one JSON object.
-std::optional<GoogleEventPage> readGoogleEventPage(std::string_view body);
+// Reads a page of the list, adding the object items of its "items" to `events` in place; none,
+// with `events` as they were, when the body is not one JSON object.
+std::optional<GoogleEventPage> readGoogleEventPage(std::string_view body, std::vector<GoogleEvent>& events);
 
 // The same fields of an event held as JSON; none when it is not an object.
 std::optional<GoogleEvent> googleEventOf(const nlohmann::json& event);

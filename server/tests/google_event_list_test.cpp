@@ -96,9 +96,10 @@ TEST(GoogleEventList, APageReadInOnePassGivesTheFeedOfThePageParsedWhole) {
     std::string zone, token;
     auto parsed = feedOfParsedPage(c.body, &zone, &token);
     ASSERT_TRUE(parsed);
-    auto read = mps::readGoogleEventPage(c.body);
+    std::vector<mps::GoogleEvent> events;
+    auto read = mps::readGoogleEventPage(c.body, events);
     ASSERT_TRUE(read);
-    EXPECT_EQ(mps::icsFeed(read->items, "Work", "Europe/Berlin"), *parsed);
+    EXPECT_EQ(mps::icsFeed(events, "Work", "Europe/Berlin"), *parsed);
     EXPECT_EQ(read->timeZone, zone);
     EXPECT_EQ(read->nextPageToken, token);
   }
@@ -108,8 +109,23 @@ TEST(GoogleEventList, ABodyThatIsNotOneObjectIsNoPage) {
   for (const char* body : {"", "[]", "\"items\"", "5", "null", R"({"items":[})", R"({"items":[]} {})", R"({"items":["\xff"]})"}) {
     SCOPED_TRACE(body);
     EXPECT_FALSE(Json::parse(body, nullptr, false).is_object());
-    EXPECT_FALSE(mps::readGoogleEventPage(body));
+    std::vector<mps::GoogleEvent> events(1);
+    events[0].id = "from the page before";
+    EXPECT_FALSE(mps::readGoogleEventPage(body, events));
+    ASSERT_EQ(events.size(), 1u) << "a page that can't be read adds nothing";
+    EXPECT_EQ(events[0].id, "from the page before");
   }
+}
+
+TEST(GoogleEventList, PagesAddTheirEventsAfterTheOnesBefore) {
+  std::vector<mps::GoogleEvent> events;
+  ASSERT_TRUE(mps::readGoogleEventPage(R"({"items":[{"id":"a"},{"id":"b"}],"nextPageToken":"2"})", events));
+  auto second = mps::readGoogleEventPage(R"({"items":[{"id":"x"}],"items":[{"id":"c"}]})", events);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second->nextPageToken.empty());
+  std::vector<std::string> ids;
+  for (const auto& e : events) ids.push_back(e.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "c"}));
 }
 
 }  // namespace
