@@ -49,6 +49,27 @@ std::string compactDate(const std::string& date) {
   return out.size() == 8 ? out : std::string();
 }
 
+// "YYYYMMDDTHHMMSS" as "%04d%02d%02dT%02d%02d%02d" writes it, without printf's cost for the usual years.
+std::string clockStamp(std::int64_t y, std::int64_t m, std::int64_t d, std::int64_t h, std::int64_t mi, std::int64_t s) {
+  const std::int64_t fields[] = {m, d, h, mi, s};
+  bool plain = y >= 0 && y <= 9999;
+  for (auto f : fields) plain = plain && f >= 0 && f <= 99;
+  if (!plain) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%04lld%02lld%02lldT%02lld%02lld%02lld", (long long)y, (long long)m, (long long)d,
+                  (long long)h, (long long)mi, (long long)s);
+    return text;
+  }
+  std::string out(15, 'T');
+  for (int i = 3; i >= 0; --i, y /= 10) out[std::size_t(i)] = char('0' + y % 10);
+  const std::size_t at[] = {4, 6, 9, 11, 13};
+  for (std::size_t i = 0; i < 5; ++i) {
+    out[at[i]] = char('0' + fields[i] / 10);
+    out[at[i] + 1] = char('0' + fields[i] % 10);
+  }
+  return out;
+}
+
 std::string utcStamp(std::int64_t ms) {
   std::int64_t days = ms >= 0 ? ms / 86'400'000 : (ms - 86'399'999) / 86'400'000;
   std::int64_t rest = (ms - days * 86'400'000) / 1000;
@@ -58,10 +79,7 @@ std::string utcStamp(std::int64_t ms) {
   std::int64_t y = yoe + era * 400, doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
   std::int64_t d = doy - (153 * mp + 2) / 5 + 1, m = mp < 10 ? mp + 3 : mp - 9;
   if (m <= 2) ++y;
-  char text[96];
-  std::snprintf(text, sizeof text, "%04lld%02lld%02lldT%02lld%02lld%02lldZ", (long long)y, (long long)m, (long long)d,
-                (long long)(rest / 3600), (long long)(rest / 60 % 60), (long long)(rest % 60));
-  return text;
+  return clockStamp(y, m, d, rest / 3600, rest / 60 % 60, rest % 60) + "Z";
 }
 
 // The clock times of instants in named zones, each zone opened once per feed.
@@ -85,9 +103,7 @@ public:
                 ucal_get(cal, UCAL_DATE, &status), ucal_get(cal, UCAL_HOUR_OF_DAY, &status),
                 ucal_get(cal, UCAL_MINUTE, &status), ucal_get(cal, UCAL_SECOND, &status)};
     if (U_FAILURE(status)) return std::nullopt;
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", f[0], f[1], f[2], f[3], f[4], f[5]);
-    return std::string(text);
+    return clockStamp(f[0], f[1], f[2], f[3], f[4], f[5]);
   }
 
 private:
