@@ -24,6 +24,7 @@ constexpr std::size_t smallAnswer = 1024 * 1024;
 constexpr std::size_t listPage = 4 * 1024 * 1024;
 constexpr std::size_t eventsPage = 16 * 1024 * 1024;
 constexpr int maxPages = 40;
+constexpr std::size_t eventsPerPage = 2500;
 
 const char* const readScope = "https://www.googleapis.com/auth/calendar.readonly";
 const char* const fullScope = "https://www.googleapis.com/auth/calendar";
@@ -65,11 +66,12 @@ Response redirectTo(const std::string& url) {
   return res;
 }
 
-Response calendarText(const std::string& text) {
+// Served from the cached text itself: a feed of thousands of events is never copied per request.
+Response calendarText(std::shared_ptr<const std::string> text) {
   Response res{http::status::ok, 11};
   res.set(http::field::content_type, "text/calendar; charset=utf-8");
   res.set(http::field::cache_control, "private, no-store");
-  res.body() = text;
+  res.body().share(std::move(text));
   res.prepare_payload();
   return res;
 }
@@ -109,7 +111,9 @@ std::optional<std::int64_t> bridgeInteger(const Json& object, const char* name) 
 
 Json bodyObject(const std::string& body) {
   auto value = Json::parse(body, nullptr, false);
-  return value.is_object() ? value : Json();
+  // Returned by name: a conditional expression would copy the whole parsed document.
+  if (!value.is_object()) return Json();
+  return value;
 }
 
 bool hasScope(const std::string& scopes, const std::string& wanted) {
@@ -550,7 +554,7 @@ asio::awaitable<Response> GoogleBridge::feedText(const BridgeCall& call) {
       auto held = feeds_.find(lookup);
       if (held != feeds_.end() && Clock::now() - held->second.at < feedKeep) text = held->second.text;
     }
-    if (text) co_return calendarText(*text);
+    if (text) co_return calendarText(std::move(text));
   }
   auto find = [this, lookup] {
     auto feed = store_.feedByLookup(lookup);
@@ -565,20 +569,22 @@ asio::awaitable<Response> GoogleBridge::feedText(const BridgeCall& call) {
   const auto deadline = Clock::now() + callTime;
   std::exception_ptr failure;
   try {
-    Json events = Json::array();
+    std::vector<GoogleEvent> events;
     std::string zone, pageToken;
     for (int page = 0; page < maxPages; ++page) {
-      std::string url = config_.googleApi + calendarPath(feed->calendar) + "?maxResults=2500&singleEvents=false";
+      std::string url = config_.googleApi + calendarPath(feed->calendar) + "?maxResults=" + std::to_string(eventsPerPage) +
+                        "&singleEvents=false";
       if (!pageToken.empty()) url += "&pageToken=" + percentEncode(pageToken);
       WebReply reply = co_await calendarCall(*google, googleRequest(http::verb::get, url), deadline, eventsPage);
       if (reply.status == 404 || reply.status == 403)
         co_return bridgeError(http::status::not_found, "Google no longer shows this calendar to this account.");
-      Json list = bodyObject(reply.body);
-      if (reply.status != 200 || !list.is_object()) throw GoogleTrouble("no event list");
-      if (zone.empty()) zone = bridgeText(list, "timeZone");
-      if (list.contains("items") && list["items"].is_array())
-        for (auto& item : list["items"]) events.push_back(std::move(item));
-      pageToken = bridgeText(list, "nextPageToken");
+      if (reply.status != 200) throw GoogleTrouble("no event list");
+      // Room for the page's events ahead (Google sends at most maxResults), so none is moved while it is read.
+      events.reserve(events.size() + std::min(eventsPerPage, reply.body.size() / 64));
+      auto list = readGoogleEventPage(reply.body, events);
+      if (!list) throw GoogleTrouble("no event list");
+      if (zone.empty()) zone = std::move(list->timeZone);
+      pageToken = std::move(list->nextPageToken);
       if (pageToken.empty()) break;
     }
     auto text = std::make_shared<const std::string>(icsFeed(events, feed->name, zone));
@@ -586,7 +592,7 @@ asio::awaitable<Response> GoogleBridge::feedText(const BridgeCall& call) {
       std::lock_guard lock(mutex_);
       feeds_[lookup] = CachedFeed{feed->id, text, Clock::now()};
     }
-    co_return calendarText(*text);
+    co_return calendarText(std::move(text));
   } catch (const GrantRevoked&) {
     failure = std::current_exception();
   } catch (const WebUnreachable&) {

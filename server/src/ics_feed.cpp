@@ -4,7 +4,7 @@
 
 #include <cstdio>
 #include <map>
-#include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace mps {
@@ -12,24 +12,22 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string textIn(const Json& object, const char* name) {
-  auto found = object.find(name);
-  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-// Escapes TEXT values: backslash, semicolon, comma and line breaks.
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\\' || c == ';' || c == ',') out += '\\', out += c;
-    else if (c == '\n') out += "\\n";
-    else if (c != '\r') out += c;
+// Appends a TEXT value escaped: backslash, semicolon, comma and line breaks.
+void appendEscaped(std::string& out, std::string_view text) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\\' && c != ';' && c != ',' && c != '\n' && c != '\r') continue;
+    out.append(text, from, i - from);
+    if (c == '\n') out += "\\n";
+    else if (c != '\r') out += '\\', out += c;
+    from = i + 1;
   }
-  return out;
+  out.append(text, from, std::string_view::npos);
 }
 
 // Lines of at most 75 octets, continued with a space, never split inside a UTF-8 character.
-void addLine(std::string& out, const std::string& line) {
+void addLine(std::string& out, std::string_view line) {
   std::size_t at = 0, room = 75;
   while (line.size() - at > room) {
     std::size_t cut = at + room;
@@ -39,7 +37,7 @@ void addLine(std::string& out, const std::string& line) {
     at = cut;
     room = 74;
   }
-  out.append(line, at, std::string::npos);
+  out.append(line, at, std::string_view::npos);
   out += "\r\n";
 }
 
@@ -51,6 +49,27 @@ std::string compactDate(const std::string& date) {
   return out.size() == 8 ? out : std::string();
 }
 
+// "YYYYMMDDTHHMMSS" as "%04d%02d%02dT%02d%02d%02d" writes it, without printf's cost for the usual years.
+std::string clockStamp(std::int64_t y, std::int64_t m, std::int64_t d, std::int64_t h, std::int64_t mi, std::int64_t s) {
+  const std::int64_t fields[] = {m, d, h, mi, s};
+  bool plain = y >= 0 && y <= 9999;
+  for (auto f : fields) plain = plain && f >= 0 && f <= 99;
+  if (!plain) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%04lld%02lld%02lldT%02lld%02lld%02lld", (long long)y, (long long)m, (long long)d,
+                  (long long)h, (long long)mi, (long long)s);
+    return text;
+  }
+  std::string out(15, 'T');
+  for (int i = 3; i >= 0; --i, y /= 10) out[std::size_t(i)] = char('0' + y % 10);
+  const std::size_t at[] = {4, 6, 9, 11, 13};
+  for (std::size_t i = 0; i < 5; ++i) {
+    out[at[i]] = char('0' + fields[i] / 10);
+    out[at[i] + 1] = char('0' + fields[i] % 10);
+  }
+  return out;
+}
+
 std::string utcStamp(std::int64_t ms) {
   std::int64_t days = ms >= 0 ? ms / 86'400'000 : (ms - 86'399'999) / 86'400'000;
   std::int64_t rest = (ms - days * 86'400'000) / 1000;
@@ -60,10 +79,7 @@ std::string utcStamp(std::int64_t ms) {
   std::int64_t y = yoe + era * 400, doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
   std::int64_t d = doy - (153 * mp + 2) / 5 + 1, m = mp < 10 ? mp + 3 : mp - 9;
   if (m <= 2) ++y;
-  char text[96];
-  std::snprintf(text, sizeof text, "%04lld%02lld%02lldT%02lld%02lld%02lldZ", (long long)y, (long long)m, (long long)d,
-                (long long)(rest / 3600), (long long)(rest / 60 % 60), (long long)(rest % 60));
-  return text;
+  return clockStamp(y, m, d, rest / 3600, rest / 60 % 60, rest % 60) + "Z";
 }
 
 // The clock times of instants in named zones, each zone opened once per feed.
@@ -87,9 +103,7 @@ public:
                 ucal_get(cal, UCAL_DATE, &status), ucal_get(cal, UCAL_HOUR_OF_DAY, &status),
                 ucal_get(cal, UCAL_MINUTE, &status), ucal_get(cal, UCAL_SECOND, &status)};
     if (U_FAILURE(status)) return std::nullopt;
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", f[0], f[1], f[2], f[3], f[4], f[5]);
-    return std::string(text);
+    return clockStamp(f[0], f[1], f[2], f[3], f[4], f[5]);
   }
 
 private:
@@ -134,20 +148,24 @@ std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
   return era * 146097 + std::int64_t(doe) - 719468;
 }
 
-// A DTSTART/DTEND/EXDATE property of Google's {date | dateTime, timeZone}; empty when unreadable.
-std::string timeProperty(ZoneClocks& clocks, const char* name, const Json& when, const std::string& fallbackZone) {
-  if (!when.is_object()) return {};
-  std::string date = textIn(when, "date");
-  if (!date.empty()) {
-    std::string compact = compactDate(date);
-    return compact.empty() ? std::string() : std::string(name) + ";VALUE=DATE:" + compact;
+// Appends a DTSTART/DTEND/EXDATE property of Google's {date | dateTime, timeZone} to `line`;
+// false when the time is unreadable.
+bool timeProperty(std::string& line, ZoneClocks& clocks, const char* name, const GoogleTime& when,
+                  const std::string& fallbackZone) {
+  line.clear();
+  if (!when.present) return false;
+  if (!when.date.empty()) {
+    std::string compact = compactDate(when.date);
+    if (compact.empty()) return false;
+    line.append(name).append(";VALUE=DATE:").append(compact);
+    return true;
   }
-  auto ms = rfc3339Ms(textIn(when, "dateTime"));
-  if (!ms) return {};
-  std::string zone = textIn(when, "timeZone");
-  if (zone.empty()) zone = fallbackZone;
-  if (auto local = clocks.stamp(*ms, zone)) return std::string(name) + ";TZID=" + zone + ":" + *local;
-  return std::string(name) + ":" + utcStamp(*ms);
+  auto ms = rfc3339Ms(when.dateTime);
+  if (!ms) return false;
+  const std::string& zone = when.timeZone.empty() ? fallbackZone : when.timeZone;
+  if (auto local = clocks.stamp(*ms, zone)) line.append(name).append(";TZID=").append(zone).append(":").append(*local);
+  else line.append(name).append(":").append(utcStamp(*ms));
+  return true;
 }
 
 bool isRecurrenceLine(const std::string& line) {
@@ -187,65 +205,72 @@ std::optional<std::int64_t> rfc3339Ms(const std::string& s) {
 }
 
 std::string icsFeed(const Json& events, const std::string& name, const std::string& zone) {
-  ZoneClocks clocks;
-  // The occurrences that are left out of each series: changed or cancelled on their own.
-  std::map<std::string, std::vector<std::string>> leftOut;
-  std::map<std::string, std::string> seriesZone;
+  std::vector<GoogleEvent> read;
   if (events.is_array()) {
-    for (const auto& e : events) {
-      if (!e.is_object()) continue;
-      std::string id = textIn(e, "id");
-      if (e.contains("recurrence") && e.contains("start") && e["start"].is_object()) {
-        std::string z = textIn(e["start"], "timeZone");
-        seriesZone[id] = z.empty() ? zone : z;
-      }
-    }
-    for (const auto& e : events) {
-      if (!e.is_object()) continue;
-      std::string series = textIn(e, "recurringEventId");
-      if (series.empty() || !e.contains("originalStartTime")) continue;
-      auto z = seriesZone.find(series);
-      std::string line = timeProperty(clocks, "EXDATE", e["originalStartTime"], z == seriesZone.end() ? zone : z->second);
-      if (!line.empty()) leftOut[series].push_back(line);
-    }
+    read.reserve(events.size());
+    for (const auto& e : events)
+      if (auto event = googleEventOf(e)) read.push_back(std::move(*event));
+  }
+  return icsFeed(read, name, zone);
+}
+
+std::string icsFeed(const std::vector<GoogleEvent>& events, const std::string& name, const std::string& zone) {
+  ZoneClocks clocks;
+  std::string line;
+  // The occurrences that are left out of each series: changed or cancelled on their own.
+  std::unordered_map<std::string, std::vector<std::string>> leftOut;
+  std::unordered_map<std::string, const std::string*> seriesZone;
+  for (const auto& e : events)
+    if (e.hasRecurrence && e.start.present) seriesZone[e.id] = e.start.timeZone.empty() ? &zone : &e.start.timeZone;
+  for (const auto& e : events) {
+    if (e.recurringEventId.empty()) continue;
+    auto z = seriesZone.find(e.recurringEventId);
+    if (timeProperty(line, clocks, "EXDATE", e.originalStartTime, z == seriesZone.end() ? zone : *z->second))
+      leftOut[e.recurringEventId].push_back(line);
   }
 
   std::string out;
-  out.reserve(events.is_array() ? events.size() * 320 : 256);
+  out.reserve(events.size() * 320 + 256);
   addLine(out, "BEGIN:VCALENDAR");
   addLine(out, "VERSION:2.0");
   addLine(out, "PRODID:-//Mirel Pindle//Google calendar bridge//EN");
   addLine(out, "CALSCALE:GREGORIAN");
-  addLine(out, "X-WR-CALNAME:" + escaped(name));
+  line.assign("X-WR-CALNAME:");
+  appendEscaped(line, name);
+  addLine(out, line);
   if (!zone.empty()) addLine(out, "X-WR-TIMEZONE:" + zone);
-  if (!events.is_array()) {
-    addLine(out, "END:VCALENDAR");
-    return out;
-  }
+  std::string start, end;
   for (const auto& e : events) {
-    if (!e.is_object() || textIn(e, "status") == "cancelled") continue;
-    std::string id = textIn(e, "id");
-    if (id.empty()) continue;
-    std::string startZone = zone;
-    if (e.contains("start") && e["start"].is_object() && !textIn(e["start"], "timeZone").empty())
-      startZone = textIn(e["start"], "timeZone");
-    std::string start = timeProperty(clocks, "DTSTART", e.value("start", Json()), zone);
-    if (start.empty()) continue;
-    std::string end = timeProperty(clocks, "DTEND", e.value("end", Json()), startZone);
+    if (e.status == "cancelled" || e.id.empty()) continue;
+    const std::string& startZone = e.start.present && !e.start.timeZone.empty() ? e.start.timeZone : zone;
+    if (!timeProperty(start, clocks, "DTSTART", e.start, zone)) continue;
+    const bool hasEnd = timeProperty(end, clocks, "DTEND", e.end, startZone);
     addLine(out, "BEGIN:VEVENT");
-    addLine(out, "UID:" + escaped(id) + "@google.com");
-    if (auto updated = rfc3339Ms(textIn(e, "updated"))) addLine(out, "DTSTAMP:" + utcStamp(*updated));
+    line.assign("UID:");
+    appendEscaped(line, e.id);
+    line.append("@google.com");
+    addLine(out, line);
+    if (auto updated = rfc3339Ms(e.updated)) addLine(out, "DTSTAMP:" + utcStamp(*updated));
     addLine(out, start);
-    if (!end.empty()) addLine(out, end);
-    addLine(out, "SUMMARY:" + escaped(textIn(e, "summary")));
-    if (!textIn(e, "location").empty()) addLine(out, "LOCATION:" + escaped(textIn(e, "location")));
-    if (!textIn(e, "description").empty()) addLine(out, "DESCRIPTION:" + escaped(textIn(e, "description")));
-    if (textIn(e, "status") == "tentative") addLine(out, "STATUS:TENTATIVE");
-    if (e.contains("recurrence") && e["recurrence"].is_array())
-      for (const auto& rule : e["recurrence"])
-        if (rule.is_string() && isRecurrenceLine(rule.get<std::string>())) addLine(out, rule.get<std::string>());
-    if (auto found = leftOut.find(id); found != leftOut.end())
-      for (const auto& line : found->second) addLine(out, line);
+    if (hasEnd) addLine(out, end);
+    line.assign("SUMMARY:");
+    appendEscaped(line, e.summary);
+    addLine(out, line);
+    if (!e.location.empty()) {
+      line.assign("LOCATION:");
+      appendEscaped(line, e.location);
+      addLine(out, line);
+    }
+    if (!e.description.empty()) {
+      line.assign("DESCRIPTION:");
+      appendEscaped(line, e.description);
+      addLine(out, line);
+    }
+    if (e.status == "tentative") addLine(out, "STATUS:TENTATIVE");
+    for (const auto& rule : e.recurrence)
+      if (isRecurrenceLine(rule)) addLine(out, rule);
+    if (auto found = leftOut.find(e.id); found != leftOut.end())
+      for (const auto& exdate : found->second) addLine(out, exdate);
     addLine(out, "END:VEVENT");
   }
   addLine(out, "END:VCALENDAR");

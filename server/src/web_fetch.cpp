@@ -9,6 +9,8 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
+constexpr std::size_t readChunk = 64 * 1024;
+
 struct WebTarget {
   bool tls = false;
   std::string host, port, target;
@@ -48,7 +50,10 @@ asio::awaitable<WebReply> exchange(Stream& stream, const WebRequest& request, co
     req.prepare_payload();
   }
   co_await http::async_write(stream, req, asio::use_awaitable);
+  // Beast reads as much as the buffer has room for: an empty buffer would take a large answer
+  // (a calendar's events) in pieces of a kilobyte, one wake-up each.
   beast::flat_buffer buffer;
+  buffer.reserve(readChunk);
   http::response_parser<http::string_body> parser;
   parser.header_limit(64 * 1024);
   parser.body_limit(maxBody);

@@ -204,7 +204,9 @@ struct FakeGoogle::State {
     std::size_t size = page > 0 ? std::size_t(page) : max;
     Json out = Json::array();
     for (std::size_t i = from; i < items.size() && i < from + size; ++i) out.push_back(items[i]);
-    Json reply = {{"items", out}};
+    // Moved in: a braced list would copy every item once more.
+    Json reply = Json::object();
+    reply["items"] = std::move(out);
     if (from + size < items.size()) reply["nextPageToken"] = std::to_string(from + size);
     return reply;
   }

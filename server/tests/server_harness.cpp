@@ -233,7 +233,9 @@ Reply Client::request(const std::string& method, const std::string& target, cons
   if (!token.empty()) req.set(http::field::authorization, "Bearer " + token);
   req.body() = body;
   req.prepare_payload();
+  // Room ahead, so a large answer is read in large pieces rather than a kilobyte at a time.
   beast::flat_buffer buffer;
+  buffer.reserve(64 * 1024);
   http::response_parser<http::string_body> parser;
   parser.body_limit(64 * 1024 * 1024);
   if (tls_) {

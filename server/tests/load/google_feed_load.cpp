@@ -12,6 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <time.h>
+#include <unistd.h>
 
 using namespace mpt;
 using Clock = std::chrono::steady_clock;
@@ -48,6 +53,25 @@ double medianMs(int runs, F&& work) {
   }
   std::sort(took.begin(), took.end());
   return took[took.size() / 2];
+}
+
+// CPU time a process has used, in milliseconds: on a shared machine the wall time says more
+// about the other work than about ours.
+double cpuMs(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::stoll(field);
+  return 1000.0 * double(ticks) / double(sysconf(_SC_CLK_TCK));
+}
+
+double ownCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
 }
 
 std::string targetOf(const std::string& url) { return url.substr(url.find('/', url.find("://") + 3)); }
@@ -89,8 +113,15 @@ int main() {
                                  token)
                          .json()["url"];
   int status = 0;
+  double serverAt = cpuMs(server.pid()), ownAt = ownCpuMs();
   double fresh = medianMs(9, [&] { status = client.get(targetOf(feed) + "?fresh=1", "").status; });
+  double serverFresh = (cpuMs(server.pid()) - serverAt) / 9, ownFresh = (ownCpuMs() - ownAt) / 9;
+  serverAt = cpuMs(server.pid()), ownAt = ownCpuMs();
   double cached = medianMs(21, [&] { status = client.get(targetOf(feed), "").status; });
+  double serverCached = (cpuMs(server.pid()) - serverAt) / 21, ownCached = (ownCpuMs() - ownAt) / 21;
   std::printf("feed of 5,000 events through the server: fresh %.1f ms, cached %.2f ms (status %d)\n", fresh, cached, status);
+  std::printf("CPU a request: server fresh %.1f ms, cached %.2f ms; this process (client and Google's stand-in) fresh %.1f ms, "
+              "cached %.2f ms\n",
+              serverFresh, serverCached, ownFresh, ownCached);
   return status == 200 ? 0 : 1;
 }
