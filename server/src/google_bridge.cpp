@@ -556,13 +556,7 @@ asio::awaitable<Response> GoogleBridge::feedText(const BridgeCall& call) {
     }
     if (text) co_return calendarText(std::move(text));
   }
-  auto find = [this, lookup] {
-    auto feed = store_.feedByLookup(lookup);
-    std::optional<LinkedGoogle> google;
-    if (feed) google = store_.find(feed->account, feed->google);
-    return std::make_pair(feed, google);
-  };
-  auto found = co_await onPool(pool_, std::move(find));
+  auto found = co_await linkedFeed(lookup, std::nullopt);
   auto& feed = found.first;
   auto& google = found.second;
   if (!feed || !google) co_return bridgeError(http::status::not_found, "Not found.");
@@ -603,18 +597,23 @@ asio::awaitable<Response> GoogleBridge::feedText(const BridgeCall& call) {
   co_return failureOf(failure);
 }
 
+asio::awaitable<GoogleBridge::LinkedFeed> GoogleBridge::linkedFeed(std::string lookup,
+                                                                  std::optional<std::int64_t> owner) {
+  auto find = [this, owner, lookup] {
+    auto feed = store_.feedByLookup(lookup);
+    std::optional<LinkedGoogle> google;
+    if (feed && (!owner || feed->account == *owner)) google = store_.find(feed->account, feed->google);
+    return std::make_pair(feed, google);
+  };
+  co_return co_await onPool(pool_, std::move(find));
+}
+
 asio::awaitable<Response> GoogleBridge::saveEvent(const BridgeCall& call, const std::int64_t& account) {
   Json sent = bodyObject(call.body);
   if (!sent.is_object()) co_return bridgeError(http::status::bad_request, "The request is not a JSON object.");
   std::string lookup = digest(feedSecret(bridgeText(sent, "feed"))), eventId = bridgeText(sent, "id");
   std::int64_t owner = account;
-  auto find = [this, owner, lookup] {
-    auto feed = store_.feedByLookup(lookup);
-    std::optional<LinkedGoogle> google;
-    if (feed && feed->account == owner) google = store_.find(owner, feed->google);
-    return std::make_pair(feed, google);
-  };
-  auto found = co_await onPool(pool_, std::move(find));
+  auto found = co_await linkedFeed(lookup, owner);
   auto& feed = found.first;
   auto& google = found.second;
   if (!feed || !google) co_return bridgeError(http::status::not_found, notLinkedSentence);
@@ -641,13 +640,7 @@ asio::awaitable<Response> GoogleBridge::deleteEvent(const BridgeCall& call, cons
   if (eventId.empty()) co_return bridgeError(http::status::bad_request, "Say which event.");
   std::string lookup = digest(feedSecret(bridgeText(sent, "feed")));
   std::int64_t owner = account;
-  auto find = [this, owner, lookup] {
-    auto feed = store_.feedByLookup(lookup);
-    std::optional<LinkedGoogle> google;
-    if (feed && feed->account == owner) google = store_.find(owner, feed->google);
-    return std::make_pair(feed, google);
-  };
-  auto found = co_await onPool(pool_, std::move(find));
+  auto found = co_await linkedFeed(lookup, owner);
   auto& feed = found.first;
   auto& google = found.second;
   if (!feed || !google) co_return bridgeError(http::status::not_found, notLinkedSentence);

@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace mps {
 
@@ -58,6 +60,11 @@ private:
   asio::awaitable<Response> disconnect(const BridgeCall& call, const std::int64_t& account);
   asio::awaitable<Response> saveEvent(const BridgeCall& call, const std::int64_t& account);
   asio::awaitable<Response> deleteEvent(const BridgeCall& call, const std::int64_t& account);
+
+  // The published feed a lookup digest names and its linked Google account, read on the pool;
+  // with an owner, only a feed of that account (another's gives neither).
+  using LinkedFeed = std::pair<std::optional<PublishedFeed>, std::optional<LinkedGoogle>>;
+  asio::awaitable<LinkedFeed> linkedFeed(std::string lookup, std::optional<std::int64_t> owner);
 
   // An access token, refreshed when none is held; throws GrantRevoked when Google refuses the grant.
   asio::awaitable<std::string> accessToken(const LinkedGoogle& google, const std::chrono::steady_clock::time_point& deadline);
