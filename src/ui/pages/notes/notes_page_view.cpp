@@ -91,7 +91,11 @@ NotesPage::NotesPage(PageContext context, QWidget* parent) : ReactiveView(parent
   connect(_context.view.state, &AppState::minuteTicked, this, [this] { _list->viewport()->update(); });
 }
 
-NotesPage::~NotesPage() = default;
+NotesPage::~NotesPage() {
+  // An editor on its way out (deleteLater) tells this page when it is gone: it goes now, while
+  // the page is whole, not later among the children of a page half taken apart.
+  qDeleteAll(_editorSlot->findChildren<NoteEditor*>(Qt::FindDirectChildrenOnly));
+}
 
 QToolButton* NotesPage::headerButton(const QString& key, const QString& icon, const QString& tip) {
   const Theme& t = *_context.view.theme;

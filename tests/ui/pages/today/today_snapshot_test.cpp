@@ -240,7 +240,8 @@ TEST_F(TodaySnapshotTest, NotesGlanceReadsTitleFirstLineAndChecklist) {
                                                         ChecklistItem{.text = QStringLiteral("b"), .done = true}},
                                           .pinned = true});
   state.upsertNote(note);
-  const TodaySection* notes = snap().section(QStringLiteral("notes"));
+  const TodaySnapshot s = snap();
+  const TodaySection* notes = s.section(QStringLiteral("notes"));
   ASSERT_NE(notes, nullptr);
   ASSERT_EQ(notes->rows.size(), 1);
   EXPECT_EQ(notes->rows[0].title, QStringLiteral("Untitled"));
