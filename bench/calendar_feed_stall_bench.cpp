@@ -60,9 +60,11 @@ class StallMeter {
   }
   void tick() {
     const qint64 cpu = threadCpuNs();
-    _longestNs = std::max(_longestNs, _since.nsecsElapsed());
-    _longestWorkNs = std::max(_longestWorkNs, cpu - _cpuSince);
+    const qint64 gap = _since.nsecsElapsed();
     _since.restart();
+    _longestNs = std::max(_longestNs, gap);
+    // A virtual machine may charge a thread for time it was not running.
+    _longestWorkNs = std::max(_longestWorkNs, std::min(cpu - _cpuSince, gap));
     _cpuSince = cpu;
   }
   double longestMs() const { return static_cast<double>(_longestNs) / 1e6; }
