@@ -5,6 +5,9 @@
 // The counter "longest_ui_stall_ms" is the figure; the UI must never stall
 // for more than 100 ms. The feed comes from a server in a process of its own
 // (Python's), so that sending it takes nothing from the UI thread measured.
+// On a shared machine a gap also holds the time the UI thread waited for a
+// core: "longest_ui_work_ms" is the most processor time it spent between two
+// turns of its loop, near what the stall would be on a quiet machine.
 #include "core/state/app_state.h"
 
 #include "support/app_state_internals.h"
@@ -20,6 +23,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+
+#include <time.h>
 
 using namespace mp;
 
@@ -54,15 +59,29 @@ class StallMeter {
     _timer.start();
   }
   void tick() {
-    _longestNs = std::max(_longestNs, _since.nsecsElapsed());
+    const qint64 cpu = threadCpuNs();
+    const qint64 gap = _since.nsecsElapsed();
     _since.restart();
+    _longestNs = std::max(_longestNs, gap);
+    // A virtual machine may charge a thread for time it was not running.
+    _longestWorkNs = std::max(_longestWorkNs, std::min(cpu - _cpuSince, gap));
+    _cpuSince = cpu;
   }
   double longestMs() const { return static_cast<double>(_longestNs) / 1e6; }
+  double longestWorkMs() const { return static_cast<double>(_longestWorkNs) / 1e6; }
 
  private:
+  static qint64 threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  }
+
   QTimer _timer;
   QElapsedTimer _since;
+  qint64 _cpuSince = threadCpuNs();
   qint64 _longestNs = 0;
+  qint64 _longestWorkNs = 0;
 };
 
 // Serves the files of a folder on loopback from another process.
@@ -98,6 +117,7 @@ void runFeed(benchmark::State& bench, const QByteArray& body) {
   file.close();
   FolderServer server(folder.path());
   double longest = 0;
+  double work = 0;
   double fetching = 0;  // the longest stall until the fetch has stored its events
   double saved = 0;     // the time the save delays' running out took
   qsizetype stored = 0;
@@ -121,10 +141,12 @@ void runFeed(benchmark::State& bench, const QByteArray& body) {
     meter.tick();
     saved = std::max(saved, static_cast<double>(saving.nsecsElapsed()) / 1e6);
     longest = std::max(longest, meter.longestMs());
+    work = std::max(work, meter.longestWorkMs());
     stored = state.events().size();
     f.finishWrites();
   }
   bench.counters["longest_ui_stall_ms"] = longest;
+  bench.counters["longest_ui_work_ms"] = work;
   bench.counters["fetch_stall_ms"] = fetching;
   bench.counters["save_ms"] = saved;
   bench.counters["events"] = static_cast<double>(stored);

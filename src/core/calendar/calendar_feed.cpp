@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace mp {
 
@@ -61,9 +62,11 @@ QCoro::Task<IcsParseResult> fetchCalendar(HttpClient& http, QString url, bool fr
   // read on a thread of its own, so the UI never waits for it.
   auto read = std::make_shared<IcsParseResult>();
   QCoro::Task<> reading = runInBackground(
-      [body = std::move(response.body), sourceId, read] {
+      [body = std::move(response.body), sourceId, read]() mutable {
+        // Taken out of the task, so it is freed here and not where the task ends.
+        const QByteArray bytes = std::exchange(body, {});
         // Malformed UTF-8 becomes U+FFFD.
-        const QString text = QString::fromUtf8(body);
+        const QString text = QString::fromUtf8(bytes);
         // Without its end the text was cut off: reading it would replace the
         // calendar's events with part of them, or none.
         if (!text.contains(u"BEGIN:VCALENDAR") || !text.contains(u"END:VCALENDAR"))

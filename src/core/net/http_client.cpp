@@ -1,15 +1,20 @@
 #include "core/net/http_client.h"
 
+#include "core/async/background.h"
 #include "core/net/http_error.h"
 #include "core/net/loopback_host.h"
 #include "core/time/scheduler.h"
 
+#include <QByteArrayList>
 #include <QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <memory>
+#include <utility>
 
 namespace mp {
 
@@ -19,6 +24,10 @@ constexpr int kMaxRedirects = 10;
 // What Qt may hold of a body the program has not taken yet: without a limit
 // its network thread reads on as fast as the server sends, past any cap.
 constexpr qint64 kReadBuffer = 256 * 1024;
+// Bodies up to this size are put together where they arrived; larger ones on a
+// thread of their own: copying tens of megabytes into fresh memory stalls the
+// UI thread for a tenth of a second or more.
+constexpr qint64 kBodyJoinedInPlace = 1024 * 1024;
 
 bool isWebScheme(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
@@ -98,7 +107,9 @@ struct ReplyDeleter {
 // What the watchers of one transfer saw; the first failure wins.
 struct Transfer {
   std::optional<HttpError> failure;
-  QByteArray body;
+  // The body as it arrived, block by block: appending each to one growing
+  // buffer copies all before it whenever the buffer moves.
+  QByteArrayList blocks;
   qint64 size = 0;
   std::unique_ptr<QFile> file;
   std::unique_ptr<QCryptographicHash> hash;
@@ -121,7 +132,7 @@ struct Transfer {
       return;
     }
     if (!file) {
-      body += chunk;
+      blocks.append(chunk);
       report(reply);
       return;
     }
@@ -136,6 +147,22 @@ struct Transfer {
     if (progress && !progress(size, total)) fail(reply, {HttpError::Kind::cancelled, "The transfer was stopped."});
   }
 };
+
+// The blocks of a body as one; a large body is put together, and its blocks
+// freed, away from the calling thread.
+QCoro::Task<QByteArray> joinedBody(QByteArrayList blocks, qint64 size) {
+  if (blocks.size() == 1) co_return blocks.front();
+  if (size <= kBodyJoinedInPlace) co_return blocks.join();
+  auto joined = std::make_shared<QByteArray>();
+  QCoro::Task<> joining = runInBackground(
+      [blocks = std::move(blocks), joined]() mutable {
+        const QByteArrayList taken = std::exchange(blocks, {});
+        *joined = taken.join();
+      },
+      QStringLiteral("HTTP body"));
+  co_await std::move(joining);
+  co_return std::move(*joined);
+}
 
 }  // namespace
 
@@ -332,9 +359,13 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     response.status = status.toInt();
     response.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     response.headers = reply->rawHeaderPairs();
-    response.body = std::move(transfer.body);
     response.size = transfer.size;
     if (transfer.hash) response.sha256Hex = transfer.hash->result().toHex();
+    // The reply is the network manager's child: it is let go before waiting
+    // on anything else, so a client gone meanwhile leaves nothing dangling.
+    owned.reset();
+    QCoro::Task<QByteArray> joining = joinedBody(std::exchange(transfer.blocks, {}), transfer.size);
+    response.body = co_await std::move(joining);
     co_return response;
   }
 }

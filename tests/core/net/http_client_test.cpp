@@ -240,6 +240,25 @@ TEST_F(HttpClientTest, ABodyWithoutDeclaredLengthIsCappedWhileItArrives) {
   EXPECT_EQ(failure({.url = server.url("/"), .maxBodyBytes = 100}), "The answer is too large.");
 }
 
+TEST_F(HttpClientTest, ABodyArrivesWholeAndInOrderWhateverItsSize) {
+  // Bodies arrive in blocks; a large one is put together away from the UI
+  // thread, a small one in place, and both must read as sent.
+  for (const qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(300'000), qsizetype(1024 * 1024),
+                               qsizetype(1024 * 1024 + 1), qsizetype(6 * 1024 * 1024 + 7)}) {
+    QByteArray payload(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i) payload[i] = char(i % 251);
+    server.route("/sized", {.body = payload});
+    server.route("/unsized", {.body = payload, .omitLength = true});
+    for (const char* path : {"/sized", "/unsized"}) {
+      SCOPED_TRACE(std::to_string(size) + path);
+      const HttpResponse r = fetch({.url = server.url(path)});
+      EXPECT_EQ(r.status, 200);
+      EXPECT_EQ(r.size, size);
+      EXPECT_TRUE(r.body == payload);
+    }
+  }
+}
+
 TEST_F(HttpClientTest, ABodyCutShortIsAFailureNotAnAnswer) {
   server.route("/cut", {.headers = {{"Content-Length", "100"}}, .body = "only ten.."});
   EXPECT_EQ(failure({.url = server.url("/cut")}), "The server closed the connection before answering.");
