@@ -270,17 +270,25 @@ TEST_P(GoogleBridge, GooglesTroublesBecomeSentences) {
   auto failing = calendars(ann);
   EXPECT_EQ(failing["accounts"][0]["error"], "Google had a problem. Try again in a minute.");
 
-  std::string feed = feedOf(ann, paged["accounts"][0]["id"], "ann@gmail.com");
+  google.revokeGrants("g-ann");
+  auto revoked = calendars(ann);
+  EXPECT_EQ(revoked["accounts"][0]["error"], "Google no longer lets Mirel Pindle read this account. Connect it again.");
+  EXPECT_TRUE(revoked["calendars"].empty());
+  EXPECT_TRUE(google.faults().empty()) << google.faults().front();
+}
+
+TEST_P(GoogleBridge, AFeedWhoseGoogleCallStallsFailsInsideTheProgramsTimeOut) {
+  // The time-out is the bridge's own, the same over either database: its real
+  // 25 seconds are waited for once.
+  if (GetParam() != "sqlite") GTEST_SKIP() << "the bridge's time-out is the same over either database";
+  startBridge();
+  linkAs(ann, "g-ann", "ann@gmail.com");
+  std::string feed = feedOf(ann, calendars(ann)["accounts"][0]["id"], "ann@gmail.com");
   google.stallNextCalendarCall();
   auto start = std::chrono::steady_clock::now();
   auto stalled = client->get(targetOf(feed), "");
   EXPECT_EQ(stalled.status, 502);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "inside the program's time-out";
-
-  google.revokeGrants("g-ann");
-  auto revoked = calendars(ann);
-  EXPECT_EQ(revoked["accounts"][0]["error"], "Google no longer lets Mirel Pindle read this account. Connect it again.");
-  EXPECT_TRUE(revoked["calendars"].empty());
   EXPECT_TRUE(google.faults().empty()) << google.faults().front();
 }
 

@@ -104,6 +104,18 @@ struct ReplyDeleter {
   }
 };
 
+// Counts a send in its client's pending() from its start to its end, however it ends.
+class PendingSend {
+ public:
+  explicit PendingSend(std::shared_ptr<int> count) : _count(std::move(count)) { ++*_count; }
+  ~PendingSend() { --*_count; }
+  PendingSend(const PendingSend&) = delete;
+  PendingSend& operator=(const PendingSend&) = delete;
+
+ private:
+  std::shared_ptr<int> _count;
+};
+
 // What the watchers of one transfer saw; the first failure wins.
 struct Transfer {
   std::optional<HttpError> failure;
@@ -244,6 +256,7 @@ void HttpClient::trustCertificates(const QList<QSslCertificate>& authorities) {
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   checkAddress(request.url, request.credential);
+  const PendingSend counted(_pending);
 
   Transfer transfer;
   transfer.cap = request.maxBodyBytes;

@@ -80,6 +80,8 @@ class HttpClient {
   void trustCertificates(const QList<QSslCertificate>& authorities);
 
   QCoro::Task<HttpResponse> send(HttpRequest request);
+  // Requests sent and not yet answered or failed.
+  int pending() const { return *_pending; }
 
  private:
   // The system's TLS set-up is slow to load: made at the first request, not at start-up.
@@ -88,6 +90,8 @@ class HttpClient {
   std::unique_ptr<QNetworkAccessManager> _nam;
   std::optional<QSslConfiguration> _tls;
   QByteArray _userAgent;
+  // Shared with each send's frame, which may end after the client.
+  std::shared_ptr<int> _pending = std::make_shared<int>(0);
 };
 
 }  // namespace mp

@@ -192,6 +192,25 @@ TEST_F(HttpClientTest, TheDeadlineCoversTheWholeAnswer) {
   EXPECT_EQ(probe.error(), "The server took too long to answer.");
 }
 
+TEST_F(HttpClientTest, PendingCountsRequestsFromSendingUntilAnsweredOrFailed) {
+  test::FakeTime ft;
+  server.route("/held", {.body = "late", .hold = true});
+  server.route("/now", {.body = "here"});
+  EXPECT_EQ(client.pending(), 0);
+  auto held = start({.url = server.url("/held"), .deadline = seconds(25)});
+  auto answered = start({.url = server.url("/now")});
+  EXPECT_EQ(client.pending(), 2) << "counted from the moment of sending";
+  ASSERT_TRUE(answered.wait());
+  EXPECT_EQ(client.pending(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 1; }));
+  ft.advance(seconds(25));
+  ASSERT_TRUE(held.wait());
+  EXPECT_TRUE(held.error());
+  EXPECT_EQ(client.pending(), 0) << "a failure ends the count too";
+  EXPECT_FALSE(failure({.url = QUrl(QStringLiteral("ftp://127.0.0.1/x"))}).empty());
+  EXPECT_EQ(client.pending(), 0) << "a refused address was never out";
+}
+
 TEST_F(HttpClientTest, AQuietConnectionFailsAfterTheInactivityLimit) {
   test::FakeTime ft;
   server.route("/stall", {.body = "BEGIN and then nothing", .stallAfter = 5});
