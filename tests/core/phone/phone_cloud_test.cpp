@@ -256,7 +256,7 @@ TEST_F(PhoneCloudTest, CommandsGoOnlyWhileSignedInAndNeverWithAnEmptyKey) {
   test::await(cloud.dismissOnPhone(QStringLiteral("k2")));
   test::await(cloud.dismissAllOnPhone());
   ASSERT_EQ(commands().size(), 2);
-  const auto& one = commands()[0];
+  const auto one = commands()[0];
   EXPECT_EQ(one.method, "POST");
   EXPECT_EQ(one.header("authorization"), "Bearer tok-1");
   EXPECT_EQ(one.header("content-type"), "application/json");

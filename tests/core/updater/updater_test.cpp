@@ -146,7 +146,7 @@ TEST_F(UpdaterTest, AsksTheReleaseApiWithItsHeadersAndReadsTheRelease) {
   publish();
   check();
   ASSERT_EQ(server.requestsFor(kApiPath).size(), 1);
-  const auto& asked = server.requestsFor(kApiPath).front();
+  const auto asked = server.requestsFor(kApiPath).front();
   EXPECT_EQ(asked.header("Accept").value_or(""), "application/vnd.github+json");
   EXPECT_EQ(asked.header("User-Agent").value_or(""), "MirelPindle/0.9.4");
   EXPECT_EQ(updater.lastCheck(), ft.now());
