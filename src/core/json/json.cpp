@@ -184,10 +184,13 @@ std::optional<ElementRuns> ElementRuns::cut(const QByteArray& text, int runs) {
 
 int ElementRuns::size() const { return static_cast<int>(_runStarts.size()) - 1; }
 
-bool ElementRuns::forEach(int run, const std::function<void(Json&&)>& element) const {
+bool ElementRuns::forEach(int run, const std::function<void(Json&&)>& element,
+                          const std::function<bool(std::string_view)>& text) const {
   const std::size_t from = _runStarts[static_cast<std::size_t>(run)];
   const std::size_t to = _runStarts[static_cast<std::size_t>(run) + 1];
   for (std::size_t i = from; i < to; ++i) {
+    if (text && text(std::string_view(_elements[i].first, static_cast<std::size_t>(_elements[i].last - _elements[i].first))))
+      continue;
     // Built as inside its array: one level deep.
     Json value = buildValue(_elements[i].first, _elements[i].last, 1);
     if (value.is_discarded()) return false;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mp {
@@ -58,8 +59,11 @@ class ElementRuns {
   int size() const;
   // Reads run `run`'s elements in order, each as forEachElement reads it,
   // handing each to `element`; false at the first that does not read. Runs
-  // may be read on different threads at once.
-  bool forEach(int run, const std::function<void(Json&&)>& element) const;
+  // may be read on different threads at once. With `text`, each element's
+  // text is offered to it first: when it returns true it has taken the
+  // element, and no value is built for it.
+  bool forEach(int run, const std::function<void(Json&&)>& element,
+               const std::function<bool(std::string_view)>& text = {}) const;
 
  private:
   QByteArray _bytes;  // what the spans point into

@@ -3,12 +3,36 @@
 #include "core/json/json_read.h"
 #include "core/json/json_time.h"
 #include "core/json/json_write.h"
+#include "core/json/plain_object_scan.h"
 
 #include <QHash>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace mp {
 
 namespace {
+
+// Kinds and device names repeat over thousands of entries: the entries read
+// on one thread share one copy of each of the last few seen, instead of each
+// holding its own.
+class RepeatedHistoryTexts {
+ public:
+  QString get(std::string_view utf8) {
+    for (const auto& [bytes, text] : _seen)
+      if (bytes == utf8) return text;
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    if (_seen.size() == kKept) _seen.erase(_seen.begin());
+    _seen.emplace_back(std::string(utf8), text);
+    return text;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  std::vector<std::pair<std::string, QString>> _seen;
+};
 
 QString textOr(const Json& json, const char* key, const QString& fallback) {
   const Json* v = findField(json, key);
@@ -34,6 +58,57 @@ HistoryEntry HistoryEntry::fromJson(const Json& json) {
       .detail = textOr(json, "detail", {}),
       .ref = readOptionalText(json, "ref"),
       .device = textOr(json, "device", {}),
+  };
+}
+
+std::optional<HistoryEntry> HistoryEntry::fromPlainText(std::string_view text) {
+  // Each field's text as it stands, a view without data when absent; a null
+  // one is absent, and a repeated key takes its last value, as in fromJson.
+  std::string_view id, kind, title, detail, ref, device;
+  bool hasAt = false;
+  std::int64_t atMs = 0;
+  const auto takeText = [](std::string_view& field, const PlainValue& v) {
+    if (v.kind == PlainValue::Kind::null) {
+      field = {};
+      return true;
+    }
+    if (v.kind != PlainValue::Kind::text) return false;  // its text form, or a fault: fromJson's to say
+    field = v.text;  // never without data: it points into `text`
+    return true;
+  };
+  const bool plain = scanPlainObject(text, [&](std::string_view key, const PlainValue& v) {
+    if (key == "at") {
+      if (v.kind == PlainValue::Kind::null) {
+        hasAt = false;
+        return true;
+      }
+      if (v.kind != PlainValue::Kind::integer || !Time::msInRange(v.integer)) return false;
+      hasAt = true;
+      atMs = v.integer;
+      return true;
+    }
+    if (key == "id") return takeText(id, v);
+    if (key == "kind") return takeText(kind, v);
+    if (key == "title") return takeText(title, v);
+    if (key == "detail") return takeText(detail, v);
+    if (key == "ref") return takeText(ref, v);
+    if (key == "device") return takeText(device, v);
+    return true;  // not kept
+  });
+  if (!plain) return std::nullopt;
+  const auto textOf = [](std::string_view field, const QString& fallback) {
+    return field.data() ? QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())) : fallback;
+  };
+  thread_local RepeatedHistoryTexts kinds, devices;
+  const Time at = hasAt ? Time::fromMs(atMs) : Time::epoch();
+  return HistoryEntry{
+      .id = id.data() ? textOf(id, {}) : newHistoryId(at),
+      .at = at,
+      .kind = kind.data() ? kinds.get(kind) : QStringLiteral("other"),
+      .title = textOf(title, {}),
+      .detail = textOf(detail, {}),
+      .ref = ref.data() ? std::optional<QString>(textOf(ref, {})) : std::nullopt,
+      .device = device.data() ? devices.get(device) : QString(),
   };
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 namespace mp {
 
@@ -29,6 +30,10 @@ struct HistoryEntry {
   // not a number or a "ref" that is not text throws JsonFormatError, so the
   // caller drops that one entry.
   static HistoryEntry fromJson(const Json& json);
+  // The same entry read straight from the text of one stored element, for the
+  // common shape (see scanPlainObject); nullopt leaves the text to fromJson,
+  // which then decides, so both always agree.
+  static std::optional<HistoryEntry> fromPlainText(std::string_view text);
   // "id", "at", "kind", "title" always; "detail", "ref", "device" only when set.
   Json toJson() const;
 

@@ -20,14 +20,17 @@ int partsToRead(qsizetype bytes) {
   return static_cast<int>(std::clamp<qsizetype>(bytes / kBytesPerPart, 1, std::max(1, QThread::idealThreadCount())));
 }
 
-bool readAtOnce(const ElementRuns& runs, const std::function<void(int, Json&&)>& element) {
+bool readAtOnce(const ElementRuns& runs, const std::function<void(int, Json&&)>& element,
+                const std::function<bool(int, std::string_view)>& text) {
   const auto count = static_cast<std::size_t>(runs.size());
   std::vector<char> read(count, 0);
   std::vector<std::exception_ptr> failures(count);
   const auto readRun = [&](std::size_t run) {
     try {
       const int number = static_cast<int>(run);
-      read[run] = runs.forEach(number, [&](Json&& e) { element(number, std::move(e)); });
+      std::function<bool(std::string_view)> textOfRun;
+      if (text) textOfRun = [&](std::string_view t) { return text(number, t); };
+      read[run] = runs.forEach(number, [&](Json&& e) { element(number, std::move(e)); }, textOfRun);
     } catch (...) {
       failures[run] = std::current_exception();
     }

@@ -128,14 +128,15 @@ QCoro::Task<std::shared_ptr<Store>> openStoreIn(QString path) {
 
 QString Store::_file(const QString& key) const { return _dir + QLatin1Char('/') + key + QStringLiteral(".json"); }
 
-QCoro::Task<> Store::readEach(QString key, std::function<void(int)> start, std::function<void(int, Json&&)> element) {
+QCoro::Task<> Store::readEach(QString key, std::function<void(int)> start, std::function<void(int, Json&&)> element,
+                              std::function<bool(int, std::string_view)> text) {
   const QString file = _file(key);
-  auto reading = FileWorker::instance().runBeside<void>([file, start, element, stamp = damageStamp()] {
+  auto reading = FileWorker::instance().runBeside<void>([file, start, element, text, stamp = damageStamp()] {
     const FileRead read = readRegularFile(file);
     if (read.status == FileRead::Status::Read) {
       if (const auto runs = ElementRuns::cut(read.bytes, partsToRead(read.bytes.size()))) {
         start(runs->size());
-        if (readAtOnce(*runs, element)) return;
+        if (readAtOnce(*runs, element, text)) return;
       }
     }
     // Not an array, unreadable or missing: read as a whole, which sets a damaged one aside.

@@ -59,9 +59,13 @@ class Store : public std::enable_shared_from_this<Store> {
   // at once, each on its own thread: `start` first says how many, then each
   // part's elements come in order with its number, and the parts in order
   // make the list. When the document turns out unreadable part way, `start`
-  // runs again (with 1) and the backup's elements follow.
+  // runs again (with 1) and the backup's elements follow. With `text`, each
+  // element read from the document's text is first offered to it as that
+  // text; when it returns true it has taken the element and `element` does
+  // not see it.
   QCoro::Task<> readEach(QString key, std::function<void(int parts)> start,
-                         std::function<void(int part, Json&&)> element);
+                         std::function<void(int part, Json&&)> element,
+                         std::function<bool(int part, std::string_view)> text = {});
 
   // Makes `value` the pending value of `key` and (re)arms its timer; returns at once.
   void write(const QString& key, Json value, Duration delay = kDefaultDelay);

@@ -6,7 +6,11 @@
 #include <QCoroTask>
 #include <QList>
 
+#include <concepts>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace mp {
@@ -18,6 +22,13 @@ struct StoredRecords {
   Json unreadable = Json::array();
 };
 
+// A record that can be read straight from its element's text, for the common
+// shape, giving nullopt when its fromJson must decide instead.
+template <class R>
+concept ReadsPlainText = requires(std::string_view text) {
+  { R::fromPlainText(text) } -> std::same_as<std::optional<R>>;
+};
+
 // Reads the list `key` of `store` as readStoredRecords reads a document, record
 // by record beside the file worker: neither the text's tree nor the reading
 // holds the UI thread, and each part of a long list has only one element's
@@ -26,6 +37,14 @@ template <class R, class Ptr = std::shared_ptr<R>>
 QCoro::Task<StoredRecords<Ptr>> loadStoredRecords(std::shared_ptr<Store> store, QString key, const char* what) {
   // One per part, each filled by its own thread; read here only once all are done.
   auto parts = std::make_shared<std::vector<StoredRecords<Ptr>>>();
+  std::function<bool(int, std::string_view)> text;
+  if constexpr (ReadsPlainText<R>)
+    text = [parts](int part, std::string_view element) {
+      std::optional<R> record = R::fromPlainText(element);
+      if (!record) return false;
+      (*parts)[static_cast<std::size_t>(part)].records.append(std::make_shared<R>(std::move(*record)));
+      return true;
+    };
   auto reading = store->readEach(
       key, [parts](int count) { parts->assign(static_cast<std::size_t>(count), StoredRecords<Ptr>()); },
       [parts, what](int part, Json&& element) {
@@ -33,7 +52,8 @@ QCoro::Task<StoredRecords<Ptr>> loadStoredRecords(std::shared_ptr<Store> store, 
         readStoredElement<R>(
             element, what, [&](R record) { into.records.append(std::make_shared<R>(std::move(record))); },
             &into.unreadable);
-      });
+      },
+      std::move(text));
   co_await std::move(reading);
   if (parts->size() == 1) co_return std::move(parts->front());
   StoredRecords<Ptr> all;
