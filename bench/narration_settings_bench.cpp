@@ -89,6 +89,23 @@ void BM_NarrationSectionBuilt(benchmark::State& run) {
 }
 BENCHMARK(BM_NarrationSectionBuilt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same until the rows under the picker, made right after the first screen
+// is drawn, are laid out and drawn too: what the whole section costs.
+void BM_NarrationSectionCompleted(benchmark::State& run) {
+  setup();
+  for (auto _ : run) {
+    ShownSection shown = built();
+    for (int turn = 0; turn < 10 && !shown.view->restBuilt(); ++turn) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (!shown.view->restBuilt()) run.SkipWithError("the rows under the picker were never made");
+    run.PauseTiming();
+    shown.scroll.reset();
+    QCoreApplication::processEvents();
+    run.ResumeTiming();
+  }
+}
+BENCHMARK(BM_NarrationSectionCompleted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same before any account voices are loaded: the share of the catalogue alone.
 void BM_NarrationSectionBuiltCatalogueOnly(benchmark::State& run) {
   setup();
