@@ -1,6 +1,7 @@
 // The narration settings section over the well-used data folder of the load
-// benchmark: the whole section built to its first refresh with the voice
-// catalogue and 300 voices loaded from an ElevenLabs account; one download
+// benchmark: the section built to its first screen with the voice catalogue and
+// 300 voices loaded from an ElevenLabs account, and to the rows under the
+// picker that follow it; one download
 // progress step of the voice pack, which refreshes only the pack card in
 // place; and one voice card tapped (the write and the refresh in place).
 #include "core/async/spawn.h"
