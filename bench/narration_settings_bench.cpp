@@ -1,6 +1,7 @@
 // The narration settings section over the well-used data folder of the load
-// benchmark: the whole section built to its first refresh with the voice
-// catalogue and 300 voices loaded from an ElevenLabs account; one download
+// benchmark: the section built to its first screen with the voice catalogue and
+// 300 voices loaded from an ElevenLabs account, and to the rows under the
+// picker that follow it; one download
 // progress step of the voice pack, which refreshes only the pack card in
 // place; and one voice card tapped (the write and the refresh in place).
 #include "core/async/spawn.h"
@@ -88,6 +89,23 @@ void BM_NarrationSectionBuilt(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_NarrationSectionBuilt)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same until the rows under the picker, made right after the first screen
+// is drawn, are laid out and drawn too: what the whole section costs.
+void BM_NarrationSectionCompleted(benchmark::State& run) {
+  setup();
+  for (auto _ : run) {
+    ShownSection shown = built();
+    for (int turn = 0; turn < 10 && !shown.view->restBuilt(); ++turn) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (!shown.view->restBuilt()) run.SkipWithError("the rows under the picker were never made");
+    run.PauseTiming();
+    shown.scroll.reset();
+    QCoreApplication::processEvents();
+    run.ResumeTiming();
+  }
+}
+BENCHMARK(BM_NarrationSectionCompleted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same before any account voices are loaded: the share of the catalogue alone.
 void BM_NarrationSectionBuiltCatalogueOnly(benchmark::State& run) {

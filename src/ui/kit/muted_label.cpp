@@ -1,5 +1,6 @@
 #include "ui/kit/muted_label.h"
 
+#include "ui/kit/wrap_label.h"
 #include "ui/theme/theme_style.h"
 
 #include <QLabel>
@@ -7,9 +8,8 @@
 namespace mp {
 
 QLabel* makeMutedLabel(const Theme& theme, double size, QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = new WrapLabel(parent);
   label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
   label->setFont(themeFont(theme, size, 400));
   label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.colors.muted)));
   return label;

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
 
@@ -219,6 +220,32 @@ TEST_F(NarrationViewTest, TheNewMailSwitchAsksForAnAccountFirst) {
   sw(*view, "emailSpeakNew")->tile()->toggle()->click();
   nextTurn();
   EXPECT_FALSE(settings().emailSpeakNew);
+}
+
+TEST_F(NarrationViewTest, TheRowsUnderThePickerFollowTheFirstScreenOrComeWhenAsked) {
+  state().updateSettings([](Settings& s) { s.narrationEvery = 30; });
+  // As the page shows it: in a scroll area whose first screen is the picker.
+  QScrollArea scroll;
+  scroll.setWidgetResizable(true);
+  auto* view = new NarrationView(context, SettingsWrite(context));
+  EXPECT_FALSE(view->restBuilt());
+  scroll.setWidget(view);
+  scroll.resize(780, 600);
+  scroll.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->restBuilt(); }, 10000)) << "the rows under the picker never came";
+  nextTurn();
+  auto* every = find<QComboBox>(*view, "narrationEvery");
+  EXPECT_EQ(every->currentText(), "30 min");
+  EXPECT_TRUE(every->isVisibleTo(view));
+  EXPECT_GT(every->mapTo(view, QPoint(0, 0)).y(), view->picker()->geometry().bottom());
+  EXPECT_GE(view->height(), every->mapTo(view, QPoint(0, every->height())).y()) << "the section grew to hold them";
+
+  // Asked for before the section is shown: made and refreshed at once, and only once.
+  NarrationView early(context, SettingsWrite(context));
+  early.buildRest();
+  early.buildRest();
+  EXPECT_EQ(find<QComboBox>(early, "narrationEvery")->currentText(), "30 min");
+  EXPECT_EQ(early.findChildren<QComboBox*>(QStringLiteral("narrationEvery")).size(), 1);
 }
 
 TEST_F(NarrationViewTest, EveryControlRoundTripsARestart) {

@@ -2,6 +2,7 @@
 
 #include "ui/kit/muted_label.h"
 #include "ui/kit/quiet_set.h"
+#include "ui/kit/wrap_label.h"
 #include "ui/settings/blocks/block_snapshots.h"
 #include "ui/theme/theme_style.h"
 
@@ -25,10 +26,9 @@ SettingsRow::SettingsRow(const Theme& theme, const QString& label, const QString
   _line->setSpacing(12);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  _label = new QLabel(this);
+  _label = new WrapLabel(this);
   _label->setObjectName(QStringLiteral("label"));
   _label->setFont(themeFont(theme, 15, 500));
-  _label->setWordWrap(true);
   _subtitle = makeMutedLabel(theme, theme.text.bodySmall.size, this);
   _subtitle->setObjectName(QStringLiteral("subtitle"));
   texts->addWidget(_label);

@@ -117,13 +117,30 @@ NarrationView::NarrationView(const ViewContext& context, SettingsWrite write,
   _picker->setObjectName(QStringLiteral("voicePicker"));
   column->addWidget(_picker);
 
+  column->addStretch(1);
+  _column = column;
+
+  watchAppState(this, *context.state);
+  if (EmailService* email = context.services.email) watch(email, &EmailService::changed);
+  askSystemVoices();
+}
+
+void NarrationView::buildRest() {
+  if (_rest) return;
+  const Theme& t = *_context.theme;
+  auto* rest = new QWidget(this);
+  rest->setObjectName(QStringLiteral("narrationRest"));
+  auto* column = new QVBoxLayout(rest);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(_column->spacing());
+
   // 3–4. The scheduled summaries.
-  column->addWidget(new SettingsTitle(t, QStringLiteral("Narration"), this));
-  QLabel* about = makeMutedLabel(t, t.text.bodyMedium.size, this);
+  column->addWidget(new SettingsTitle(t, QStringLiteral("Narration"), rest));
+  QLabel* about = makeMutedLabel(t, t.text.bodyMedium.size, rest);
   about->setText(QStringLiteral("Mirel Pindle can read out what is left of your day at regular times, so you stay on "
                                 "track without looking."));
   column->addWidget(about);
-  auto* schedule = new SettingsGroup(t, this);
+  auto* schedule = new SettingsGroup(t, rest);
   schedule->setObjectName(QStringLiteral("narrationGroup"));
   _enabled = makeSwitch(QStringLiteral("narrationEnabled"), &Settings::narrationEnabled);
   schedule->add(_enabled);
@@ -144,8 +161,8 @@ NarrationView::NarrationView(const ViewContext& context, SettingsWrite write,
   column->addWidget(schedule);
 
   // 5. What the summaries say.
-  column->addWidget(new SettingsTitle(t, QStringLiteral("What to say"), this));
-  auto* say = new SettingsGroup(t, this);
+  column->addWidget(new SettingsTitle(t, QStringLiteral("What to say"), rest));
+  auto* say = new SettingsGroup(t, rest);
   say->setObjectName(QStringLiteral("whatToSayGroup"));
   auto* scopeRow = new SettingsRow(t, QStringLiteral("Automatic updates cover"), {}, say);
   scopeRow->setObjectName(QStringLiteral("narrationScopeRow"));
@@ -172,8 +189,8 @@ NarrationView::NarrationView(const ViewContext& context, SettingsWrite write,
   column->addWidget(say);
 
   // 6. New mail and phone notifications.
-  column->addWidget(new SettingsTitle(t, QStringLiteral("New emails & phone notifications"), this));
-  auto* incoming = new SettingsGroup(t, this);
+  column->addWidget(new SettingsTitle(t, QStringLiteral("New emails & phone notifications"), rest));
+  auto* incoming = new SettingsGroup(t, rest);
   incoming->setObjectName(QStringLiteral("incomingGroup"));
   _emailSpeak = makeSwitch(QStringLiteral("emailSpeakNew"), &Settings::emailSpeakNew);
   incoming->add(_emailSpeak);
@@ -207,11 +224,11 @@ NarrationView::NarrationView(const ViewContext& context, SettingsWrite write,
   column->addWidget(incoming);
   column->addWidget(new SettingsHint(
       t, QStringLiteral("Quiet hours and full-screen games keep them silent. Everything that comes in is also kept in History."),
-      this));
+      rest));
 
   // 8. The voices themselves.
-  column->addWidget(new SettingsTitle(t, QStringLiteral("Voice settings"), this));
-  auto* voiceSettings = new SettingsGroup(t, this);
+  column->addWidget(new SettingsTitle(t, QStringLiteral("Voice settings"), rest));
+  auto* voiceSettings = new SettingsGroup(t, rest);
   voiceSettings->setObjectName(QStringLiteral("voiceSettingsGroup"));
   auto* backupRow = new SettingsRow(
       t, QStringLiteral("Backup voice (this computer's own, used only if a natural voice can't speak)"), {},
@@ -277,12 +294,13 @@ NarrationView::NarrationView(const ViewContext& context, SettingsWrite write,
                                      QStringLiteral("Quiet hours and ringing alerts always take priority over "
                                                     "narration. Ctrl+Alt+R (today), U (coming up) and W (this week) "
                                                     "read out any time."),
-                                     this));
-  column->addStretch(1);
+                                     rest));
 
-  watchAppState(this, *context.state);
-  if (EmailService* email = context.services.email) watch(email, &EmailService::changed);
-  askSystemVoices();
+  // Made whole before it is shown, so it shows and lays out in one pass.
+  _rest = rest;
+  _column->insertWidget(_column->count() - 1, rest);
+  rest->show();
+  refresh();
 }
 
 SettingsSwitch* NarrationView::makeSwitch(const QString& key, bool Settings::*field) {
@@ -341,7 +359,15 @@ void NarrationView::tryIt() {
   spawn(voice->speak(readOutTrial(s.readOutDetail), s, std::move(options)), QStringLiteral("read-out sample"));
 }
 
+void NarrationView::paintEvent(QPaintEvent* event) {
+  ReactiveView::paintEvent(event);
+  if (_rest || _restAsked) return;
+  _restAsked = true;
+  QMetaObject::invokeMethod(this, [this] { buildRest(); }, Qt::QueuedConnection);
+}
+
 void NarrationView::refresh() {
+  if (!_rest) return;  // the picker refreshes itself; the rest refreshes once made
   const Settings& s = _context.state->settings();
   for (const auto& [sw, field] : _switches) {
     const QString key = sw->objectName();

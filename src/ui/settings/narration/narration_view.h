@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QPushButton;
+class QVBoxLayout;
 
 namespace mp {
 
@@ -29,6 +30,8 @@ struct Settings;
 // and chime, and read-outs on demand. Made once per visit and refreshed in
 // place from the live settings; every change goes through the page's one
 // write path. The installed system voices are asked for once per visit.
+// The rows under the voice picker start below the first screen: they are made
+// right after the section is first drawn, so the first screen comes sooner.
 class NarrationView : public ReactiveView {
   Q_OBJECT
 
@@ -39,9 +42,13 @@ class NarrationView : public ReactiveView {
 
   VoicePickerView* picker() const { return _picker; }
   const QStringList& systemVoices() const { return _systemVoices; }
+  // Makes the rows under the picker now if they are not there yet.
+  void buildRest();
+  bool restBuilt() const { return _rest != nullptr; }
 
  protected:
   void refresh() override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   SettingsSwitch* makeSwitch(const QString& key, bool Settings::*field);
@@ -54,17 +61,20 @@ class NarrationView : public ReactiveView {
   ViewContext _context;
   SettingsWrite _write;
   VoicePickerView* _picker;
+  QVBoxLayout* _column;
+  QWidget* _rest = nullptr;  // the rows under the picker, once made
+  bool _restAsked = false;
   QList<std::pair<SettingsSwitch*, bool Settings::*>> _switches;
   QList<std::pair<TimeBtn*, std::int64_t Settings::*>> _times;
   QList<SettingsSlider*> _sliders;
-  SettingsSwitch* _enabled;
-  QComboBox* _every;
-  SegmentedChoice* _scope;
-  SettingsSwitch* _emailSpeak;
-  NavRow* _phoneApps;
-  SettingsRow* _detailRow;
-  SegmentedChoice* _detail;
-  QComboBox* _backupVoice;
+  SettingsSwitch* _enabled = nullptr;
+  QComboBox* _every = nullptr;
+  SegmentedChoice* _scope = nullptr;
+  SettingsSwitch* _emailSpeak = nullptr;
+  NavRow* _phoneApps = nullptr;
+  SettingsRow* _detailRow = nullptr;
+  SegmentedChoice* _detail = nullptr;
+  QComboBox* _backupVoice = nullptr;
   QStringList _systemVoices;
   QStringList _backupShown;  // the installed voices the drop-down lists now
 };

@@ -3,6 +3,7 @@
 #include "core/async/spawn.h"
 #include "core/settings/settings.h"
 #include "core/voice/local_voice.h"
+#include "ui/kit/wrap_label.h"
 #include "ui/settings/narration/voice_picker_snapshot.h"
 #include "ui/theme/material_icon.h"
 #include "ui/theme/theme_style.h"
@@ -35,10 +36,9 @@ VoicePackCard::VoicePackCard(const ViewContext& context, SettingsWrite write, QW
   _icon = new QLabel(this);
   _icon->setFixedSize(kPackIcon + 12, kPackIcon);
   _icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  _text = new QLabel(this);
+  _text = new WrapLabel(this);
   _text->setObjectName(QStringLiteral("voicePackText"));
   _text->setTextFormat(Qt::PlainText);
-  _text->setWordWrap(true);
   _bar = new QProgressBar(this);
   _bar->setObjectName(QStringLiteral("voicePackBar"));
   _bar->setTextVisible(false);

@@ -12,6 +12,7 @@
 #include "ui/kit/segmented_choice.h"
 #include "ui/kit/sizes.h"
 #include "ui/kit/watch_state.h"
+#include "ui/kit/wrap_label.h"
 #include "ui/settings/blocks/secret_field.h"
 #include "ui/settings/blocks/settings_group.h"
 #include "ui/settings/blocks/settings_row.h"
@@ -87,10 +88,9 @@ VoicePickerView::VoicePickerView(const ViewContext& context, SettingsWrite write
   headerLine->addWidget(_headerIcon, 0, Qt::AlignTop);
   auto* headerText = new QVBoxLayout;
   headerText->setSpacing(2);
-  _headerTitle = new QLabel(header);
+  _headerTitle = new WrapLabel(header);
   _headerTitle->setObjectName(QStringLiteral("voiceHeaderTitle"));
   _headerTitle->setTextFormat(Qt::PlainText);
-  _headerTitle->setWordWrap(true);
   _headerTitle->setFont(themeFont(t, t.text.titleSmall.size, 700));
   _headerSubtitle = makeMutedLabel(t, t.text.bodySmall.size, header);
   _headerSubtitle->setObjectName(QStringLiteral("voiceHeaderSubtitle"));
