@@ -49,6 +49,15 @@ int addAccount(const ServerConfig& config, const std::vector<std::string>& rest)
   return 0;
 }
 
+// Connections still open when the stop's grace ran out are dropped by dropPendingWork, while the
+// server they count themselves out of still stands; left to the destructor, after the server and
+// the store are gone, their frames would tidy up through freed objects.
+class ServerContext : public asio::io_context {
+ public:
+  using asio::io_context::io_context;
+  void dropPendingWork() { shutdown(); }
+};
+
 int serve(ServerConfig config) {
   if (!isLoopback(config.host()) && config.tlsCert.empty() && config.trustedProxy.empty())
     throw std::runtime_error("plain http is served on a loopback address only: give --tls-cert and --tls-key, "
@@ -56,7 +65,7 @@ int serve(ServerConfig config) {
   if (config.tlsCert.empty() != config.tlsKey.empty())
     throw std::runtime_error("--tls-cert and --tls-key go together");
   auto backend = openDatabase(config);
-  asio::io_context io(config.threads);
+  ServerContext io(config.threads);
   WakeHub hub(io);
   AccountStore store(*backend, [&hub](std::int64_t account, const std::string& channel) { hub.wake(account, channel); });
   store.migrate();
@@ -100,6 +109,7 @@ int serve(ServerConfig config) {
   io.run();
   for (auto& t : threads) t.join();
   pool.join();
+  io.dropPendingWork();
   backend->stopListening();
   return 0;
 }

@@ -11,6 +11,11 @@
 #include <future>
 #include <iterator>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace mpt;
 using namespace std::chrono_literals;
 
@@ -325,6 +330,30 @@ TEST_P(AccountServer, TerminatingAnswersHeldPolls) {
   auto [status, waited] = held.get();
   EXPECT_EQ(status, 200);
   EXPECT_LT(waited, 10s);
+}
+
+TEST_P(AccountServer, TerminatingWithAnIdleConnectionOpenExitsCleanly) {
+  start();
+  // A kept-alive connection that sends nothing more outlasts the stop's grace.
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(server->port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const std::string ask = "GET /me HTTP/1.1\r\nHost: localhost\r\n\r\n";
+  ASSERT_EQ(write(fd, ask.data(), ask.size()), static_cast<ssize_t>(ask.size()));
+  std::string answer;
+  char block[4096];
+  while (answer.find("\r\n\r\n") == std::string::npos) {
+    const ssize_t got = read(fd, block, sizeof block);
+    ASSERT_GT(got, 0);
+    answer.append(block, static_cast<std::size_t>(got));
+  }
+  EXPECT_EQ(answer.rfind("HTTP/1.1 401", 0), 0u) << answer;
+  EXPECT_EQ(server->terminate(), 0);
+  close(fd);
 }
 
 TEST_P(AccountServer, ServesHttpsWithItsCertificate) {
