@@ -95,16 +95,18 @@ QCoro::Task<std::optional<QString>> CalendarSubscriptions::syncSource(CalendarSo
   if (source->kind != CalendarKind::ics) co_return std::nullopt;
   const QString id = source->id;
   const QString url = source->url.trimmed();
+  const std::weak_ptr<int> life = _life;
   for (auto it = _running.find(id); it != _running.end(); it = _running.find(id)) {
     const std::shared_ptr<Running> running = it->second;
     co_await running->done;
     if (running->url == url) co_return running->result;
+    if (life.expired()) co_return std::nullopt;
   }
   const auto running = std::make_shared<Running>(Running{url, {}, std::nullopt});
   _running[id] = running;
   QCoro::Task<std::optional<QString>> fetching = _fetchAndStore(std::move(source), url, fresh);
   running->result = co_await std::move(fetching);
-  _running.erase(id);
+  if (!life.expired()) _running.erase(id);
   running->done.finish();
   co_return running->result;
 }
@@ -115,6 +117,8 @@ QCoro::Task<std::optional<QString>> CalendarSubscriptions::_fetchAndStore(Calend
   // the list (an address checked before it is saved) keeps its answer.
   const bool listed = sourceWithId(_data.sources, id) != nullptr;
 
+  const std::weak_ptr<int> life = _life;
+
   std::optional<IcsParseResult> read;
   QString failure;
   try {
@@ -122,6 +126,7 @@ QCoro::Task<std::optional<QString>> CalendarSubscriptions::_fetchAndStore(Calend
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }
+  if (life.expired()) co_return std::nullopt;
 
   // A feed of 200,000 events takes a third of a second to put in handles.
   QList<CalendarEventPtr> fetched;
@@ -129,6 +134,7 @@ QCoro::Task<std::optional<QString>> CalendarSubscriptions::_fetchAndStore(Calend
     QCoro::Task<> handing = runInBackground([&read, &fetched] { fetched = eventHandles(std::move(read->events)); },
                                             QStringLiteral("Calendar read"));
     co_await std::move(handing);
+    if (life.expired()) co_return std::nullopt;
   }
 
   // The source may have been deleted or given another address while the

@@ -71,6 +71,8 @@ class CalendarSubscriptions {
   std::map<QString, std::unique_ptr<Timer>> _firstFetchTimers;
   // Calendar source id -> its fetch under way.
   std::map<QString, std::shared_ptr<Running>> _running;
+  // Expires with this object: a fetch whose answer or read ends after it touches nothing of it.
+  const std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 
 }  // namespace mp

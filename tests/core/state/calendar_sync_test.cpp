@@ -129,6 +129,21 @@ TEST_F(CalendarSync, TheFeedIsReadOffTheUiThread) {
   EXPECT_EQ(readers.size(), 1);
 }
 
+TEST_F(CalendarSync, AFetchWhoseAnswerComesAfterTheStateIsGoneTouchesNothingOfIt) {
+  server.route("/a.ics", {.body = feed("", "a", "A"), .hold = true});
+  const CalendarSourcePtr source = addSource("Team", server.url("/a.ics").toString());
+  TaskProbe<std::optional<QString>> first(state->syncSource(source));
+  TaskProbe<std::optional<QString>> waiting(state->syncSource(source));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 1; }));
+  state = nullptr;
+  f.state.reset();
+  server.release();
+  ASSERT_TRUE(first.wait());
+  ASSERT_TRUE(waiting.wait());
+  EXPECT_EQ(*first.value(), std::nullopt);
+  EXPECT_FALSE(source->lastSync.has_value());
+}
+
 TEST_F(CalendarSync, OneFetchOfASourceRunsAtATime) {
   server.route("/a.ics", {.body = feed("", "a", "A"), .hold = true});
   server.route("/b.ics", {.body = feed("", "b", "B")});
