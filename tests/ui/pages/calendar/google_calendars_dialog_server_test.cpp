@@ -63,9 +63,9 @@ class GoogleCalendarsDialogTest : public testing::Test {
     context.services.browser = &device->browser;
   }
   GoogleCalendarsDialog* open() { return new GoogleCalendarsDialog(context, &window); }
-  bool drive(const std::function<bool()>& done, Duration limit = seconds(120)) {
-    return driveWithServer(time, done, limit, 60, &device->http);
-  }
+  // Real time is given to every step: an answer can set off work away from the client (a feed
+  // read on a worker, a timer) that must not see its virtual seconds rush by.
+  bool drive(const std::function<bool()>& done) { return driveWithServer(time, done, seconds(120)); }
   bool listed(GoogleCalendarsDialog* d) {
     return drive([d] { return d->snapshot().content == GoogleCalendarsSnapshot::Content::listed && !d->held().busy; });
   }
@@ -130,7 +130,8 @@ TEST_F(GoogleCalendarsDialogTest, AllowChangesPollsAllTwoHundredTicksWhileTheRea
   EXPECT_TRUE(d->held().connecting) << "the number of accounts did not grow";
   EXPECT_FALSE(button(d, allow));
   // 200 ticks of 3 s: ten minutes.
-  ASSERT_TRUE(drive([&] { return d->ticks() >= 200; }, seconds(700)));
+  // Only the polls are asked here: a step ends once the client has no request out.
+  ASSERT_TRUE(driveWithServer(time, [&] { return d->ticks() >= 200; }, seconds(700), 60, &device->http));
   EXPECT_TRUE(d->held().connecting);
   ASSERT_TRUE(drive([&] { return !d->held().connecting; }));
   EXPECT_EQ(d->ticks(), 201);
