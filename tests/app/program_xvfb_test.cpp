@@ -527,6 +527,23 @@ QPoint lowestInk(const QImage& image, const QRect& box) {
   return {};
 }
 
+// A screenshot once the card in `box` shows ink whose lowest line stands where it stood in the shot
+// before: a busy machine draws the card's first frames a while after it is placed.
+QImage steadyCard(const std::function<QImage()>& shoot, const QRect& box) {
+  QPoint last;
+  QImage steady;
+  QTest::qWaitFor(
+      [&] {
+        const QImage now = shoot();
+        const QPoint lowest = now.isNull() ? QPoint() : lowestInk(now, box);
+        if (!lowest.isNull() && lowest == last) steady = now;
+        last = lowest;
+        return !steady.isNull();
+      },
+      XvfbSession::kDeadlineMs);
+  return steady;
+}
+
 TEST_F(ProgramOnX, APreparedHomesCardAndItsMoreToDosOpenTheMainWindow) {
   Settings settings;
   settings.startInWidget = true;
@@ -538,8 +555,7 @@ TEST_F(ProgramOnX, APreparedHomesCardAndItsMoreToDosOpenTheMainWindow) {
   start();
   const QRect card(1280 - 320 - 16, 16, 320, 460);
   ASSERT_TRUE(settlesAt(card));
-  QTest::qWait(800);
-  const QImage screen = shot(QStringLiteral("program_widget_card.png"));
+  const QImage screen = steadyCard([&] { return shot(QStringLiteral("program_widget_card.png")); }, card);
   ASSERT_FALSE(screen.isNull());
   // Below six to-dos, "+1 more to-dos" is the card's last line.
   const QPoint more = lowestInk(screen, card);
@@ -1458,8 +1474,7 @@ TEST_F(ProgramOnX, AReminderEditedInPlaceOnTheWidgetIsOnDiskDueTomorrowAfterSigt
   start();
   const QRect card(1280 - 320 - 16, 16, 320, 460);
   ASSERT_TRUE(settlesAt(card));
-  QTest::qWait(800);
-  const QImage before = shot(QStringLiteral("program_inline_1_card.png"));
+  const QImage before = steadyCard([&] { return shot(QStringLiteral("program_inline_1_card.png")); }, card);
   ASSERT_FALSE(before.isNull());
   // The row's due line is the card's lowest ink; a right-click on the row opens its editor.
   const QPoint row = lowestInk(before, card);
