@@ -97,4 +97,38 @@ const char* readValue(const char* p, const char* last, PlainValue& value) {
   return d;
 }
 
+const char* readNestedValue(const char* p, const char* last, PlainValue& value, int room) {
+  if (p == last) return nullptr;
+  const char open = *p;
+  if (open != '[' && open != '{') return readValue(p, last, value);
+  if (room == 0) return nullptr;
+  const char close = open == '[' ? ']' : '}';
+  const char* first = p;
+  p = skipSpace(p + 1, last);
+  if (p != last && *p != close) {
+    for (;;) {
+      if (open == '{') {
+        if (p == last || *p != '"') return nullptr;
+        const char* keyEnd = plainTextEnd(p + 1, last);
+        if (!keyEnd) return nullptr;
+        p = skipSpace(keyEnd + 1, last);
+        if (p == last || *p != ':') return nullptr;
+        p = skipSpace(p + 1, last);
+      }
+      PlainValue inner;
+      p = readNestedValue(p, last, inner, room - 1);
+      if (!p) return nullptr;
+      p = skipSpace(p, last);
+      if (p == last) return nullptr;
+      if (*p == close) break;
+      if (*p != ',') return nullptr;
+      p = skipSpace(p + 1, last);
+    }
+  }
+  if (p == last) return nullptr;
+  value.kind = open == '[' ? PlainValue::Kind::array : PlainValue::Kind::object;
+  value.text = std::string_view(first, static_cast<std::size_t>(p + 1 - first));
+  return p + 1;
+}
+
 }  // namespace mp::plain_scan

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace mp {
 
@@ -38,6 +40,10 @@ struct CalendarEvent {
   QString tz;
 
   static CalendarEvent fromJson(const Json& json);
+  // The same event read straight from the text of one stored element, for
+  // the common shape (see scanNestedPlainObject); nullopt leaves the text to
+  // fromJson, which then decides.
+  static std::optional<CalendarEvent> fromPlainText(std::string_view text);
   // Keys in the order id, sourceId, ex, title, start, end, allDay, location,
   // description, repeat, deleted, updatedAt, then tz when set.
   // Lists the stored fields in order, for both the JSON tree and its compact text.

@@ -4,35 +4,13 @@
 #include "core/json/json_time.h"
 #include "core/json/json_write.h"
 #include "core/json/plain_object_scan.h"
+#include "core/json/repeated_texts.h"
 
 #include <QHash>
-
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace mp {
 
 namespace {
-
-// Kinds and device names repeat over thousands of entries: the entries read
-// on one thread share one copy of each of the last few seen, instead of each
-// holding its own.
-class RepeatedHistoryTexts {
- public:
-  QString get(std::string_view utf8) {
-    for (const auto& [bytes, text] : _seen)
-      if (bytes == utf8) return text;
-    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    if (_seen.size() == kKept) _seen.erase(_seen.begin());
-    _seen.emplace_back(std::string(utf8), text);
-    return text;
-  }
-
- private:
-  static constexpr std::size_t kKept = 8;
-  std::vector<std::pair<std::string, QString>> _seen;
-};
 
 QString textOr(const Json& json, const char* key, const QString& fallback) {
   const Json* v = findField(json, key);
@@ -99,7 +77,7 @@ std::optional<HistoryEntry> HistoryEntry::fromPlainText(std::string_view text) {
   const auto textOf = [](std::string_view field, const QString& fallback) {
     return field.data() ? QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())) : fallback;
   };
-  thread_local RepeatedHistoryTexts kinds, devices;
+  thread_local RepeatedTexts kinds, devices;
   const Time at = hasAt ? Time::fromMs(atMs) : Time::epoch();
   return HistoryEntry{
       .id = id.data() ? textOf(id, {}) : newHistoryId(at),

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/json/json_write.h"
+#include "core/json/plain_fields.h"
 
 namespace mp {
 
@@ -42,6 +43,21 @@ MetaMap MetaMap::fromJson(const Json& json) {
   // Keys of a JSON object are already unique.
   for (auto it = json.begin(); it != json.end(); ++it)
     meta._entries.append({fromUtf8(it.key()), textFormOf(it.value())});
+  return meta;
+}
+
+std::optional<MetaMap> MetaMap::fromPlainText(std::string_view text) {
+  // Keys repeat from item to item of a kind.
+  thread_local RepeatedTexts keys;
+  MetaMap meta;
+  const bool plain = scanNestedPlainObject(text, [&](std::string_view key, const PlainValue& v) {
+    QString value;
+    if (!plain_fields::text(v, value)) return false;
+    // A repeated key keeps its first place and takes its last value, as parsed.
+    meta.insert(keys.get(key), value);
+    return true;
+  });
+  if (!plain) return std::nullopt;
   return meta;
 }
 

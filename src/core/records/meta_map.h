@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace mp {
@@ -36,6 +38,9 @@ class MetaMap {
   // Lenient: every key and value becomes its text form (5 -> "5", true -> "true",
   // null -> "null"; a list or object -> its compact JSON). Throws unless `json` is an object.
   static MetaMap fromJson(const Json& json);
+  // The same map read straight from its object's text when every value is a
+  // text (see scanNestedPlainObject); nullopt leaves it to fromJson.
+  static std::optional<MetaMap> fromPlainText(std::string_view text);
   // Lists the stored fields in order, for both the JSON tree and its compact text.
   template <class Fields>
   void writeFields(Fields& fields) const;

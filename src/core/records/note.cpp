@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/json/json_write.h"
+#include "core/json/plain_fields.h"
 #include "core/records/record_id.h"
 
 namespace mp {
@@ -30,6 +31,57 @@ Note Note::fromJson(const Json& json) {
       .createdAt = readOptionalTime(json, "createdAt").value_or(readAt),
       .updatedAt = readOptionalTime(json, "updatedAt").value_or(readAt),
   };
+}
+
+std::optional<Note> Note::fromPlainText(std::string_view text) {
+  thread_local RepeatedTexts shared;
+  Note n{.id = QString(), .createdAt = Time::epoch()};
+  bool hasId = false;
+  std::optional<Time> createdAt, updatedAt;
+  namespace f = plain_fields;
+  const bool plain = scanNestedPlainObject(text, [&](std::string_view key, const PlainValue& v) {
+    const bool null = v.kind == PlainValue::Kind::null;
+    if (key == "id") {
+      hasId = !null;
+      return null || f::text(v, n.id);
+    }
+    if (key == "title") return f::textField(v, n.title, {});
+    if (key == "body") return f::textField(v, n.body, {});
+    if (key == "checklist") {
+      n.checklist.clear();
+      return null || f::recordList(v, n.checklist, ChecklistItem::fromPlainText);
+    }
+    // A sketch holds real numbers: only an empty one is read here.
+    if (key == "strokes") return null || (v.kind == PlainValue::Kind::array && scanPlainArray(v.text, [](const PlainValue&) { return false; }));
+    if (key == "color") {
+      n.color.reset();
+      return null || f::argb(v, n.color.emplace());
+    }
+    if (key == "pinned") return f::flagField(v, n.pinned);
+    if (key == "folder") {
+      n.folder = QStringLiteral("All notes");
+      return null || f::sharedText(v, n.folder, shared);
+    }
+    if (key == "tags") {
+      n.tags.clear();
+      return null || f::textList(v, n.tags, shared);
+    }
+    if (key == "archived") return f::flagField(v, n.archived);
+    if (key == "deleted") return f::flagField(v, n.deleted);
+    if (key == "createdAt") return f::optionalTimeField(v, createdAt);
+    if (key == "updatedAt") return f::optionalTimeField(v, updatedAt);
+    return true;  // not kept
+  });
+  // A note without an id gets a new one from fromJson.
+  if (!plain || !hasId) return std::nullopt;
+  if (!createdAt || !updatedAt) {
+    const Time readAt = now();
+    if (!createdAt) createdAt = readAt;
+    if (!updatedAt) updatedAt = readAt;
+  }
+  n.createdAt = *createdAt;
+  n.updatedAt = *updatedAt;
+  return n;
 }
 
 template <class Fields>

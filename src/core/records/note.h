@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string_view>
 
 namespace mp {
 
@@ -43,6 +44,10 @@ struct Note {
   bool isEmpty() const;
 
   static Note fromJson(const Json& json);
+  // The same note read straight from the text of one stored element, for the
+  // common shape (see scanNestedPlainObject; checklist lines with ids, no
+  // sketch); nullopt leaves the text to fromJson, which then decides.
+  static std::optional<Note> fromPlainText(std::string_view text);
   // Every key always, none as null.
   // Lists the stored fields in order, for both the JSON tree and its compact text.
   template <class Fields>

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/json/json_write.h"
+#include "core/json/plain_fields.h"
 #include "core/records/record_id.h"
 
 namespace mp {
@@ -42,6 +43,83 @@ Reminder Reminder::fromJson(const Json& json) {
       .kind = readEnum(json, "kind", ItemKind::task),
       .meta = meta ? MetaMap::fromJson(*meta) : MetaMap(),
   };
+}
+
+std::optional<Reminder> Reminder::fromPlainText(std::string_view text) {
+  thread_local RepeatedTexts shared;
+  // Each field as fromJson reads it; a null one is absent, and a repeated key
+  // takes its last value.
+  Reminder r{.id = QString(), .createdAt = Time::epoch()};
+  bool hasId = false;
+  std::optional<Time> createdAt, updatedAt;
+  namespace f = plain_fields;
+  const bool plain = scanNestedPlainObject(text, [&](std::string_view key, const PlainValue& v) {
+    const bool null = v.kind == PlainValue::Kind::null;
+    if (key == "id") {
+      hasId = !null;
+      return null || f::text(v, r.id);
+    }
+    if (key == "title") return f::textField(v, r.title, {});
+    if (key == "notes") return f::textField(v, r.notes, {});
+    if (key == "due") return f::optionalTimeField(v, r.due);
+    if (key == "allDay") return f::flagField(v, r.allDay);
+    if (key == "listId") {
+      r.listId = QStringLiteral("inbox");
+      return null || f::sharedText(v, r.listId, shared);
+    }
+    if (key == "priority") {
+      r.priority = f::enumOr(v, Priority::none);
+      return true;
+    }
+    if (key == "color") {
+      r.color.reset();
+      return null || f::argb(v, r.color.emplace());
+    }
+    if (key == "tags") {
+      r.tags.clear();
+      return null || f::textList(v, r.tags, shared);
+    }
+    if (key == "subtasks") {
+      r.subtasks.clear();
+      return null || f::recordList(v, r.subtasks, SubTask::fromPlainText);
+    }
+    if (key == "repeat") return f::objectField(v, r.repeat, RepeatRule::fromPlainText);
+    if (key == "offsets") {
+      r.offsets.reset();
+      return null || f::integerList(v, r.offsets.emplace());
+    }
+    if (key == "profileId") {
+      r.profileId.reset();
+      return null || f::text(v, r.profileId.emplace());
+    }
+    if (key == "done") return f::flagField(v, r.done);
+    if (key == "completedAt") return f::optionalTimeField(v, r.completedAt);
+    if (key == "createdAt") return f::optionalTimeField(v, createdAt);
+    if (key == "updatedAt") return f::optionalTimeField(v, updatedAt);
+    if (key == "snoozedUntil") return f::optionalTimeField(v, r.snoozedUntil);
+    if (key == "pinned") return f::flagField(v, r.pinned);
+    if (key == "deleted") return f::flagField(v, r.deleted);
+    if (key == "occurrence") {
+      r.occurrence = 0;
+      return null || f::integer(v, r.occurrence);
+    }
+    if (key == "kind") {
+      r.kind = f::enumOr(v, ItemKind::task);
+      return true;
+    }
+    if (key == "meta") return f::objectField(v, r.meta, MetaMap::fromPlainText);
+    return true;  // not kept
+  });
+  // A reminder without an id gets a new one from fromJson.
+  if (!plain || !hasId) return std::nullopt;
+  if (!createdAt || !updatedAt) {
+    const Time readAt = now();
+    if (!createdAt) createdAt = readAt;
+    if (!updatedAt) updatedAt = readAt;
+  }
+  r.createdAt = *createdAt;
+  r.updatedAt = *updatedAt;
+  return r;
 }
 
 template <class Fields>

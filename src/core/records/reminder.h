@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string_view>
 
 namespace mp {
 
@@ -67,6 +68,10 @@ struct Reminder {
 
   // Throws JsonFormatError on a value of the wrong JSON type; unknown keys are ignored.
   static Reminder fromJson(const Json& json);
+  // The same reminder read straight from the text of one stored element, for
+  // the common shape (see scanNestedPlainObject; its steps have ids, its
+  // meta only texts); nullopt leaves the text to fromJson, which then decides.
+  static std::optional<Reminder> fromPlainText(std::string_view text);
   // Every field in order, none as null; "meta" only when not empty.
   // Lists the stored fields in order, for both the JSON tree and its compact text.
   template <class Fields>

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/json/json_write.h"
+#include "core/json/plain_fields.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -60,6 +61,36 @@ RepeatRule RepeatRule::fromJson(const Json& json) {
   std::unordered_set<int> seen;
   for (int day : readIntegerList<int>(json, "weekdays"))
     if (seen.insert(day).second) rule.weekdays.append(day);
+  return rule;
+}
+
+std::optional<RepeatRule> RepeatRule::fromPlainText(std::string_view text) {
+  RepeatRule rule;
+  const bool plain = scanNestedPlainObject(text, [&](std::string_view key, const PlainValue& v) {
+    const bool null = v.kind == PlainValue::Kind::null;
+    if (key == "freq") {
+      rule.freq = plain_fields::enumOr(v, RepeatFreq::none);
+      return true;
+    }
+    if (key == "interval") {
+      rule.interval = 1;
+      return null || plain_fields::integer(v, rule.interval);
+    }
+    if (key == "weekdays") {
+      rule.weekdays.clear();
+      return null || plain_fields::distinctIntegerList(v, rule.weekdays);
+    }
+    if (key == "until") {
+      rule.until.reset();
+      return null || plain_fields::time(v, rule.until.emplace());
+    }
+    if (key == "count") {
+      rule.count.reset();
+      return null || plain_fields::integer(v, rule.count.emplace());
+    }
+    return true;
+  });
+  if (!plain) return std::nullopt;
   return rule;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 namespace mp {
 
@@ -37,6 +38,9 @@ struct RepeatRule {
 
   // A missing or null value reads as the rule that does not repeat.
   static RepeatRule fromJson(const Json& json);
+  // The same rule read straight from its object's text, for the common shape
+  // (see scanNestedPlainObject); nullopt leaves it to fromJson.
+  static std::optional<RepeatRule> fromPlainText(std::string_view text);
   // Lists the stored fields in order, for both the JSON tree and its compact text.
   template <class Fields>
   void writeFields(Fields& fields) const;

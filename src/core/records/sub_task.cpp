@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/records/record_id.h"
 #include "core/json/json_write.h"
+#include "core/json/plain_fields.h"
 
 namespace mp {
 
@@ -13,6 +14,29 @@ SubTask SubTask::fromJson(const Json& json) {
       .text = readText(json, "text"),
       .done = readFlag(json, "done", false),
   };
+}
+
+std::optional<SubTask> SubTask::fromPlainText(std::string_view text) {
+  SubTask step{.id = QString()};
+  bool hasId = false;
+  const bool plain = scanNestedPlainObject(text, [&](std::string_view key, const PlainValue& v) {
+    const bool null = v.kind == PlainValue::Kind::null;
+    if (key == "id") {
+      hasId = !null;
+      return null || plain_fields::text(v, step.id);
+    }
+    if (key == "text") {
+      if (null) step.text.clear();
+      return null || plain_fields::text(v, step.text);
+    }
+    if (key == "done") {
+      step.done = false;
+      return null || plain_fields::flag(v, step.done);
+    }
+    return true;
+  });
+  if (!plain || !hasId) return std::nullopt;
+  return step;
 }
 
 template <class Fields>

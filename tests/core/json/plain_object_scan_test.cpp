@@ -11,27 +11,43 @@ using namespace mp;
 
 namespace {
 
-// What the scan read, built as the parser builds an object: a repeated key
-// keeps its first place and takes its last value. Nullopt when it said no.
-std::optional<Json> scannedObject(const std::string& text) {
+Json builtFrom(const PlainValue& v);
+
+// The object `text` as the scan reads it, built as the parser builds one: a
+// repeated key keeps its first place and takes its last value. Nullopt when
+// it said no. `nested`: by scanNestedPlainObject.
+std::optional<Json> scannedObject(std::string_view text, bool nested = false) {
   Json object = Json::object();
-  const bool plain = scanPlainObject(text, [&](std::string_view key, const PlainValue& v) {
-    Json& slot = object[std::string(key)];
-    switch (v.kind) {
-      case PlainValue::Kind::text: slot = std::string(v.text); break;
-      case PlainValue::Kind::integer: slot = v.integer; break;
-      case PlainValue::Kind::boolean: slot = v.flag; break;
-      case PlainValue::Kind::null: slot = nullptr; break;
-    }
-    return true;
-  });
-  if (!plain) return std::nullopt;
+  const auto member = [&](std::string_view key, const PlainValue& v) {
+    object[std::string(key)] = builtFrom(v);
+    return !object[std::string(key)].is_discarded();
+  };
+  if (!(nested ? scanNestedPlainObject(text, member) : scanPlainObject(text, member))) return std::nullopt;
   return object;
 }
 
+Json builtFrom(const PlainValue& v) {
+  switch (v.kind) {
+    case PlainValue::Kind::text: return std::string(v.text);
+    case PlainValue::Kind::integer: return v.integer;
+    case PlainValue::Kind::boolean: return v.flag;
+    case PlainValue::Kind::null: return nullptr;
+    case PlainValue::Kind::object: return scannedObject(v.text, true).value_or(Json(Json::value_t::discarded));
+    case PlainValue::Kind::array: {
+      Json array = Json::array();
+      const bool read = scanPlainArray(v.text, [&](const PlainValue& e) {
+        array.push_back(builtFrom(e));
+        return !array.back().is_discarded();
+      });
+      return read ? array : Json(Json::value_t::discarded);
+    }
+  }
+  return Json(Json::value_t::discarded);
+}
+
 // Whenever the scan says yes, the parser reads the same object.
-void expectAgreesWithTheParser(const std::string& text) {
-  const std::optional<Json> scanned = scannedObject(text);
+void expectAgreesWithTheParser(const std::string& text, bool nested = false) {
+  const std::optional<Json> scanned = scannedObject(text, nested);
   if (!scanned) return;
   const Json parsed = parseJson(text);
   ASSERT_TRUE(parsed.is_object()) << text;
@@ -105,6 +121,52 @@ TEST(PlainObjectScan, NeverSaysYesToATextTheParserReadsOtherwise) {
       std::string changed = base;
       changed[at] = static_cast<char>(byte);
       expectAgreesWithTheParser(changed);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST(PlainObjectScan, NestedScanReadsArraysAndObjectsOfPlainValues) {
+  const struct {
+    std::string text;
+    bool plain;
+  } cases[] = {
+      {R"({"a":[],"b":{},"c":[1,"x",true,null,{"d":[-2]}],"e":{"f":{"g":[[]]}}})", true},
+      {" { \"a\" : [ 1 , { } ] , \"b\":{ \"c\" :\n\"d\" } } ", true},
+      {R"({"a":{"k":1,"k":2,"j":3}})", true},
+      {R"({"a":[[[[[[[[1]]]]]]]]})", true},
+      {R"({"a":[[[[[[[[[1]]]]]]]]]})", false},  // deeper: the parser's
+      {R"({"a":[1.5]})", false},
+      {R"({"a":{"b":"\n"}})", false},
+      {R"({"a":[1,]})", false},
+      {R"({"a":[,1]})", false},
+      {R"({"a":[1 2]})", false},
+      {R"({"a":{"b"}})", false},
+      {R"({"a":{"b":1,}})", false},
+      {R"({"a":{1:2}})", false},
+      {R"({"a":[}})", false},
+      {R"({"a":{]})", false},
+      {R"({"a":[1})", false},
+      {R"({"a":[)", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(scannedObject(c.text, true).has_value(), c.plain);
+    expectAgreesWithTheParser(c.text, true);
+  }
+}
+
+TEST(PlainObjectScan, NestedScanNeverSaysYesToATextTheParserReadsOtherwise) {
+  const std::string base = "{\"k\":[\"x\xC3\xA9\",{\"n\":-120,\"z\":[0,[]]}],\"o\":{\"t\":true,\"u\":null},\"e\":{}}";
+  ASSERT_TRUE(scannedObject(base, true).has_value());
+  for (std::size_t at = 0; at < base.size(); ++at) {
+    std::string dropped = base;
+    dropped.erase(at, 1);
+    expectAgreesWithTheParser(dropped, true);
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string changed = base;
+      changed[at] = static_cast<char>(byte);
+      expectAgreesWithTheParser(changed, true);
       if (HasFatalFailure()) return;
     }
   }
