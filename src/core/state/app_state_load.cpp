@@ -68,8 +68,10 @@ QCoro::Task<> AppState::_load() {
 
   auto history = co_await std::move(historyRead);
   _data.history = takeRecords(std::move(history), _unreadable[documentKey(Collection::history)]);
-  std::stable_sort(_data.history.begin(), _data.history.end(),
-                   [](const HistoryEntryPtr& a, const HistoryEntryPtr& b) { return a->at > b->at; });
+  const auto newestFirst = [](const HistoryEntryPtr& a, const HistoryEntryPtr& b) { return a->at > b->at; };
+  // Stored newest first as a rule: then the order is only checked.
+  if (!std::is_sorted(_data.history.begin(), _data.history.end(), newestFirst))
+    std::stable_sort(_data.history.begin(), _data.history.end(), newestFirst);
 
   auto reminders = co_await std::move(remindersRead);
   _data.reminders = takeRecords(std::move(reminders), _unreadable[documentKey(Collection::reminders)]);
