@@ -202,6 +202,33 @@ TEST(AppStateLoad, RecordsThatDoNotReadAreWrittenBackUnchanged) {
   EXPECT_EQ(history.back(), (Json{{"id", "h"}, {"at", "yesterday"}}));
 }
 
+// Records read straight from their text and those left to the parser (an
+// escaped text, a step without an id) keep their stored order across the
+// parts a long list is read in, and each is the record fromJson reads.
+TEST(AppStateLoad, ALongListOfMixedShapesLoadsInOrderAsFromJsonReadsIt) {
+  StateFixture f;
+  constexpr int kCount = 6000;  // about 4 MB: read in several parts
+  Json stored = Json::array();
+  for (int i = 0; i < kCount; ++i) {
+    Json r = Reminder{.id = QStringLiteral("r%1").arg(i), .title = QStringLiteral("Reminder %1").arg(i),
+                      .notes = QString(200, QLatin1Char('n')), .subtasks = {SubTask{.text = QStringLiteral("step")}}}
+                 .toJson();
+    if (i % 3 == 1) r["title"] = "Say \"hi\" " + std::to_string(i);
+    if (i % 3 == 2) r["subtasks"][0].erase("id");
+    stored.push_back(std::move(r));
+  }
+  f.putDocument("reminders", stored);
+  AppState& state = f.load();
+
+  ASSERT_EQ(state.reminders().size(), kCount);
+  for (int i = 0; i < kCount; ++i) {
+    Reminder expected = Reminder::fromJson(stored[static_cast<std::size_t>(i)]);
+    const Reminder& loaded = *state.reminders()[i];
+    if (i % 3 == 2 && !loaded.subtasks.isEmpty()) expected.subtasks[0].id = loaded.subtasks[0].id;
+    EXPECT_TRUE(loaded == expected) << i;
+  }
+}
+
 // The events document is written record by record on the file worker: its
 // text must be the tree's compact text, whatever the events hold.
 TEST(AppStateLoad, TheEventsDocumentIsTheCompactTextOfTheTreeItsRecordsMake) {
