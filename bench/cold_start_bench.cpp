@@ -1,7 +1,10 @@
 // Cold start of the built program on a well-used data folder (10,000
 // reminders, 5,000 notes, 2,000 events, 30,000 history entries) on a private X
-// screen: from starting the process to its window being visible (the first
-// frame), and its resident memory 5 s later.
+// screen, against its floor: a bare Qt Widgets window (bare_window) started on
+// the same screen and window manager. The two run alternately, each in a fresh
+// home, so a busy machine slows both alike; each is timed from starting the
+// process to its window being visible (the first frame), and its resident
+// memory is read 5 s later.
 #include "support/load_folder.h"
 #include "support/xvfb_session.h"
 
@@ -15,82 +18,163 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <vector>
 
 using namespace mp;
 
 namespace {
 
 const QString program = QStringLiteral(MP_TEST_BINARY_DIR "/runner/MirelPindle");
+const QString bareWindow = QStringLiteral(MP_BARE_WINDOW);
+constexpr int kRounds = 7;
+
+QList<QByteArray> procFields(qint64 pid, const char* file) {
+  QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
+  return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n') : QList<QByteArray>();
+}
 
 double residentMb(qint64 pid) {
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
+  for (const QByteArray& line : procFields(pid, "status"))
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
   return 0;
 }
 
-void BM_ColdStartToFirstFrame(benchmark::State& state) {
-  if (!QFile::exists(program)) {
-    state.SkipWithError("MirelPindle is not built");
-    return;
-  }
-  test::XvfbSession x;
-  const QString reason = x.start(1280, 800);
-  if (!reason.isEmpty()) {
-    state.SkipWithError(reason.toStdString().c_str());
-    return;
-  }
-  QTemporaryDir home;
+// Processor time the process has used so far, all its threads, user and system.
+double cpuMs(qint64 pid) {
+  const QByteArray stat = procFields(pid, "stat").value(0);
+  // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+  const QList<QByteArray> rest = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+  if (rest.size() < 13) return 0;
+  return (rest[11].toDouble() + rest[12].toDouble()) * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double medianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Start {
+  double ms = 0;
+  double cpuMs = 0;
+  double rssMb = 0;
+  bool shown = false;
+  QByteArray stderrText;
+};
+
+// A home as a fresh account has it, holding the long-used data folder.
+QProcessEnvironment freshHome(const test::XvfbSession& x, const QTemporaryDir& home, const QString& dataTemplate) {
   const QString data = home.path() + QStringLiteral("/.local/share/MirelPindle/Mirel Pindle/data");
   QDir().mkpath(data);
-  bench::makeLoadFolder(data);
+  for (const QString& name : QDir(dataTemplate).entryList(QDir::Files))
+    QFile::copy(dataTemplate + QLatin1Char('/') + name, data + QLatin1Char('/') + name);
   QDir(home.path()).mkpath(QStringLiteral("run"));
   QFile::setPermissions(home.path() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QProcessEnvironment env = x.environment();
   env.insert(QStringLiteral("HOME"), home.path());
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
   env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/.cache"));
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + QStringLiteral("/run"));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
   // The program says when each start-up step ended; the last run's lines are
   // printed so a slow first frame shows which step it waited for.
   env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("mp.startup.debug=true"));
+  return env;
+}
 
-  double rss = 0;
+// Starts `path` in a fresh home, waits for a visible window titled `title`,
+// reads its memory 5 s later and ends it.
+Start startUntilShown(const test::XvfbSession& x, const QString& dataTemplate, const QString& path,
+                      const QString& title) {
+  QTemporaryDir home;
+  QProcess p;
+  p.setProcessEnvironment(freshHome(x, home, dataTemplate));
+  Start run;
+  QElapsedTimer clock;
+  clock.start();
+  p.start(path, {});
+  const QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                           QLatin1Char('^') + title + QLatin1Char('$')};
+  while (!run.shown && clock.elapsed() < 30000) {
+    run.shown = !x.run(QStringLiteral("xdotool"), search).trimmed().isEmpty();
+    // A pause between looks, so that on few cores the looking does not take
+    // the processor from the program it waits for.
+    if (!run.shown) QThread::msleep(5);
+  }
+  run.ms = static_cast<double>(clock.elapsed());
+  run.cpuMs = cpuMs(p.processId());
+  QTest::qWait(5000);
+  run.rssMb = residentMb(p.processId());
+  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  if (!p.waitForFinished(10000)) p.kill();
+  p.waitForFinished(1000);
+  run.stderrText = p.readAllStandardError();
+  return run;
+}
+
+void BM_ColdStartAgainstBareWindow(benchmark::State& state) {
+  for (const QString& needed : {program, bareWindow})
+    if (!QFile::exists(needed)) {
+      state.SkipWithError(qPrintable(needed + QStringLiteral(" is not built")));
+      return;
+    }
+  test::XvfbSession x;
+  const QString reason = x.start(1280, 800);
+  if (!reason.isEmpty()) {
+    state.SkipWithError(reason.toStdString().c_str());
+    return;
+  }
+  // Made once and copied into each run's home: making it takes longer than a start.
+  QTemporaryDir dataTemplate;
+  bench::makeLoadFolder(dataTemplate.path());
+
+  std::vector<double> bare, full, bareCpu, fullCpu;
+  double bareRss = 0, fullRss = 0;
   QByteArray steps;
   for (auto _ : state) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    QElapsedTimer clock;
-    clock.start();
-    p.start(program, {});
-    bool shown = false;
-    while (!shown && clock.elapsed() < 30000) {
-      shown = !x.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                  QStringLiteral("--name"), QStringLiteral("^Mirel Pindle$")})
-                   .trimmed()
-                   .isEmpty();
-      // A pause between looks, so that on few cores the looking does not take
-      // the processor from the program it waits for.
-      if (!shown) QThread::msleep(5);
+    for (int round = 0; round < kRounds; ++round) {
+      const Start floor = startUntilShown(x, dataTemplate.path(), bareWindow, QStringLiteral("Bare Window"));
+      const Start start = startUntilShown(x, dataTemplate.path(), program, QStringLiteral("Mirel Pindle"));
+      if (!floor.shown || !start.shown) {
+        state.SkipWithError("a window did not show");
+        return;
+      }
+      std::fprintf(stderr, "round %d: bare window %.0f ms (cpu %.0f ms), program %.0f ms (cpu %.0f ms)\n", round + 1,
+                   floor.ms, floor.cpuMs, start.ms, start.cpuMs);
+      bare.push_back(floor.ms);
+      full.push_back(start.ms);
+      bareCpu.push_back(floor.cpuMs);
+      fullCpu.push_back(start.cpuMs);
+      bareRss = floor.rssMb;
+      fullRss = start.rssMb;
+      steps.clear();
+      for (const QByteArray& line : start.stderrText.split('\n'))
+        if (line.contains("start-up:")) steps += line + '\n';
     }
-    state.SetIterationTime(static_cast<double>(clock.elapsed()) / 1000.0);
-    if (!shown) state.SkipWithError("the window did not show");
-    QTest::qWait(5000);
-    rss = residentMb(p.processId());
-    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-    p.waitForFinished(10000);
-    steps.clear();
-    for (const QByteArray& line : p.readAllStandardError().split('\n'))
-      if (line.contains("start-up:")) steps += line + '\n';
+    state.SetIterationTime(medianOf(full) / 1000.0);
   }
   std::fputs(steps.constData(), stderr);
-  state.counters["rss_after_5s_MB"] = rss;
+  const double bareBest = *std::min_element(bare.begin(), bare.end());
+  const double fullBest = *std::min_element(full.begin(), full.end());
+  state.counters["bare_median_ms"] = medianOf(bare);
+  state.counters["bare_best_ms"] = bareBest;
+  state.counters["program_median_ms"] = medianOf(full);
+  state.counters["program_best_ms"] = fullBest;
+  state.counters["ratio_median"] = medianOf(full) / medianOf(bare);
+  state.counters["ratio_best"] = fullBest / bareBest;
+  state.counters["bare_cpu_median_ms"] = medianOf(bareCpu);
+  state.counters["program_cpu_median_ms"] = medianOf(fullCpu);
+  state.counters["bare_rss_after_5s_MB"] = bareRss;
+  state.counters["rss_after_5s_MB"] = fullRss;
 }
-BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// One iteration of several alternating rounds: the figures are the rounds' medians and bests.
+BENCHMARK(BM_ColdStartAgainstBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

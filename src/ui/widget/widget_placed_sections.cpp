@@ -11,7 +11,7 @@
 namespace mp {
 
 QWidget* keepPlacedSection(KeyedChildren& sections, const WidgetSection& section, const ViewContext& context,
-                           WidgetActions* actions, double fontScale) {
+                           WidgetActions* actions, double fontScale, qsizetype firstRows) {
   // A new font scale makes the section anew.
   const QString key = section.key + QStringLiteral("@") + QString::number(fontScale);
   const QPointer<WidgetActions> acting(actions);
@@ -46,7 +46,7 @@ QWidget* keepPlacedSection(KeyedChildren& sections, const WidgetSection& section
   }
   if (section.kind == WidgetSectionKind::medications) {
     return sections.keep<MedicationsSection>(key, [&] {
-      return new MedicationsSection(
+      auto* made = new MedicationsSection(
           context,
           {.openPage = [acting] {
              if (acting) acting->enterApp(QStringLiteral("medications"));
@@ -55,6 +55,9 @@ QWidget* keepPlacedSection(KeyedChildren& sections, const WidgetSection& section
              if (acting) acting->enterApp(QStringLiteral("medication:") + group);
            }},
           true, fontScale);
+      // Thousands of open medications would otherwise be built in one go.
+      made->setRowBudget(firstRows);
+      return made;
     });
   }
   if (section.kind == WidgetSectionKind::shopping) {

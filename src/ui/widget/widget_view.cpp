@@ -6,6 +6,7 @@
 #include "core/state/app_state.h"
 #include "core/time/clock.h"
 #include "ui/kit/alert_card.h"
+#include "ui/kit/grows_near_viewport.h"
 #include "ui/kit/section_label.h"
 #include "ui/kit/see_through_scroll.h"
 #include "ui/phone/phone_sections.h"
@@ -232,8 +233,12 @@ void WidgetView::placeUndoBar() {
 void WidgetView::applySections() {
   qsizetype budget = _rowBudget;
   _sections.begin();
+  _placed.clear();
   for (const WidgetSection& s : _snapshot.sections) {
-    if (keepPlacedSection(_sections, s, _ctx, _actions, _snapshot.fontScale)) continue;
+    if (QWidget* placed = keepPlacedSection(_sections, s, _ctx, _actions, _snapshot.fontScale, kFirstRows)) {
+      _placed.insert(s.key, placed);
+      continue;
+    }
     if (s.kind == WidgetSectionKind::phone) {
       auto* phone = _sections.keep<PhoneWidgetSection>(
           s.key, [&] { return new PhoneWidgetSection(_ctx, [this] { enterApp(QStringLiteral("phone")); }); });
@@ -267,13 +272,22 @@ void WidgetView::buildNearViewport() {
   _measuring = false;
   const int reach = _scroll->verticalScrollBar()->value() + _scroll->viewport()->height() + kBuildAhead;
   for (const WidgetSection& s : _snapshot.sections) {
-    const WidgetSectionView* view = sectionView(s.key);
+    // A placed section grows on a budget of its own; the card's sections share one.
+    QWidget* placed = _placed.value(s.key);
+    auto* grows = dynamic_cast<GrowsNearViewport*>(placed);
+    const WidgetSectionView* own = placed ? nullptr : sectionView(s.key);
+    const QWidget* view = grows ? placed : own;
     if (!view || !view->isVisibleTo(agenda)) continue;
-    const int top = view->pendingTop();
+    const int top = grows ? grows->pendingTop() : own->pendingTop();
     if (top < 0) continue;
     if (view->mapTo(agenda, QPoint(0, top)).y() > reach) return;
-    _rowBudget += kRowStep;
-    applySections();
+    if (grows) {
+      grows->raiseBudget(kRowStep);
+      QMetaObject::invokeMethod(this, &WidgetView::buildNearViewport, Qt::QueuedConnection);
+    } else {
+      _rowBudget += kRowStep;
+      applySections();
+    }
     return;
   }
 }

@@ -90,6 +90,8 @@ class WidgetView final : public ReactiveView {
   QPushButton* _moreAlerts;
   QScrollArea* _scroll;
   KeyedChildren _sections;
+  // The sections the pages draw for the card, by section key.
+  QHash<QString, QPointer<QWidget>> _placed;
   qsizetype _rowBudget = kFirstRows;
   bool _measuring = false;
   EmptyHint* _allClear;

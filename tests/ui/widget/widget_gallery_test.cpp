@@ -5,12 +5,14 @@
 #include "support/app_state_internals.h"
 #include "support/fakes/scripted_presenter.h"
 #include "support/state_items.h"
+#include "ui/pages/medications/medications_section_view.h"
 #include "ui/theme/theme_style.h"
 #include "ui/widget/alert_window_view.h"
 #include "ui/widget/widget_view.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,36 @@ TEST_F(WidgetGallery, TheCardAtItsSizesAndScalesInBothThemes) {
     }
     internals(state).active().clear();
     state.updateSettings([](Settings& s) { s.widgetRange = WidgetRange::today; });
+  }
+}
+
+// Many open doses: the card builds the first ones and the rest as it scrolls
+// near them; the first frame must look as it does with every row built.
+TEST_F(WidgetGallery, ManyOpenDosesLookAsWithEveryRowBuilt) {
+  for (int i = 0; i < 80; ++i)
+    hold(state, {.title = QStringLiteral("Medicine %1").arg(i),
+                 .due = dayAt(0, 10) + minutes(i),
+                 .kind = ItemKind::medication,
+                 .meta = {{QStringLiteral("med"), QStringLiteral("m%1").arg(i)},
+                          {QStringLiteral("dose"), QStringLiteral("1 tablet")}}});
+  for (const Brightness b : {Brightness::light, Brightness::dark}) {
+    const QString tag = b == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    const Theme t = buildTheme(Settings{}, b);
+    applyTheme(*qApp, t);
+    internals(state).active().clear();
+    WidgetView view({.state = &state, .presenter = &presenter, .theme = &t});
+    view.resize(320, 460);
+    // The rows near the viewport come over a few turns of the event loop.
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    save(&view, QStringLiteral("widget_%1_many_doses").arg(tag));
+    const QImage firstRows = view.grab().toImage();
+    auto* meds = view.findChild<MedicationsSection*>();
+    ASSERT_NE(meds, nullptr);
+    ASSERT_LT(meds->findChildren<DoseRow*>().size(), 80);
+    meds->setRowBudget(-1);
+    save(&view, QStringLiteral("widget_%1_many_doses_all_built").arg(tag));
+    ASSERT_EQ(meds->findChildren<DoseRow*>().size(), 80);
+    EXPECT_EQ(view.grab().toImage(), firstRows) << tag.toStdString();
   }
 }
 

@@ -203,6 +203,31 @@ TEST_F(WidgetViewTest, TodaysDosesAreACompactSectionWhoseAllAndRowsOpenTheMainWi
   EXPECT_EQ(desktop.calls, (QStringList{"enterApp medications", "enterApp medication:g7"}));
 }
 
+TEST_F(WidgetViewTest, ManyOpenDosesAreBuiltNearTheViewportAsTheCardScrolls) {
+  constexpr int kDoses = 300;
+  for (int i = 0; i < kDoses; ++i)
+    hold(state(), {.title = QStringLiteral("Medicine %1").arg(i),
+                   .due = dayAt(0, 10) + minutes(i),
+                   .kind = ItemKind::medication,
+                   .meta = {{QStringLiteral("med"), QStringLiteral("m%1").arg(i)}}});
+  auto view = shown();
+  auto* meds = view->findChild<MedicationsSection*>();
+  ASSERT_NE(meds, nullptr);
+  meds->refreshIfDirty();
+  settle();
+  ASSERT_EQ(meds->snapshot().rows.size(), kDoses);
+  auto built = [&] { return meds->findChildren<DoseRow*>().size(); };
+  EXPECT_LT(built(), 100);
+  EXPECT_GT(built(), 5);
+  QScrollBar* bar = view->agenda()->verticalScrollBar();
+  EXPECT_GT(bar->maximum(), kDoses * 30) << "the rows not built yet keep their room";
+  for (int i = 0; i < 60 && built() < kDoses; ++i) {
+    bar->setValue(bar->maximum());
+    settle();
+  }
+  EXPECT_EQ(built(), kDoses);
+}
+
 class AlertWindowTest : public WidgetViewTest {
  protected:
   std::unique_ptr<AlertWindowView> window() {
