@@ -1421,8 +1421,21 @@ TEST_F(ProgramOnX, SignedInThroughTheBrowserAMessageReachesThePhoneAndTheNewName
         return !now.isNull() && now.copy(cardArea.translated(window.topLeft())) != before;
       },
       XvfbSession::kDeadlineMs));
-  QTest::qWait(1500);
-  shot(QStringLiteral("program_devices_1_signed_in.png"));
+  // Signed in, the card may first say "No other devices yet": the phone is listed once
+  // something other than the page's background (below the cards) is under its Message
+  // button, on two shots running.
+  const QPoint message = kDevicesFirstMessage + window.topLeft();
+  const QPoint background = QPoint(600, 600) + window.topLeft();
+  int listedShots = 0;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage now = shot(QStringLiteral("program_devices_1_signed_in.png"));
+        const bool listed = !now.isNull() && now.pixel(message) != now.pixel(background);
+        listedShots = listed ? listedShots + 1 : 0;
+        return listedShots >= 2;
+      },
+      XvfbSession::kDeadlineMs))
+      << "the phone was never listed";
   clickIn(window, kDevicesFirstMessage, 0);
   // The dialog is a window of its own: typing waits until it shows.
   ASSERT_TRUE(QTest::qWaitFor(
