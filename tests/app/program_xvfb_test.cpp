@@ -2,6 +2,8 @@
 // and an empty or prepared home: the window it shows, the tray icon, the
 // hotkeys, the alert window, and ending on SIGTERM with everything written.
 // Screenshots go to the build folder.
+// Each test is a CTest entry of its own: they mostly wait on the program.
+// test-entries: each
 #include "core/email/email_account.h"
 #include "core/email/email_item.h"
 #include "core/json/json.h"
@@ -231,11 +233,13 @@ class ProgramOnX : public ::testing::Test {
   // click, then lets what changed settle. False when nothing changed.
   bool clickUntilChanged(const QRect& window, QPoint at, QRect watch = {}, int settleMs = 300) {
     const QRect area = (watch.isNull() ? QRect(QPoint(), window.size()) : watch).translated(window.topLeft());
-    const QImage before = shot(QStringLiteral("program_before_click.png")).copy(area);
+    // Named after the test: tests of this file run side by side into one folder.
+    const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const QImage before = shot(QStringLiteral("program_before_click_%1.png").arg(test)).copy(area);
     clickIn(window, at, 0);
     const bool changed = QTest::qWaitFor(
         [&] {
-          const QImage now = shot(QStringLiteral("program_after_click.png"));
+          const QImage now = shot(QStringLiteral("program_after_click_%1.png").arg(test));
           return !now.isNull() && now.copy(area) != before;
         },
         XvfbSession::kDeadlineMs);
@@ -532,7 +536,7 @@ QPoint lowestInk(const QImage& image, const QRect& box) {
 QImage steadyCard(const std::function<QImage()>& shoot, const QRect& box) {
   QPoint last;
   QImage steady;
-  QTest::qWaitFor(
+  const bool settled = QTest::qWaitFor(
       [&] {
         const QImage now = shoot();
         const QPoint lowest = now.isNull() ? QPoint() : lowestInk(now, box);
@@ -541,7 +545,7 @@ QImage steadyCard(const std::function<QImage()>& shoot, const QRect& box) {
         return !steady.isNull();
       },
       XvfbSession::kDeadlineMs);
-  return steady;
+  return settled ? steady : QImage();
 }
 
 TEST_F(ProgramOnX, APreparedHomesCardAndItsMoreToDosOpenTheMainWindow) {
@@ -1417,8 +1421,21 @@ TEST_F(ProgramOnX, SignedInThroughTheBrowserAMessageReachesThePhoneAndTheNewName
         return !now.isNull() && now.copy(cardArea.translated(window.topLeft())) != before;
       },
       XvfbSession::kDeadlineMs));
-  QTest::qWait(1500);
-  shot(QStringLiteral("program_devices_1_signed_in.png"));
+  // Signed in, the card may first say "No other devices yet": the phone is listed once
+  // something other than the page's background (below the cards) is under its Message
+  // button, on two shots running.
+  const QPoint message = kDevicesFirstMessage + window.topLeft();
+  const QPoint background = QPoint(600, 600) + window.topLeft();
+  int listedShots = 0;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage now = shot(QStringLiteral("program_devices_1_signed_in.png"));
+        const bool listed = !now.isNull() && now.pixel(message) != now.pixel(background);
+        listedShots = listed ? listedShots + 1 : 0;
+        return listedShots >= 2;
+      },
+      XvfbSession::kDeadlineMs))
+      << "the phone was never listed";
   clickIn(window, kDevicesFirstMessage, 0);
   // The dialog is a window of its own: typing waits until it shows.
   ASSERT_TRUE(QTest::qWaitFor(

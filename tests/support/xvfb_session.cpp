@@ -25,16 +25,27 @@ QString XvfbSession::start(int width, int height) {
   _env = QProcessEnvironment::systemEnvironment();
   _env.insert(QStringLiteral("DISPLAY"), _display);
   _wm.setProcessEnvironment(_env);
-  _wm.start(QStringLiteral("openbox"), {});
-  const bool managed = QTest::qWaitFor(
-      [&] {
-        // Not the supporting-window check, which openbox sets before it takes windows:
-        // a window mapped in between is never managed. Its theme comes after.
-        return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_OB_THEME")})
-            .contains(QLatin1Char('='));
-      },
-      kDeadlineMs);
-  return managed ? QString() : QStringLiteral("openbox did not take the screen");
+  // An openbox that ends before it takes the screen is started again, rather than
+  // waited on for the whole deadline.
+  QString ended;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    _wm.start(QStringLiteral("openbox"), {});
+    bool managed = false;
+    const bool decided = QTest::qWaitFor(
+        [&] {
+          // Not the supporting-window check, which openbox sets before it takes windows:
+          // a window mapped in between is never managed. Its theme comes after.
+          managed = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_OB_THEME")})
+                        .contains(QLatin1Char('='));
+          return managed || _wm.state() == QProcess::NotRunning;
+        },
+        kDeadlineMs);
+    if (managed) return {};
+    if (!decided) return QStringLiteral("openbox did not take the screen");
+    _wm.waitForFinished(1000);
+    ended = QString::fromLocal8Bit(_wm.readAllStandardError() + _wm.readAllStandardOutput()).trimmed();
+  }
+  return QStringLiteral("openbox ended before it took the screen: %1").arg(ended);
 }
 
 QString XvfbSession::run(const QString& tool, const QStringList& arguments, int timeoutMs) const {
