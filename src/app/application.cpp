@@ -206,6 +206,8 @@ struct Application {
   Timer phonePruneTimer;
   // A step the rest needed failed: the program only waits to end.
   bool failed = false;
+  // A quit began (a signal, the session's end): the start-up builds nothing more.
+  bool quitting = false;
 
   // A new main window each time app mode is entered; the root view deletes it when left.
   QWidget* makeMainWindow(const ViewContext& ctx, DesktopShell& desktopShell);
@@ -553,6 +555,7 @@ QCoro::Task<> quitBeforeShell(QPointer<QWidget> window) {
 QCoro::Task<> start(Application& app) {
   // Quitting, a termination signal and the end of the session all end through the shell.
   auto quit = [&app] {
+    app.quitting = true;
     if (app.failed)
       QCoreApplication::exit(1);
     else if (app.shell)
@@ -564,7 +567,7 @@ QCoro::Task<> start(Application& app) {
     QObject::connect(&app.terminationSignals, &TerminationSignals::received, &app.terminationSignals, [quit](int) { quit(); });
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     QObject::connect(gui, &QGuiApplication::commitDataRequest, &app.terminationSignals, [quit](QSessionManager&) { quit(); });
-  auto running = runStartSteps(app.steps());
+  auto running = runStartSteps(app.steps(), [&app] { return app.quitting; });
   const QString failure = co_await std::move(running);
   if (failure.isEmpty()) co_return;
   app.failed = true;

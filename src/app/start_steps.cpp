@@ -9,10 +9,14 @@
 
 namespace mp {
 
-QCoro::Task<QString> runStartSteps(std::vector<StartStep> steps) {
+QCoro::Task<QString> runStartSteps(std::vector<StartStep> steps, std::function<bool()> stopping) {
   QElapsedTimer clock;
   clock.start();
   for (StartStep& step : steps) {
+    if (stopping && stopping()) {
+      qCDebug(lcStartup).noquote() << "start-up: stopped before" << step.name << "by a quit";
+      break;
+    }
     QString failure;
     try {
       if (step.run) {

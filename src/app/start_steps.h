@@ -20,6 +20,8 @@ struct StartStep {
 // step that fails prints "start-up: <name> failed: <sentence>"; after a step
 // that is not needed the rest run, after a needed one none does and the
 // result is that printed line (empty when the start-up went through).
-QCoro::Task<QString> runStartSteps(std::vector<StartStep> steps);
+// Once `stopping` says yes (a quit began), no further step begins: the
+// steps after it would build on a window the quit is taking down.
+QCoro::Task<QString> runStartSteps(std::vector<StartStep> steps, std::function<bool()> stopping = {});
 
 }  // namespace mp

@@ -105,6 +105,37 @@ TEST(StartSteps, ANeededStepThatFailsStopsTheStartAndNamesTheFailure) {
   }
 }
 
+TEST(StartSteps, AQuitDuringAStepLetsItEndAndBeginsNoOther) {
+  FakeTime time;
+  QStringList ran;
+  bool quitting = false;
+  std::vector<StartStep> steps{
+      {QStringLiteral("load state"),
+       [&ran]() -> QCoro::Task<> {
+         ran.append(QStringLiteral("load state"));
+         co_await delay(seconds(1));
+         ran.append(QStringLiteral("load state ends"));
+       },
+       true},
+      {QStringLiteral("desktop shell"),
+       [&ran]() -> QCoro::Task<> {
+         ran.append(QStringLiteral("desktop shell"));
+         co_return;
+       },
+       true},
+  };
+  QString result = QStringLiteral("not ended");
+  auto run = [](std::vector<StartStep> s, bool* quitting, QString* result) -> QCoro::Task<> {
+    *result = co_await runStartSteps(std::move(s), [quitting] { return *quitting; });
+  };
+  auto task = run(std::move(steps), &quitting, &result);
+  quitting = true;
+  time.advance(seconds(1));
+  EXPECT_EQ(ran, (QStringList{QStringLiteral("load state"), QStringLiteral("load state ends")}));
+  // Not a failed start: the quit ends the program the way it always does.
+  EXPECT_EQ(result, QString());
+}
+
 TEST(StartSteps, OnlyTheWholeAutostartArgumentIsTheSwitch) {
   struct Case {
     QStringList arguments;
