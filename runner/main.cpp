@@ -3,6 +3,7 @@
 #include "app_entry.h"
 #include "runner/app_library.h"
 #include "core/channels/channel_names.h"
+#include "platform/heap/heap_growth.h"
 #include "runner/channel_host.h"
 #include "runner/channels/relaunch_channel.h"
 #include "runner/command_line.h"
@@ -34,6 +35,7 @@ void preferXcb() {
 
 int main(int argc, char** argv) {
   using namespace mp::runner;
+  mp::growHeapInLargeSteps();
 
   // Every argument belongs to the application: Qt sees only the program's name,
   // so an argument such as "-platform" can't change how the runner starts.

@@ -1,13 +1,16 @@
 // The main of every benchmark program: a Qt application (widgets drawn
 // offscreen unless a platform is named) for the code that needs one, and HOME
 // and the XDG folders in a temporary folder so no benchmark writes into the
-// real home.
+// real home. The heap grows as in the program.
+#include "platform/heap/heap_growth.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
+  mp::growHeapInLargeSteps();
   QTemporaryDir home;
   if (!home.isValid()) return 2;
   const QByteArray root = home.path().toUtf8();
