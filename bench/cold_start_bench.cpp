@@ -6,6 +6,7 @@
 // process to its window being visible (the first frame), and its resident
 // memory is read 5 s later.
 #include "support/load_folder.h"
+#include "support/viewable_window.h"
 #include "support/xvfb_session.h"
 
 #include <QDir>
@@ -91,8 +92,8 @@ QProcessEnvironment freshHome(const test::XvfbSession& x, const QTemporaryDir& h
 
 // Starts `path` in a fresh home, waits for a visible window titled `title`,
 // reads its memory 5 s later and ends it.
-Start startUntilShown(const test::XvfbSession& x, const QString& dataTemplate, const QString& path,
-                      const QString& title) {
+Start startUntilShown(const test::XvfbSession& x, bench::ViewableWindowFinder& windows, const QString& dataTemplate,
+                      const QString& path, const QString& title) {
   QTemporaryDir home;
   QProcess p;
   p.setProcessEnvironment(freshHome(x, home, dataTemplate));
@@ -100,10 +101,9 @@ Start startUntilShown(const test::XvfbSession& x, const QString& dataTemplate, c
   QElapsedTimer clock;
   clock.start();
   p.start(path, {});
-  const QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                           QLatin1Char('^') + title + QLatin1Char('$')};
+  const QByteArray name = title.toUtf8();
   while (!run.shown && clock.elapsed() < 30000) {
-    run.shown = !x.run(QStringLiteral("xdotool"), search).trimmed().isEmpty();
+    run.shown = windows.found(name);
     // A pause between looks, so that on few cores the looking does not take
     // the processor from the program it waits for.
     if (!run.shown) QThread::msleep(5);
@@ -131,6 +131,11 @@ void BM_ColdStartAgainstBareWindow(benchmark::State& state) {
     state.SkipWithError(reason.toStdString().c_str());
     return;
   }
+  bench::ViewableWindowFinder windows(x.display());
+  if (!windows.connected()) {
+    state.SkipWithError("no connection to the X screen");
+    return;
+  }
   // Made once and copied into each run's home: making it takes longer than a start.
   QTemporaryDir dataTemplate;
   bench::makeLoadFolder(dataTemplate.path());
@@ -140,8 +145,8 @@ void BM_ColdStartAgainstBareWindow(benchmark::State& state) {
   QByteArray steps;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      const Start floor = startUntilShown(x, dataTemplate.path(), bareWindow, QStringLiteral("Bare Window"));
-      const Start start = startUntilShown(x, dataTemplate.path(), program, QStringLiteral("Mirel Pindle"));
+      const Start floor = startUntilShown(x, windows, dataTemplate.path(), bareWindow, QStringLiteral("Bare Window"));
+      const Start start = startUntilShown(x, windows, dataTemplate.path(), program, QStringLiteral("Mirel Pindle"));
       if (!floor.shown || !start.shown) {
         state.SkipWithError("a window did not show");
         return;
