@@ -52,7 +52,10 @@ std::optional<Note> Note::fromPlainText(std::string_view text) {
       return null || f::recordList(v, n.checklist, ChecklistItem::fromPlainText);
     }
     // A sketch holds real numbers: only an empty one is read here.
-    if (key == "strokes") return null || (v.kind == PlainValue::Kind::array && scanPlainArray(v.text, [](const PlainValue&) { return false; }));
+    if (key == "strokes") {
+      const auto noElement = [](const PlainValue&) { return false; };
+      return null || (v.kind == PlainValue::Kind::array && scanPlainArray(v.text, noElement));
+    }
     if (key == "color") {
       n.color.reset();
       return null || f::argb(v, n.color.emplace());
