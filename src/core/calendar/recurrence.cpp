@@ -135,7 +135,7 @@ std::optional<Time> RepeatSeries::makeLocal(std::int64_t day, int hour, int minu
   // another date; the built date-time knows its own.
   const QTime wallTime(hour, minute, second);
   const QDate date = QDate::fromJulianDay(day + kJulianDayOfEpoch);
-  const QDateTime dt = _zone.isValid() ? zonedWallTime(date, wallTime, _zone) : QDateTime(date, wallTime, Qt::LocalTime);
+  const QDateTime dt = _zone.isValid() ? zonedWallTime(date, wallTime, _zone) : localWallTime(date, wallTime);
   _madeAt = Time::fromDateTime(dt);
   _madeDay = dt.time() == wallTime ? day : dayNumber(dt.date());
   _lastOffset = dt.offsetFromUtc();

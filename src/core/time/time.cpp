@@ -1,9 +1,11 @@
 #include "core/time/time.h"
 
+#include "core/time/zone_wall_time.h"
+
 namespace mp {
 
 Time Time::fromLocal(const QDate& date, const QTime& time) {
-  return fromDateTime(QDateTime(date, time, Qt::LocalTime));
+  return fromDateTime(localWallTime(date, time));
 }
 
 Time Time::fromLocal(int year, int month, int day, int hour, int minute, int second) {
@@ -42,12 +44,12 @@ Time withRest(const Time& from, const QDateTime& moved) {
 
 Time Time::addDays(int n) const {
   const QDateTime l = local();
-  return withRest(*this, QDateTime(l.date().addDays(n), l.time(), Qt::LocalTime));
+  return withRest(*this, localWallTime(l.date().addDays(n), l.time()));
 }
 
 Time Time::addMonths(int n) const {
   const QDateTime l = local();
-  return withRest(*this, QDateTime(l.date().addMonths(n), l.time(), Qt::LocalTime));
+  return withRest(*this, localWallTime(l.date().addMonths(n), l.time()));
 }
 
 // 29 February in a year without one rolls over to 1 March.
@@ -57,7 +59,7 @@ Time Time::addYears(int n) const {
   const int year = d.year() + n;
   // QDate clamps 29 February to the 28th; a year later is the day after the 28th.
   const QDate target = d.month() == 2 && d.day() == 29 && !QDate::isLeapYear(year) ? QDate(year, 3, 1) : d.addYears(n);
-  return withRest(*this, QDateTime(target, l.time(), Qt::LocalTime));
+  return withRest(*this, localWallTime(target, l.time()));
 }
 
 Time Time::floorToMinute() const {

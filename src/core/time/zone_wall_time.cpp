@@ -55,4 +55,19 @@ QDateTime zonedWallTime(const QDate& date, const QTime& time, const QTimeZone& t
   return wallAsUtc.addSecs(-offsetBefore).toTimeZone(tz);
 }
 
+QDateTime localWallTime(const QDate& date, const QTime& time) {
+  const QDateTime made(date, time, Qt::LocalTime);
+  if (!made.isValid()) return made;
+  // Made as the second instant, the offset a day before is larger by the repeat:
+  // the wall time at that offset is the first.
+  constexpr qint64 kDayMs = 86'400'000;
+  const qint64 at = made.toMSecsSinceEpoch();
+  const int offsetBefore = QDateTime::fromMSecsSinceEpoch(at - kDayMs, Qt::LocalTime).offsetFromUtc();
+  if (offsetBefore <= made.offsetFromUtc()) return made;
+  const qint64 first = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() - qint64(offsetBefore) * 1000;
+  if (first >= at) return made;
+  const QDateTime earlier = QDateTime::fromMSecsSinceEpoch(first, Qt::LocalTime);
+  return earlier.date() == date && earlier.time() == time ? earlier : made;
+}
+
 }  // namespace mp

@@ -19,4 +19,9 @@ QTimeZone zoneNamed(QStringView id);
 // is 03:30), where QDateTime alone gives an invalid date-time.
 QDateTime zonedWallTime(const QDate& date, const QTime& time, const QTimeZone& tz);
 
+// A wall-clock time in this computer's zone. In the hour a clock change repeats
+// it is the first of the two instants, every time: QDateTime alone answers with
+// either, by what the C library was last asked. One inside a gap is QDateTime's.
+QDateTime localWallTime(const QDate& date, const QTime& time);
+
 }  // namespace mp

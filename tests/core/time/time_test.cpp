@@ -40,6 +40,24 @@ TEST(Time, AddYearsRollsTheLeapDayOverToTheFirstOfMarch) {
   }
 }
 
+TEST(Time, AWallTimeInTheRepeatedHourIsTheFirstWhateverWasAskedBefore) {
+  // 01:30 repeats on 2026-11-01 in New York, 02:30 on 2026-10-25 in Berlin; the UTC run has no repeat.
+  const auto askTheLibrary = [](QDate date) { (void)QDateTime(date, QTime(12, 0), Qt::LocalTime).toMSecsSinceEpoch(); };
+  for (const auto& [date, wall] : {std::pair{QDate(2026, 11, 1), QTime(1, 30)}, std::pair{QDate(2026, 10, 25), QTime(2, 30)}}) {
+    // The C library's conversion leans on its last answer: ask it for summer, then winter, first.
+    askTheLibrary(QDate(2026, 7, 1));
+    const Time afterSummer = Time::fromLocal(date, wall);
+    askTheLibrary(QDate(2026, 12, 1));
+    const Time afterWinter = Time::fromLocal(date, wall);
+    EXPECT_EQ(afterSummer, afterWinter) << date.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(afterWinter.local().time(), wall);
+    // Nothing an hour earlier shows the same wall time: this is the first of the two.
+    EXPECT_NE((afterWinter - Duration(std::chrono::hours(1))).local().time(), wall);
+    // A day before and after land on the same wall time.
+    EXPECT_EQ(Time::fromLocal(date.addDays(-1), wall).addDays(1), afterWinter);
+  }
+}
+
 TEST(Time, StartOfDayAndMinuteOfDay) {
   const Time t = Time::fromLocal(2026, 10, 25, 17, 45, 12);
   EXPECT_EQ(t.startOfDay().local(), QDateTime(QDate(2026, 10, 25), QTime(0, 0), Qt::LocalTime));
