@@ -108,17 +108,17 @@ TEST_P(AccountServer, SyncRelaysChangesBetweenDevicesAndKeepsTheNewest) {
   std::int64_t since = pulled["seq"];
 
   // An older edit loses and comes back with the copy that won; an equal time goes to the later push.
-  auto older = client->post("/sync", syncBody(since, {change("notes", "n1", 50, {{"text", "stale"}})}), laptop).json();
+  auto older = client->post("/sync", syncBody(since, Json::array({change("notes", "n1", 50, {{"text", "stale"}})})), laptop).json();
   ASSERT_EQ(older["changes"].size(), 1u);
   EXPECT_EQ(older["changes"][0]["data"], (Json{{"text", "one"}}));
   since = older["seq"];
-  client->post("/sync", syncBody(since, {change("notes", "n1", 100, {{"text", "tie"}})}), laptop);
+  client->post("/sync", syncBody(since, Json::array({change("notes", "n1", 100, {{"text", "tie"}})})), laptop);
   auto deskView = client->post("/sync", syncBody(first.json()["seq"], Json::array()), desk).json();
   ASSERT_EQ(deskView["changes"].size(), 1u);
   EXPECT_EQ(deskView["changes"][0]["data"], (Json{{"text", "tie"}}));
 
   // A deletion travels as a tombstone.
-  client->post("/sync", syncBody(deskView["seq"], {{{"c", "reminders"}, {"id", "r1"}, {"u", 200}, {"d", true}}}), desk);
+  client->post("/sync", syncBody(deskView["seq"], Json::array({{{"c", "reminders"}, {"id", "r1"}, {"u", 200}, {"d", true}}})), desk);
   auto gone = client->post("/sync", syncBody(older["seq"], Json::array()), laptop).json();
   ASSERT_EQ(gone["changes"].size(), 1u);
   EXPECT_EQ(gone["changes"][0], (Json{{"c", "reminders"}, {"id", "r1"}, {"u", 200}, {"d", true}}));
@@ -142,7 +142,7 @@ TEST_P(AccountServer, SyncPagesLongAnswersAndRefusesOversizedPushes) {
   Json tooMany = Json::array();
   for (int i = 0; i < 1501; ++i) tooMany.push_back(change("notes", std::to_string(i), 1, Json::object()));
   EXPECT_EQ(client->post("/sync", syncBody(0, tooMany), desk).status, 413);
-  EXPECT_EQ(client->post("/sync", syncBody(0, {{{"c", "notes"}}}), desk).status, 400);
+  EXPECT_EQ(client->post("/sync", syncBody(0, Json::array({{{"c", "notes"}}})), desk).status, 400);
 }
 
 TEST_P(AccountServer, CommandsWakeAHeldInboxAndTakeTheirResult) {
@@ -223,7 +223,7 @@ TEST_P(AccountServer, OneAccountNeverSeesOrReachesAnother) {
   start();
   std::string ann = signIn(annMail, "Desk"), annPhone = signIn(annMail, "Phone"), bob = signIn(bobMail, "Bob PC");
   std::string annId = client->post("/remote/hello", {{"name", "Ann PC"}}, ann).json()["id"];
-  client->post("/sync", syncBody(0, {change("notes", "secret", 1, {{"text", "ann's"}})}), ann);
+  client->post("/sync", syncBody(0, Json::array({change("notes", "secret", 1, {{"text", "ann's"}})})), ann);
   auto cmd = client->post("/remote/send", {{"to", annId}, {"action", "lock"}}, annPhone).json();
   client->post("/phone/notify", {{"key", "a1"}, {"title", "Ann's bank"}}, annPhone);
   client->post("/phone/command", {{"action", "dismissAll"}}, ann);
@@ -269,7 +269,7 @@ TEST_P(AccountServer, TokensAreStoredOnlyAsDigests) {
   start();
   std::string token = signIn(annMail, "Desk");
   ASSERT_FALSE(token.empty());
-  client->post("/sync", syncBody(0, {change("notes", "n", 1, {{"t", 1}})}), token);
+  client->post("/sync", syncBody(0, Json::array({change("notes", "n", 1, {{"t", 1}})})), token);
   std::string everything;
   if (GetParam() == "sqlite") {
     for (auto& entry : std::filesystem::directory_iterator(dir.path())) {

@@ -53,8 +53,8 @@ void PhoneChoiceRow::set(const QString& title, const QString& subtitle, const QS
 
 PhoneApps phoneChoiceApps(const Settings& settings, const PhoneHub* hub) {
   PhoneApps apps = phoneAppsSeen(settings, hub);
-  for (const auto& [id, mode] : settings.phoneAppMode) {
-    (void)mode;
+  for (const auto& chosen : settings.phoneAppMode) {
+    const QString& id = chosen.first;
     const bool listed = std::any_of(apps.begin(), apps.end(), [&](const auto& e) { return e.first == id; });
     if (!listed) apps.emplace_back(id, phoneAppFallbackName(id));
   }
@@ -131,17 +131,18 @@ void PhoneChoicesBody::refresh() {
   const PhoneApps apps = phoneChoiceApps(s, _ctx.services.phoneHub);
   _hint->setVisible(apps.empty());
   _rows->begin();
-  for (const auto& [id, name] : apps) {
-    auto* row = _rows->keep<PhoneChoiceRow>(QStringLiteral("phone-row-") + id, [&, app = id] {
-      auto* made = new PhoneChoiceRow(*_ctx.theme, QStringLiteral("phone-mode-") + app, nullptr);
-      connect(made->picker(), &PhoneModePicker::chosen, this, [this, app](const QString& mode) {
-        setPhoneMode(*_ctx.state, app, mode);
+  for (const auto& app : apps) {
+    const QString& id = app.first;
+    auto* row = _rows->keep<PhoneChoiceRow>(QStringLiteral("phone-row-") + id, [&] {
+      auto* made = new PhoneChoiceRow(*_ctx.theme, QStringLiteral("phone-mode-") + id, nullptr);
+      connect(made->picker(), &PhoneModePicker::chosen, this, [this, id](const QString& mode) {
+        setPhoneMode(*_ctx.state, id, mode);
       });
       return made;
     });
     const bool own = std::any_of(s.phoneAppMode.begin(), s.phoneAppMode.end(),
                                  [&](const auto& e) { return e.first == id; });
-    row->set(name, own ? QString() : QStringLiteral("Following \"apps not listed\""), s.phoneModeOf(id));
+    row->set(app.second, own ? QString() : QStringLiteral("Following \"apps not listed\""), s.phoneModeOf(id));
   }
   _rows->end();
 }

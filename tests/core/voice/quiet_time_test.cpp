@@ -86,14 +86,17 @@ TEST_F(QuietTimeTest, StartingStopsSpeechQuietlyAndLeavesTheMode) {
 }
 
 TEST_F(QuietTimeTest, EndNowLiftsAMuteButKeepsAskedOnly) {
-  for (const auto& [before, after] : std::vector<std::pair<VoiceHere, VoiceHere>>{
-           {VoiceHere::off, VoiceHere::all}, {VoiceHere::asked, VoiceHere::asked}, {VoiceHere::all, VoiceHere::all}}) {
+  struct Row {
+    VoiceHere before, after;
+  };
+  for (const Row& row : {Row{VoiceHere::off, VoiceHere::all}, Row{VoiceHere::asked, VoiceHere::asked},
+                         Row{VoiceHere::all, VoiceHere::all}}) {
     state().updateSettings([&](Settings& x) {
-      x.voiceHere = before;
+      x.voiceHere = row.before;
       x.voiceQuietUntil = (f.time.now() + std::chrono::hours(2)).ms();
     });
     setVoiceQuiet(state(), voice.router, std::nullopt, true);
-    EXPECT_EQ(s().voiceHere, after) << enumName(before);
+    EXPECT_EQ(s().voiceHere, row.after) << enumName(row.before);
     EXPECT_EQ(s().voiceQuietUntil, 0);
   }
   EXPECT_EQ(voice.stops(), 0);

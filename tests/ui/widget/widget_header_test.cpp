@@ -169,13 +169,13 @@ TEST_F(WidgetHeaderTest, TheRangeCyclesTodayThreeDaysWeek) {
   EXPECT_EQ(widgetRangeLabel(WidgetRange::threeDays), QStringLiteral("3 days"));
 
   auto view = shown();
-  for (const auto& [from, to] : {std::pair{WidgetRange::week, WidgetRange::today},
-                                 std::pair{WidgetRange::today, WidgetRange::threeDays}}) {
-    change([from](Settings& s) { s.widgetRange = from; });
+  for (const auto& step : {std::pair{WidgetRange::week, WidgetRange::today},
+                           std::pair{WidgetRange::today, WidgetRange::threeDays}}) {
+    change([from = step.first](Settings& s) { s.widgetRange = from; });
     fx.presenter.answer(QStringLiteral("range"));
     view->headerActions()->openOptions({40, 40});
     settle();
-    EXPECT_EQ(settings().widgetRange, to);
+    EXPECT_EQ(settings().widgetRange, step.second);
   }
   EXPECT_TRUE(fx.presenter.scriptDone());
 }

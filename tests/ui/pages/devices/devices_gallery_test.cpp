@@ -158,7 +158,7 @@ TEST_F(DevicesGallery, TheDialogs) {
     page.show();
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
     const auto grab = [&](const QString& name, const std::function<void(QDialog*)>& fillIn) {
-      presenter.onDialog = [this, fillIn, name, tag](QDialog* d) {
+      presenter.onDialog = [fillIn, name, tag](QDialog* d) {
         fillIn(d);
         d->adjustSize();
         d->setAutoFillBackground(true);
