@@ -1,8 +1,8 @@
 #include "support/loopback_http_server.h"
 
 #include "core/time/scheduler.h"
+#include "support/tls_fixture.h"
 
-#include <QFile>
 #include <QHostAddress>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -65,12 +65,6 @@ std::optional<LoopbackHttpServer::Request> takeRequest(QByteArray& buffer) {
   return request;
 }
 
-QByteArray fixture(const char* name) {
-  QFile file(QStringLiteral(MP_FIXTURES_DIR "/tls/") + QLatin1String(name));
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing TLS fixture");
-  return file.readAll();
-}
-
 }  // namespace
 
 QString LoopbackHttpServer::Request::path() const { return url().path(); }
@@ -83,14 +77,14 @@ std::optional<QByteArray> LoopbackHttpServer::Request::header(QByteArrayView nam
   return std::nullopt;
 }
 
-QList<QSslCertificate> LoopbackHttpServer::testCa() { return QSslCertificate::fromData(fixture("ca.pem")); }
+QList<QSslCertificate> LoopbackHttpServer::testCa() { return QSslCertificate::fromData(tlsFixture("ca.pem")); }
 
 LoopbackHttpServer::LoopbackHttpServer(Tls tls) : _tls(tls == Tls::on) {
   if (_tls) {
     auto server = std::make_unique<QSslServer>();
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setLocalCertificate(QSslCertificate(fixture("server.pem")));
-    config.setPrivateKey(QSslKey(fixture("server.key"), QSsl::Rsa));
+    config.setLocalCertificate(QSslCertificate(tlsFixture("server.pem")));
+    config.setPrivateKey(QSslKey(tlsFixture("server.key"), QSsl::Rsa));
     server->setSslConfiguration(config);
     _server = std::move(server);
   } else {

@@ -1,6 +1,7 @@
 #include "support/scripted_imap_server.h"
 
-#include <QFile>
+#include "support/tls_fixture.h"
+
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
@@ -9,21 +10,11 @@
 
 namespace mp::test {
 
-namespace {
-
-QByteArray fixture(const char* name) {
-  QFile f(QStringLiteral(MP_FIXTURES_DIR "/tls/") + QLatin1String(name));
-  f.open(QIODevice::ReadOnly);
-  return f.readAll();
-}
-
-}  // namespace
-
 ScriptedImapServer::ScriptedImapServer(QByteArray greeting, Handler handler)
     : _greeting(std::move(greeting)), _handler(std::move(handler)) {
   QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-  config.setLocalCertificate(QSslCertificate(fixture("server.pem")));
-  config.setPrivateKey(QSslKey(fixture("server.key"), QSsl::Rsa));
+  config.setLocalCertificate(QSslCertificate(tlsFixture("server.pem")));
+  config.setPrivateKey(QSslKey(tlsFixture("server.key"), QSsl::Rsa));
   _server.setSslConfiguration(config);
   if (!_server.listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("scripted IMAP server could not listen");
   QObject::connect(&_server, &QSslServer::pendingConnectionAvailable, &_server, [this] {

@@ -2,6 +2,7 @@
 // at a fresh temporary folder so no test touches the real home. Built with
 // MP_TEST_CORE_ONLY (mp_test_support_core) it starts a QCoreApplication and
 // needs no interface library.
+// build: on its own (an executable with a main of its own must not pull this one in with a batch)
 #include "core/logging/log_categories.h"
 #include "support/test_file_selection.h"
 
