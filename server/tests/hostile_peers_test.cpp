@@ -15,6 +15,19 @@
 using namespace mpt;
 using namespace std::chrono_literals;
 
+
+// GCC says so with a macro of its own, clang through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MP_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(MP_ADDRESS_SANITIZER)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 namespace {
 
 class HostilePeers : public AccountServerTest {};
@@ -170,9 +183,7 @@ long statusKb(int pid, const std::string& name) {
 }
 
 TEST_P(HostilePeers, LargeSyncBodiesAtOnceStayWithinMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "memory figures mean nothing under AddressSanitizer";
-#endif
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "memory figures mean nothing under AddressSanitizer";
   if (GetParam() != "sqlite") GTEST_SKIP() << "the server's memory is the same over either database";
   start();
   std::vector<std::string> tokens;
