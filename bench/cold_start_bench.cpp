@@ -3,8 +3,8 @@
 // screen, against its floor: a bare Qt Widgets window (bare_window) started on
 // the same screen and window manager. The two run alternately, each in a fresh
 // home, so a busy machine slows both alike; each is timed from starting the
-// process to its window being visible (the first frame), and its resident
-// memory is read 5 s later.
+// process to its window being mapped and to its first frame being drawn, and
+// its resident memory is read 5 s later.
 #include "support/load_folder.h"
 #include "support/viewable_window.h"
 #include "support/xvfb_session.h"
@@ -61,6 +61,8 @@ double medianOf(std::vector<double> values) {
 }
 
 struct Start {
+  // Until the window was viewable, and until it showed a drawn frame.
+  double mappedMs = 0;
   double ms = 0;
   double cpuMs = 0;
   double rssMb = 0;
@@ -90,8 +92,8 @@ QProcessEnvironment freshHome(const test::XvfbSession& x, const QTemporaryDir& h
   return env;
 }
 
-// Starts `path` in a fresh home, waits for a visible window titled `title`,
-// reads its memory 5 s later and ends it.
+// Starts `path` in a fresh home, waits for a visible window titled `title` and
+// for its first frame, reads its memory 5 s later and ends it.
 Start startUntilShown(const test::XvfbSession& x, bench::ViewableWindowFinder& windows, const QString& dataTemplate,
                       const QString& path, const QString& title) {
   QTemporaryDir home;
@@ -102,8 +104,13 @@ Start startUntilShown(const test::XvfbSession& x, bench::ViewableWindowFinder& w
   clock.start();
   p.start(path, {});
   const QByteArray name = title.toUtf8();
+  xcb_window_t window = 0;
   while (!run.shown && clock.elapsed() < 30000) {
-    run.shown = windows.found(name);
+    if (!window) {
+      window = windows.find(name);
+      if (window) run.mappedMs = static_cast<double>(clock.elapsed());
+    }
+    run.shown = window && windows.drawn(window);
     // A pause between looks, so that on few cores the looking does not take
     // the processor from the program it waits for.
     if (!run.shown) QThread::msleep(5);
@@ -140,7 +147,7 @@ void BM_ColdStartAgainstBareWindow(benchmark::State& state) {
   QTemporaryDir dataTemplate;
   bench::makeLoadFolder(dataTemplate.path());
 
-  std::vector<double> bare, full, bareCpu, fullCpu;
+  std::vector<double> bare, full, fullMapped, bareCpu, fullCpu;
   double bareRss = 0, fullRss = 0;
   QByteArray steps;
   for (auto _ : state) {
@@ -151,10 +158,13 @@ void BM_ColdStartAgainstBareWindow(benchmark::State& state) {
         state.SkipWithError("a window did not show");
         return;
       }
-      std::fprintf(stderr, "round %d: bare window %.0f ms (cpu %.0f ms), program %.0f ms (cpu %.0f ms)\n", round + 1,
-                   floor.ms, floor.cpuMs, start.ms, start.cpuMs);
+      std::fprintf(stderr,
+                   "round %d: bare window mapped %.0f ms, drawn %.0f ms (cpu %.0f ms); program mapped %.0f ms, drawn "
+                   "%.0f ms (cpu %.0f ms)\n",
+                   round + 1, floor.mappedMs, floor.ms, floor.cpuMs, start.mappedMs, start.ms, start.cpuMs);
       bare.push_back(floor.ms);
       full.push_back(start.ms);
+      fullMapped.push_back(start.mappedMs);
       bareCpu.push_back(floor.cpuMs);
       fullCpu.push_back(start.cpuMs);
       bareRss = floor.rssMb;
@@ -172,6 +182,7 @@ void BM_ColdStartAgainstBareWindow(benchmark::State& state) {
   state.counters["bare_best_ms"] = bareBest;
   state.counters["program_median_ms"] = medianOf(full);
   state.counters["program_best_ms"] = fullBest;
+  state.counters["program_mapped_median_ms"] = medianOf(fullMapped);
   state.counters["ratio_median"] = medianOf(full) / medianOf(bare);
   state.counters["ratio_best"] = fullBest / bareBest;
   state.counters["bare_cpu_median_ms"] = medianOf(bareCpu);

@@ -39,8 +39,28 @@ bool ViewableWindowFinder::connected() const {
   return _connection && !xcb_connection_has_error(_connection);
 }
 
-bool ViewableWindowFinder::found(const QByteArray& title) {
-  return connected() && search(_root, title, 0);
+xcb_window_t ViewableWindowFinder::find(const QByteArray& title) {
+  return connected() ? search(_root, title, 0) : xcb_window_t(0);
+}
+
+bool ViewableWindowFinder::drawn(xcb_window_t window) {
+  if (!connected()) return false;
+  const auto geometry = owned(xcb_get_geometry_reply(_connection, xcb_get_geometry(_connection, window), nullptr));
+  if (!geometry || geometry->width == 0 || geometry->height == 0) return false;
+  // A few rows across the window: any drawn frame puts colour on one of them.
+  for (int i = 1; i < 8; ++i) {
+    const auto y = int16_t(geometry->height * i / 8);
+    const auto image = owned(xcb_get_image_reply(
+        _connection,
+        xcb_get_image(_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, y, geometry->width, 1, ~0u),
+        nullptr));
+    if (!image) return false;
+    const uint8_t* data = xcb_get_image_data(image.get());
+    const int length = xcb_get_image_data_length(image.get());
+    for (int b = 0; b < length; ++b)
+      if (data[b] != 0) return true;
+  }
+  return false;
 }
 
 QByteArray ViewableWindowFinder::name(xcb_window_t window) {
@@ -56,9 +76,9 @@ QByteArray ViewableWindowFinder::name(xcb_window_t window) {
   return {};
 }
 
-bool ViewableWindowFinder::search(xcb_window_t window, const QByteArray& title, int depth) {
+xcb_window_t ViewableWindowFinder::search(xcb_window_t window, const QByteArray& title, int depth) {
   const auto tree = owned(xcb_query_tree_reply(_connection, xcb_query_tree(_connection, window), nullptr));
-  if (!tree) return false;
+  if (!tree) return 0;
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
   const int count = xcb_query_tree_children_length(tree.get());
   for (int i = 0; i < count; ++i) {
@@ -66,11 +86,12 @@ bool ViewableWindowFinder::search(xcb_window_t window, const QByteArray& title, 
     const auto attributes = owned(xcb_get_window_attributes_reply(_connection, cookie, nullptr));
     // A window is viewable only when it and every window above it are mapped.
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
-    if (name(children[i]) == title) return true;
+    if (name(children[i]) == title) return children[i];
     // Window managers put a client inside a frame or two.
-    if (depth < 3 && search(children[i], title, depth + 1)) return true;
+    if (depth < 3)
+      if (const xcb_window_t found = search(children[i], title, depth + 1)) return found;
   }
-  return false;
+  return 0;
 }
 
 }  // namespace mp::bench
