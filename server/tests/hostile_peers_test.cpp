@@ -15,7 +15,6 @@
 using namespace mpt;
 using namespace std::chrono_literals;
 
-
 // GCC says so with a macro of its own, clang through __has_feature.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
