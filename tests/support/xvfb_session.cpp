@@ -13,7 +13,7 @@ XvfbSession::~XvfbSession() {
   }
 }
 
-QString XvfbSession::start(int width, int height) {
+QString XvfbSession::start(int width, int height, Manager manager) {
   for (const char* tool : {"Xvfb", "openbox", "xprop"})
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
       return QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool));
@@ -24,6 +24,7 @@ QString XvfbSession::start(int width, int height) {
   _display = QLatin1Char(':') + QString::fromLatin1(_xvfb.readAllStandardOutput()).trimmed();
   _env = QProcessEnvironment::systemEnvironment();
   _env.insert(QStringLiteral("DISPLAY"), _display);
+  if (manager == Manager::none) return {};
   _wm.setProcessEnvironment(_env);
   // An openbox that ends before it takes the screen is started again, rather than
   // waited on for the whole deadline.

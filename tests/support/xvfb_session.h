@@ -6,19 +6,22 @@
 
 namespace mp::test {
 
-// A private X server (Xvfb) with openbox managing it, as a desktop has.
-// Ended with the object.
+// A private X server (Xvfb) with openbox managing it, as a desktop has, or
+// with no window manager for a test that plays one. Ended with the object.
 class XvfbSession {
  public:
   // How long to wait for what the server, the window manager or a program on
   // the screen should do: generous, since the machine may be busy with other work.
   static constexpr int kDeadlineMs = 60000;
 
+  enum class Manager { openbox, none };
+
   ~XvfbSession();
 
-  // Starts both on a screen of `width` × `height`; an empty result means
-  // ready, else the reason it could not start (a test skips with it).
-  QString start(int width, int height);
+  // Starts the server, and the manager if any, on a screen of `width` ×
+  // `height`; an empty result means ready, else the reason it could not start
+  // (a test skips with it).
+  QString start(int width, int height, Manager manager = Manager::openbox);
 
   QString display() const { return _display; }
   // The system environment with DISPLAY set to this server.

@@ -30,7 +30,7 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
 
 }  // namespace
 
-LinuxWindow::LinuxWindow(QWidget& window) : _window(&window) { window.installEventFilter(this); }
+LinuxWindow::LinuxWindow(QWidget& window) : _window(&window), _framePosition(window) { window.installEventFilter(this); }
 
 bool LinuxWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == _window && event->type() == QEvent::Paint && _reshapeInput) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/window/frame_position_watch.h"
 #include "platform/window/window_control.h"
 
 #include <QObject>
@@ -11,7 +12,8 @@ namespace mp {
 // Window control over the runner's host window on X11: Qt window flags for
 // the title bar, keeping on top and click-through, changed on the native window
 // in place; EWMH through xcb for the taskbar entry, re-asked whenever the window
-// is mapped. On other platforms the taskbar entry stays as it is.
+// is mapped; its position as Qt knows it kept true under a reparenting window
+// manager. On other platforms the taskbar entry stays as it is.
 class LinuxWindow final : public QObject, public WindowControl {
   Q_OBJECT
 
@@ -64,6 +66,7 @@ class LinuxWindow final : public QObject, public WindowControl {
   bool _resizable = true;
   QSize _minimum{0, 0};
   bool _reshapeInput = false;
+  FramePositionWatch _framePosition;
 };
 
 }  // namespace mp

@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
         reply("limits " + std::to_string(w->minimumWidth()) + "x" + std::to_string(w->minimumHeight()) + " " +
               std::to_string(w->maximumWidth()) + "x" + std::to_string(w->maximumHeight()) + " " +
               std::to_string(w->windowHandle() ? w->windowHandle()->maximumWidth() : -1));
+      } else if (command == "where") {
+        // Where Qt believes the window stands: what menus and system moves start from.
+        const QPoint at = host.mapToGlobal(QPoint(0, 0));
+        reply("at " + std::to_string(at.x()) + "," + std::to_string(at.y()));
       } else if (command == "hide") {
         steps.hideWindow();
       } else if (command == "toggle") {

@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <memory>
+
 using namespace mp::test;
 
 namespace {
@@ -63,7 +68,7 @@ class ShellOnX : public ::testing::Test {
   void SetUp() override {
     if (!QFile::exists(childProgram)) GTEST_SKIP() << "desktop_shell_child is not built";
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
-    const QString reason = _x.start(1280, 800);
+    const QString reason = _x.start(1280, 800, manager());
     if (!reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
     _shots = QStringLiteral(MP_TEST_BINARY_DIR "/screenshots");
     QDir().mkpath(_shots);
@@ -122,8 +127,16 @@ class ShellOnX : public ::testing::Test {
     return image;
   }
 
+  virtual XvfbSession::Manager manager() const { return XvfbSession::Manager::openbox; }
+
   XvfbSession _x;
   QString _shots;
+};
+
+// No window manager: the test moves the window's frame itself.
+class ShellInAFrameOfTheTests : public ShellOnX {
+ protected:
+  XvfbSession::Manager manager() const override { return XvfbSession::Manager::none; }
 };
 
 TEST_F(ShellOnX, TheOverlayWidgetSitsTopRightAboveAndOutOfTheTaskbar) {
@@ -213,3 +226,46 @@ TEST_F(ShellOnX, ATestAlertOpensTheAlertWindowAndTheWidgetComesBack) {
 }
 
 }  // namespace
+
+// A reparenting window manager can place its frame after the window has read its
+// own position (still the frame's first place) and, the window ending where it
+// asked to be, send it no ConfigureNotify: Qt then kept the wrong place, menus
+// opened and handle drags moved the window from there. Played here step by step.
+TEST_F(ShellInAFrameOfTheTests, TheWindowKnowsWhereItStandsAfterItsFrameMovesWithoutTellingIt) {
+  Child shell(_x.environment());
+  ASSERT_TRUE(shell.waitFor(QStringLiteral("ready")));
+  ASSERT_TRUE(shell.send(QStringLiteral("start autostart")));
+  ASSERT_TRUE(settlesAt(QRect(944, 16, 320, 460)));
+  auto at = [&](const char* expected) {
+    const QString line = QStringLiteral("at ") + QLatin1String(expected);
+    return QTest::qWaitFor([&] { return shell.send(QStringLiteral("where")) && shell.lines().contains(line); },
+                           XvfbSession::kDeadlineMs);
+  };
+  ASSERT_TRUE(at("944,16")) << shell.lines().join(QLatin1Char('|')).toStdString();
+
+  const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+      xcb_connect(_x.display().toLatin1().constData(), nullptr), &xcb_disconnect);
+  xcb_connection_t* c = connection.get();
+  ASSERT_EQ(xcb_connection_has_error(c), 0);
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const auto window = xcb_window_t(ourWindow().toUInt());
+  ASSERT_NE(window, 0u);
+  // The frame at its first place, the top left; the window goes in it.
+  const xcb_window_t frame = xcb_generate_id(c);
+  const std::uint32_t overrideRedirect = 1;
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, frame, screen->root, 0, 0, 320, 460, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    screen->root_visual, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+  xcb_map_window(c, frame);
+  xcb_reparent_window(c, window, frame, 1, 1);
+  // A ConfigureNotify the window reads while its frame is still there.
+  const std::uint32_t corner[] = {0, 0};
+  xcb_configure_window(c, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
+  xcb_flush(c);
+  ASSERT_TRUE(at("0,0")) << shell.lines().join(QLatin1Char('|')).toStdString();
+
+  // The frame is placed, and nothing is sent to the window.
+  const std::uint32_t place[] = {500, 300};
+  xcb_configure_window(c, frame, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+  xcb_flush(c);
+  EXPECT_TRUE(at("500,300")) << shell.lines().join(QLatin1Char('|')).toStdString();
+}
