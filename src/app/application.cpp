@@ -280,6 +280,8 @@ std::vector<StartStep> Application::steps() {
 
   list.push_back(needed("desktop shell", now([this] {
     window = std::make_unique<LinuxWindow>(*hostWindow);
+    // Mapped with the root view in it, not as an empty frame before.
+    window->holdFirstShow();
     shellState = std::make_unique<AppStateForShell>(*state);
     shell = std::make_unique<DesktopShell>(*window, displays, *shellState);
     commands = std::make_unique<StateShellCommands>(*state);
@@ -539,6 +541,7 @@ std::vector<StartStep> Application::steps() {
                           return makeMainWindow(ctx, desktopShell);
                         });
     hostWindow->layout()->addWidget(root);
+    window->releaseFirstShow();
     FileWorker::instance().returnFreedMemory();
   })));
 
@@ -569,6 +572,8 @@ QCoro::Task<> start(Application& app) {
     QObject::connect(gui, &QGuiApplication::commitDataRequest, &app.terminationSignals, [quit](QSessionManager&) { quit(); });
   auto running = runStartSteps(app.steps(), [&app] { return app.quitting; });
   const QString failure = co_await std::move(running);
+  // Whatever the view's step did, the shell's window shows once the start-up has gone through.
+  if (failure.isEmpty() && !app.quitting && app.window) app.window->releaseFirstShow();
   if (failure.isEmpty()) co_return;
   app.failed = true;
   endFailedStart(failure);

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace mp {
@@ -181,6 +182,10 @@ void LinuxWindow::applyWindowManagerState() {
 }
 
 void LinuxWindow::show(bool activate) {
+  if (_held) {
+    _heldShow = activate;
+    return;
+  }
   QWidget& w = window();
   const bool mapping = !w.isVisible();
   w.setAttribute(Qt::WA_ShowWithoutActivating, !activate);
@@ -199,14 +204,32 @@ void LinuxWindow::show(bool activate) {
   }
 }
 
+void LinuxWindow::releaseFirstShow() {
+  if (!_held) return;
+  _held = false;
+  const std::optional<bool> showing = std::exchange(_heldShow, std::nullopt);
+  const bool focusing = std::exchange(_heldFocus, false);
+  if (!showing || !_window) return;
+  show(*showing);
+  if (focusing) focus();
+}
+
 void LinuxWindow::focus() {
+  if (_held) {
+    _heldFocus = _heldShow.has_value();
+    return;
+  }
   window().activateWindow();
   window().setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void LinuxWindow::hide() { window().hide(); }
+void LinuxWindow::hide() {
+  _heldShow.reset();
+  _heldFocus = false;
+  window().hide();
+}
 
-bool LinuxWindow::isVisible() const { return window().isVisible(); }
+bool LinuxWindow::isVisible() const { return _heldShow.has_value() || window().isVisible(); }
 
 bool LinuxWindow::isMinimized() const { return window().isMinimized(); }
 

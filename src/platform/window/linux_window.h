@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 namespace mp {
 
 // Window control over the runner's host window on X11: Qt window flags for
@@ -46,6 +48,12 @@ class LinuxWindow final : public QObject, public WindowControl {
   QRectF bounds() const override;
   void destroy() override;
 
+  // Until releaseFirstShow(), showing and focusing are only remembered: the
+  // program maps its window once there is something in it to see, not an
+  // empty frame while the rest of the start-up runs.
+  void holdFirstShow() { _held = true; }
+  void releaseFirstShow();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,6 +74,10 @@ class LinuxWindow final : public QObject, public WindowControl {
   bool _resizable = true;
   QSize _minimum{0, 0};
   bool _reshapeInput = false;
+  bool _held = false;
+  // The show asked for while held (whether it activates), and a focus after it.
+  std::optional<bool> _heldShow;
+  bool _heldFocus = false;
   FramePositionWatch _framePosition;
 };
 

@@ -92,6 +92,12 @@ int main(int argc, char** argv) {
         Json merged = state.values.toJson();
         merged.merge_patch(parseJson(rest));
         state.values = Settings::fromJson(merged);
+      } else if (command == "hold") {
+        window.holdFirstShow();
+      } else if (command == "release") {
+        window.releaseFirstShow();
+      } else if (command == "visible") {
+        reply(window.isVisible() ? "visible yes" : "visible no");
       } else if (command == "start") {
         shell.start(rest == "autostart");
       } else if (command == "widget") {

@@ -165,6 +165,34 @@ TEST_F(ShellOnX, TheOverlayWidgetSitsTopRightAboveAndOutOfTheTaskbar) {
   EXPECT_TRUE(stateSettles("_NET_WM_STATE_ABOVE", true)) << state().toStdString();
 }
 
+TEST_F(ShellOnX, AHeldFirstShowMapsTheWindowOnlyWhenReleased) {
+  struct Case {
+    const char* name;
+    bool hiddenMeanwhile;
+  };
+  for (const Case c : {Case{"shown when released", false}, Case{"hidden meanwhile: stays hidden", true}}) {
+    SCOPED_TRACE(c.name);
+    Child shell(_x.environment());
+    ASSERT_TRUE(shell.waitFor(QStringLiteral("ready")));
+    ASSERT_TRUE(shell.send(QStringLiteral("hold")));
+    ASSERT_TRUE(shell.send(QStringLiteral("start autostart")));
+    // The shell sees the window it asked for; the screen does not yet.
+    ASSERT_TRUE(shell.send(QStringLiteral("visible")));
+    EXPECT_TRUE(shell.lines().contains(QStringLiteral("visible yes")));
+    EXPECT_TRUE(ourWindow().isEmpty());
+    if (c.hiddenMeanwhile) {
+      ASSERT_TRUE(shell.send(QStringLiteral("hide")));
+    }
+    ASSERT_TRUE(shell.send(QStringLiteral("release")));
+    if (c.hiddenMeanwhile) {
+      EXPECT_TRUE(ourWindow().isEmpty());
+      continue;
+    }
+    ASSERT_TRUE(settlesAt(QRect(944, 16, 320, 460)));
+    shot(shell, QStringLiteral("held_first_show_released.png"));
+  }
+}
+
 TEST_F(ShellOnX, TheDesktopStepsLockTheWidgetsSizeAndHideTheWindow) {
   Child shell(_x.environment());
   ASSERT_TRUE(shell.waitFor(QStringLiteral("ready")));
