@@ -15,6 +15,8 @@ class GrowsNearViewport {
   virtual void setRowBudget(qsizetype rows) = 0;
   // Builds this many more rows when some wait.
   virtual void raiseBudget(qsizetype more) = 0;
+  // How many rows are built now.
+  virtual qsizetype built() const = 0;
   // The top of the rows not built yet, in the view's own coordinates; negative when all are built.
   virtual int pendingTop() const = 0;
 };

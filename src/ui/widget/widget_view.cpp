@@ -31,6 +31,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace mp {
 
 namespace {
@@ -41,7 +44,11 @@ bool concernsTheCard(Collections changed) { return changed != Collections(Collec
 }  // namespace
 
 WidgetView::WidgetView(const ViewContext& ctx, QWidget* parent)
-    : ReactiveView(parent), _ctx(ctx), _sections(nullptr) {
+    : ReactiveView(parent),
+      _ctx(ctx),
+      _sections(nullptr),
+      _firstRows(std::max<qsizetype>(8, qRound(ctx.state->settings().widgetHeight) / kShortestRow + 1)),
+      _rowBudget(_firstRows) {
   setAttribute(Qt::WA_TranslucentBackground);
   setObjectName(QStringLiteral("widgetView"));
   const Theme& t = *ctx.theme;
@@ -231,12 +238,19 @@ void WidgetView::placeUndoBar() {
 }
 
 void WidgetView::applySections() {
-  qsizetype budget = _rowBudget;
+  // Until the first frame every section, placed or own, takes its rows in
+  // order from what the card can show; after it the own sections share the
+  // budget that grows near the viewport, and each placed one has its own.
+  const bool firstFrame = !_drawn;
+  qsizetype budget = firstFrame ? _firstRows : _rowBudget;
   _sections.begin();
   _placed.clear();
   for (const WidgetSection& s : _snapshot.sections) {
-    if (QWidget* placed = keepPlacedSection(_sections, s, _ctx, _actions, _snapshot.fontScale, kFirstRows)) {
+    const qsizetype placedRows = firstFrame ? budget : _firstRows;
+    if (QWidget* placed = keepPlacedSection(_sections, s, _ctx, _actions, _snapshot.fontScale, placedRows)) {
       _placed.insert(s.key, placed);
+      if (auto* grows = dynamic_cast<GrowsNearViewport*>(placed); grows && firstFrame)
+        budget = std::max<qsizetype>(0, budget - grows->built());
       continue;
     }
     if (s.kind == WidgetSectionKind::phone) {
@@ -257,13 +271,18 @@ void WidgetView::applySections() {
       view->hide();
       continue;
     }
-    budget -= view->setSection(s, _snapshot.fontScale, budget);
+    budget -= view->setSection(s, _snapshot.fontScale, std::max<qsizetype>(0, budget));
   }
   _sections.end();
   QMetaObject::invokeMethod(this, &WidgetView::buildNearViewport, Qt::QueuedConnection);
 }
 
 void WidgetView::buildNearViewport() {
+  // The first frame shows the rows built so far; the rest follow it.
+  if (!_drawn) {
+    _growAfterFirstFrame = true;
+    return;
+  }
   // Laying out moves the scroll bar, which calls here again.
   if (_measuring) return;
   QWidget* agenda = _scroll->widget();
@@ -299,6 +318,11 @@ void WidgetView::resizeEvent(QResizeEvent* event) {
 }
 
 void WidgetView::paintEvent(QPaintEvent*) {
+  if (!_drawn) {
+    _drawn = true;
+    if (std::exchange(_growAfterFirstFrame, false))
+      QMetaObject::invokeMethod(this, &WidgetView::buildNearViewport, Qt::QueuedConnection);
+  }
   const Theme& t = *_ctx.theme;
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);

@@ -63,8 +63,10 @@ class WidgetView final : public ReactiveView {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  // Rows are built this many at a time, as the agenda scrolls near the ones not built yet.
-  static constexpr qsizetype kFirstRows = 24;
+  // The first frame builds as many rows as the card's height could show if
+  // every row were this short; the rest come kRowStep at a time, after it, as
+  // the agenda scrolls near the ones not built yet.
+  static constexpr int kShortestRow = 32;
   static constexpr qsizetype kRowStep = 24;
   static constexpr int kBuildAhead = 300;
 
@@ -92,8 +94,12 @@ class WidgetView final : public ReactiveView {
   KeyedChildren _sections;
   // The sections the pages draw for the card, by section key.
   QHash<QString, QPointer<QWidget>> _placed;
-  qsizetype _rowBudget = kFirstRows;
+  qsizetype _firstRows;
+  qsizetype _rowBudget;
   bool _measuring = false;
+  // Painted once; until then the rows near the viewport wait (a growth asked for meanwhile).
+  bool _drawn = false;
+  bool _growAfterFirstFrame = false;
   EmptyHint* _allClear;
   QLabel* _clickThrough;
   QVBoxLayout* _addSlot;

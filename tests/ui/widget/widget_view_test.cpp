@@ -228,6 +228,33 @@ TEST_F(WidgetViewTest, ManyOpenDosesAreBuiltNearTheViewportAsTheCardScrolls) {
   EXPECT_EQ(built(), kDoses);
 }
 
+TEST_F(WidgetViewTest, TheFirstFrameBuildsTheRowsTheCardCanShowAndTheRestComeAsItScrolls) {
+  for (int i = 0; i < 300; ++i)
+    hold(state(), {.title = QStringLiteral("Medicine %1").arg(i),
+                   .due = dayAt(0, 9) + minutes(i),
+                   .kind = ItemKind::medication,
+                   .meta = {{QStringLiteral("med"), QStringLiteral("m%1").arg(i)}}});
+  manyToday(300);
+  state().updateSettings([](Settings& s) { s.widgetHeight = 460; });
+  auto view = std::make_unique<WidgetView>(fx.context);
+  view->resize(320, 460);
+  view->show();  // refreshes at once; the first paint comes at the next turn
+  auto* meds = view->findChild<MedicationsSection*>();
+  ASSERT_NE(meds, nullptr);
+  auto tiles = [&] { return view->findChildren<ReminderTile*>().size(); };
+  // 460 px of rows no shorter than 32 px: 15 in all, taken in order, the doses first.
+  EXPECT_EQ(meds->built(), 15);
+  EXPECT_EQ(tiles(), 0);
+  // The rest come as the card scrolls near them.
+  QScrollBar* bar = view->agenda()->verticalScrollBar();
+  for (int i = 0; i < 80 && tiles() < 300; ++i) {
+    bar->setValue(bar->maximum());
+    settle();
+  }
+  EXPECT_EQ(meds->built(), 300);
+  EXPECT_EQ(tiles(), 300);
+}
+
 class AlertWindowTest : public WidgetViewTest {
  protected:
   std::unique_ptr<AlertWindowView> window() {

@@ -85,7 +85,7 @@ class MedicationsSection : public ReactiveView, public GrowsNearViewport {
 
   const MedicationsSectionSnapshot& snapshot() const { return _snapshot; }
   // How many dose rows exist as widgets now.
-  qsizetype built() const { return _built; }
+  qsizetype built() const override { return _built; }
 
   void setRowBudget(qsizetype rows) override;
   void raiseBudget(qsizetype more) override;
