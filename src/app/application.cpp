@@ -93,6 +93,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <future>
 #include <memory>
 
 namespace mp {
@@ -586,7 +587,11 @@ bool startedByAutostart(const QStringList& arguments) { return arguments.contain
 void startApplication(const AppLaunch& launch) {
   qSetMessagePattern(QString::fromLatin1(kMessagePattern));
   if (!launch.channels || !launch.window) return;
-  if (!loadIconFont()) std::fputs("the icon font could not be loaded\n", stderr);
+  // The icon font, and the font database under it, load beside the UI thread
+  // while the state is read; the first icon drawn waits for it.
+  static const std::future<void> iconFont = std::async(std::launch::async, [] {
+    if (!loadIconFont()) std::fputs("the icon font could not be loaded\n", stderr);
+  });
   // Never destroyed: the state's timers and pending saves run until the process ends.
   static Application* const app = new Application(launch);
   spawn(start(*app), QStringLiteral("start-up"));
