@@ -47,10 +47,14 @@ WidgetRow reminderRow(const ReminderPtr& r, WidgetRowKind kind = WidgetRowKind::
   return {.kind = kind, .key = r->id, .reminder = r};
 }
 
-// Cuts the rows to the limit, after they were counted.
-void limitRows(WidgetSection& s, qsizetype limit) {
+// The first `limit` of `items` as the section's rows: a long list is counted,
+// not turned into rows it would cut.
+void appendLimitedRows(WidgetSection& s, const QList<ReminderPtr>& items, qsizetype limit,
+                       WidgetRowKind kind = WidgetRowKind::reminder) {
   s.limit = limit;
-  if (s.rows.size() > limit) s.rows.resize(limit);
+  const qsizetype shown = std::min(items.size(), limit);
+  s.rows.reserve(s.rows.size() + shown);
+  for (qsizetype i = 0; i < shown; ++i) s.rows.append(reminderRow(items[i], kind));
 }
 
 QString eventKey(const EventOccurrence& o) { return QStringLiteral("ev:") + o.key(); }
@@ -173,8 +177,7 @@ WidgetSnapshot widgetSnapshot(const AppState& state, const WidgetViewState& view
     if (!projects.isEmpty()) {
       WidgetSection s = makeSection(WidgetSectionKind::projects, QStringLiteral("projects"), QStringLiteral("Projects"));
       s.count = projects.size();
-      for (const ReminderPtr& p : projects) s.rows.append(reminderRow(p, WidgetRowKind::project));
-      limitRows(s, kWidgetProjects);
+      appendLimitedRows(s, projects, kWidgetProjects, WidgetRowKind::project);
       sections.push_back(std::move(s));
     }
   }
@@ -208,8 +211,7 @@ WidgetSnapshot widgetSnapshot(const AppState& state, const WidgetViewState& view
     s.color = kOverdueRed;
     s.moveAll = true;
     s.movable = overdue;
-    for (const ReminderPtr& r : overdue) s.rows.append(reminderRow(r));
-    limitRows(s, kWidgetOverdue);
+    appendLimitedRows(s, overdue, kWidgetOverdue);
     sections.push_back(std::move(s));
   }
 
@@ -238,8 +240,7 @@ WidgetSnapshot widgetSnapshot(const AppState& state, const WidgetViewState& view
     if (!todos.isEmpty()) {
       WidgetSection s = makeSection(WidgetSectionKind::todo, QStringLiteral("todo"), QStringLiteral("To do"));
       s.count = todos.size();
-      for (const ReminderPtr& r : todos) s.rows.append(reminderRow(r));
-      limitRows(s, kWidgetTodos);
+      appendLimitedRows(s, todos, kWidgetTodos);
       if (todos.size() > kWidgetTodos) {
         s.more = QStringLiteral("+%1 more to-dos").arg(todos.size() - kWidgetTodos);
         s.moreRequest = QStringLiteral("todos");
