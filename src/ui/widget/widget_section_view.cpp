@@ -37,12 +37,10 @@ QLabel* countLabel(const Theme& t, qsizetype n) {
 }
 
 // What the label shows; the label is rebuilt only when this changes.
-QString labelSignature(const WidgetSection& s) {
-  QString sig = s.title + QLatin1Char('|') + QString::number(s.count.value_or(-1)) + QLatin1Char('|') +
-                QString::number(s.color.value_or(0)) + QLatin1Char(s.restToTomorrow ? 'r' : '-') +
-                QLatin1Char(s.moveAll ? 'm' : '-');
-  for (const ReminderPtr& r : s.movable) sig += QLatin1Char(',') + r->id;
-  return sig;
+std::size_t labelSignature(const WidgetSection& s) {
+  std::size_t h = qHashMulti(0, s.title, s.count.value_or(-1), s.color.value_or(0), s.restToTomorrow, s.moveAll);
+  for (const ReminderPtr& r : s.movable) h = qHashMulti(h, r->id);
+  return h;
 }
 
 }  // namespace
@@ -206,10 +204,10 @@ bool WidgetSectionView::eventFilter(QObject* watched, QEvent* event) {
 
 qsizetype WidgetSectionView::setSection(const WidgetSection& section, double fontScale, qsizetype budget) {
   _section = section;
-  const QString signature = labelSignature(section);
+  const std::size_t signature = labelSignature(section);
   if (section.title.isEmpty()) {
     if (_label) _label->deleteLater();
-    _labelSignature.clear();
+    _labelSignature = 0;
   } else if (!_label || signature != _labelSignature) {
     // Later: the label's own button may be what led here.
     if (_label) {

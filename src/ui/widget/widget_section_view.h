@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstddef>
+
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -48,7 +50,7 @@ class WidgetSectionView final : public QWidget {
   QVBoxLayout* _rows;
   KeyedChildren _keyed;
   QPointer<QWidget> _label;
-  QString _labelSignature;
+  std::size_t _labelSignature = 0;
   QWidget* _rowsBox;
   // Stands in for the rows not built yet.
   QWidget* _pending;
