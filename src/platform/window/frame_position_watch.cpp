@@ -1,5 +1,7 @@
 #include "platform/window/frame_position_watch.h"
 
+#include "platform/window/x11_connection.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -10,13 +12,6 @@
 namespace mp {
 
 namespace {
-
-xcb_connection_t* x11Connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
 // The frame may be gone by the time the server reads this: its error is dropped, not logged.
 void selectStructureEvents(xcb_connection_t* c, xcb_window_t window, bool on) {
@@ -58,7 +53,7 @@ bool FramePositionWatch::nativeEventFilter(const QByteArray& eventType, void* me
       const std::uint32_t id = windowId();
       if (!id || reparent->window != id) break;
       xcb_connection_t* c = x11Connection();
-      watchFrame(reparent->parent == rootOf(c) ? 0 : reparent->parent);
+      watchFrame(reparent->parent == x11Root(c) ? 0 : reparent->parent);
       // The frame may have been placed before it was watched.
       if (_frame) tellTruePosition(id);
       break;
@@ -91,7 +86,7 @@ void FramePositionWatch::tellTruePosition(std::uint32_t window) {
   // Held while the place and size are read and sent, so no change by another
   // client falls in between: a later one reaches Qt after this event, never before.
   xcb_grab_server(c);
-  const xcb_translate_coordinates_cookie_t place = xcb_translate_coordinates(c, window, rootOf(c), 0, 0);
+  const xcb_translate_coordinates_cookie_t place = xcb_translate_coordinates(c, window, x11Root(c), 0, 0);
   const xcb_get_geometry_cookie_t size = xcb_get_geometry(c, window);
   xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(c, place, nullptr);
   xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, size, nullptr);

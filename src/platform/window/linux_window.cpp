@@ -1,5 +1,7 @@
 #include "platform/window/linux_window.h"
 
+#include "platform/window/x11_connection.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -15,11 +17,6 @@
 namespace mp {
 
 namespace {
-
-xcb_connection_t* x11Connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
 
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
   xcb_intern_atom_reply_t* reply =
@@ -150,7 +147,7 @@ void LinuxWindow::applyWindowManagerState() {
   if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE || above == XCB_ATOM_NONE) return;
   const bool onTop = flags().testFlag(Qt::WindowStaysOnTopHint);
   if (window().isVisible()) {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = x11Root(c);
     for (const auto& [atom, on] : {std::pair{skip, _skipTaskbar}, std::pair{above, onTop}}) {
       xcb_client_message_event_t event{};
       event.response_type = XCB_CLIENT_MESSAGE;
