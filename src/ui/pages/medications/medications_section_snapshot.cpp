@@ -130,6 +130,7 @@ MedicationsSectionSnapshot medicationsSectionSnapshot(const AppState& state, boo
   const Time at = now();
   LocalFieldsCache local;
   QHash<QString, int> seen;
+  s.rows.reserve(doses.size());
   for (const DoseToday& dose : doses) {
     if (dose.toTake()) ++s.toTake;
     DoseRowSnapshot row = doseRowSnapshot(dose, state.settings(), at, local, compact, fontScale);

@@ -10,6 +10,8 @@
 #include "ui/theme/theme_style.h"
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,9 +23,16 @@ void SinglePressButton::mouseDoubleClickEvent(QMouseEvent* event) { event->accep
 
 namespace {
 
+// Rows share their icons: drawing the icon font's glyph for each row costs
+// more than the row's labels.
 QPixmap iconPixmap(const QString& name, Argb color, double size) {
+  static QHash<QString, QPixmap> drawn;
   const int px = qRound(size);
-  return materialIcon(name, qcolor(color), px).pixmap(px, px);
+  const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+  const QString key = QStringLiteral("%1/%2/%3/%4").arg(name).arg(color).arg(px).arg(dpr);
+  auto found = drawn.constFind(key);
+  if (found == drawn.constEnd()) found = drawn.insert(key, materialIcon(name, qcolor(color), px).pixmap(px, px));
+  return *found;
 }
 
 }  // namespace
@@ -32,12 +41,12 @@ DoseRow::DoseRow(const ViewContext& context, std::function<void(const QString&)>
     : QWidget(parent), _context(context), _onTap(std::move(onTap)) {
   const Theme& t = *_context.theme;
   setCursor(Qt::PointingHandCursor);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 6, 0, 6);
-  row->setSpacing(10);
+  _layout = new QHBoxLayout(this);
+  _layout->setContentsMargins(0, 6, 0, 6);
+  _layout->setSpacing(10);
   _icon = new QLabel(this);
   _icon->setObjectName(QStringLiteral("dose.icon"));
-  row->addWidget(_icon, 0, Qt::AlignVCenter);
+  _layout->addWidget(_icon, 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setContentsMargins(0, 0, 0, 0);
   texts->setSpacing(1);
@@ -48,25 +57,39 @@ DoseRow::DoseRow(const ViewContext& context, std::function<void(const QString&)>
   _detail->setObjectName(QStringLiteral("dose.detail"));
   texts->addWidget(_title);
   texts->addWidget(_detail);
-  row->addLayout(texts, 1);
+  _layout->addLayout(texts, 1);
+}
 
-  _answerIcon = new QLabel(this);
-  _answer = new QLabel(this);
-  _answer->setObjectName(QStringLiteral("dose.answer"));
-  _wait = new QLabel(this);
-  _wait->setObjectName(QStringLiteral("dose.wait"));
-  _skip = new SinglePressButton(QStringLiteral("Skip"), this);
-  _skip->setProperty("kind", QStringLiteral("text"));
-  _taken = new SinglePressButton(QStringLiteral("Taken"), this);
-  _taken->setProperty("kind", QStringLiteral("tonal"));
-  _takeNow = new SinglePressButton(QStringLiteral("Take now"), this);
-  _takeNow->setProperty("kind", QStringLiteral("tonal"));
-  for (QWidget* w : {static_cast<QWidget*>(_answerIcon), static_cast<QWidget*>(_answer), static_cast<QWidget*>(_wait),
-                     static_cast<QWidget*>(_skip), static_cast<QWidget*>(_taken), static_cast<QWidget*>(_takeNow)})
-    row->addWidget(w, 0, Qt::AlignVCenter);
-  connect(_skip, &QPushButton::clicked, this, [this] { answer(false); });
-  connect(_taken, &QPushButton::clicked, this, [this] { answer(true); });
-  connect(_takeNow, &QPushButton::clicked, this, [this] { answer(true); });
+// The answer's and the buttons' widgets are made when a row first shows them:
+// most rows show two of the six, and a row is built per dose in sight.
+template <class W, class Make>
+W* DoseRow::made(W*& slot, bool needed, Make make) {
+  if (!slot && needed) {
+    slot = make();
+    // In the row's order: after the texts, each where it stands among those made.
+    int at = 2;
+    for (QWidget* w : ends()) {
+      if (w == slot) break;
+      if (w) ++at;
+    }
+    _layout->insertWidget(at, slot, 0, Qt::AlignVCenter);
+  }
+  return slot;
+}
+
+std::array<QWidget*, 6> DoseRow::ends() const {
+  return {_answerIcon, _answer, _wait, _skip, _taken, _takeNow};
+}
+
+QPushButton* DoseRow::makeButton(const QString& text, const char* kind, bool take) {
+  auto* button = new SinglePressButton(text, this);
+  button->setProperty("kind", QString::fromLatin1(kind));
+  connect(button, &QPushButton::clicked, this, [this, take] { answer(take); });
+  return button;
+}
+
+QString DoseRow::buttonSheet(double textSize) {
+  return QStringLiteral("QPushButton { font-size: %1px; }").arg(textSize + 0.5);
 }
 
 void DoseRow::setRow(const DoseRowSnapshot& s) {
@@ -75,35 +98,55 @@ void DoseRow::setRow(const DoseRowSnapshot& s) {
   const bool sized = !_built || s.titleSize != _row.titleSize || s.textSize != _row.textSize;
   if (sized) {
     _title->setFont(themeFont(t, s.titleSize, 700));
-    const QFont small = themeFont(t, s.textSize, 400);
-    for (QWidget* w : {static_cast<QWidget*>(_detail), static_cast<QWidget*>(_answer), static_cast<QWidget*>(_wait)})
-      w->setFont(small);
-    // Buttons take their size from the style sheet, so the text size goes there too.
-    const QString buttonSize = QStringLiteral("QPushButton { font-size: %1px; }").arg(s.textSize + 0.5);
-    for (QPushButton* b : {_skip, _taken, _takeNow}) b->setStyleSheet(buttonSize);
+    _detail->setFont(themeFont(t, s.textSize, 400));
   }
-  _icon->setPixmap(iconPixmap(QStringLiteral("medication"), s.iconColor, s.iconSize));
+  if (!_built || s.iconColor != _row.iconColor || s.iconSize != _row.iconSize)
+    _icon->setPixmap(iconPixmap(QStringLiteral("medication"), s.iconColor, s.iconSize));
   _title->setText(s.title);
   _detail->setText(s.detail);
   _detail->setColor(qcolor(s.detailWarning ? kDoseWarningColor : t.colors.muted));
   _detail->setVisible(!s.detail.isEmpty());
 
   const bool taken = s.state == DoseState::taken;
-  _answerIcon->setVisible(taken);
-  if (taken) _answerIcon->setPixmap(iconPixmap(QStringLiteral("check"), kDoseDoneColor, s.textSize * 1.3));
-  setPlainText(_answer, s.answer);
-  _answer->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(taken ? kDoseDoneColor : t.colors.muted)));
-  _answer->setVisible(!s.answer.isEmpty());
-  setPlainText(_wait, s.wait);
-  _wait->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kDoseWarningColor)));
-  _wait->setVisible(!s.wait.isEmpty());
+  // The answer and the wait keep the row's font: their own style sheet sets
+  // their colour, and with it the style sheet's font over one set here.
+  const auto label = [this](const char* name) {
+    return [=, this] {
+      auto* made = new QLabel(this);
+      made->setObjectName(QString::fromLatin1(name));
+      return made;
+    };
+  };
+  if (QLabel* icon = made(_answerIcon, taken, [this] { return new QLabel(this); })) {
+    if (taken) icon->setPixmap(iconPixmap(QStringLiteral("check"), kDoseDoneColor, s.textSize * 1.3));
+    icon->setVisible(taken);
+  }
+  if (QLabel* answer = made(_answer, !s.answer.isEmpty(), label("dose.answer"))) {
+    setPlainText(answer, s.answer);
+    answer->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(taken ? kDoseDoneColor : t.colors.muted)));
+    answer->setVisible(!s.answer.isEmpty());
+  }
+  if (QLabel* wait = made(_wait, !s.wait.isEmpty(), label("dose.wait"))) {
+    setPlainText(wait, s.wait);
+    wait->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kDoseWarningColor)));
+    wait->setVisible(!s.wait.isEmpty());
+  }
 
-  _skip->setObjectName(QStringLiteral("skipdose-") + s.target.id);
-  _taken->setObjectName(QStringLiteral("taken-") + s.target.id);
-  _takeNow->setObjectName(QStringLiteral("take-") + s.target.id);
-  _skip->setVisible(s.skipAndTaken);
-  _taken->setVisible(s.skipAndTaken);
-  _takeNow->setVisible(s.takeNow);
+  made(_skip, s.skipAndTaken, [this] { return makeButton(QStringLiteral("Skip"), "text", false); });
+  made(_taken, s.skipAndTaken, [this] { return makeButton(QStringLiteral("Taken"), "tonal", true); });
+  made(_takeNow, s.takeNow, [this] { return makeButton(QStringLiteral("Take now"), "tonal", true); });
+  // Buttons take their size from the style sheet, so the text size goes there too.
+  const QString sheet = buttonSheet(s.textSize);
+  for (QPushButton* b : {_skip, _taken, _takeNow})
+    if (b && b->styleSheet() != sheet) b->setStyleSheet(sheet);
+  const std::pair<QPushButton*, QString> names[] = {{_skip, QStringLiteral("skipdose-")},
+                                                     {_taken, QStringLiteral("taken-")},
+                                                     {_takeNow, QStringLiteral("take-")}};
+  for (const auto& [button, prefix] : names)
+    if (button) button->setObjectName(prefix + s.target.id);
+  if (_skip) _skip->setVisible(s.skipAndTaken);
+  if (_taken) _taken->setVisible(s.skipAndTaken);
+  if (_takeNow) _takeNow->setVisible(s.takeNow);
   _row = s;
   _built = true;
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -47,20 +48,29 @@ class DoseRow : public QWidget {
  private:
   // Takes or skips the dose the row showed, only while it is still as shown.
   void answer(bool take);
+  // The widget in `slot`, made with `make` and put in its place the first
+  // time it is `needed`; null until then.
+  template <class W, class Make>
+  W* made(W*& slot, bool needed, Make make);
+  // The widgets after the texts, in the row's order; null until first shown.
+  std::array<QWidget*, 6> ends() const;
+  QPushButton* makeButton(const QString& text, const char* kind, bool take);
+  static QString buttonSheet(double textSize);
 
   ViewContext _context;
   std::function<void(const QString&)> _onTap;
   DoseRowSnapshot _row;
   bool _built = false;
+  QHBoxLayout* _layout;
   QLabel* _icon;
   ElidedLabel* _title;
   ElidedLabel* _detail;
-  QLabel* _answerIcon;
-  QLabel* _answer;
-  QLabel* _wait;
-  QPushButton* _skip;
-  QPushButton* _taken;
-  QPushButton* _takeNow;
+  QLabel* _answerIcon = nullptr;
+  QLabel* _answer = nullptr;
+  QLabel* _wait = nullptr;
+  QPushButton* _skip = nullptr;
+  QPushButton* _taken = nullptr;
+  QPushButton* _takeNow = nullptr;
 };
 
 // What the section's host does with its taps.

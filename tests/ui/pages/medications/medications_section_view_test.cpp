@@ -8,6 +8,7 @@
 #include "support/view_fixture.h"
 #include "ui/kit/state_reads.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -108,6 +109,33 @@ TEST_F(DoseRows, ASecondPressBeforeTheRedrawFindsTheDoseMovedOn) {
   taken->click();
   EXPECT_EQ(entriesOf(fx.state(), QStringLiteral("taken")).size(), 1);
   EXPECT_EQ(r->meta.value(u"left"), "29");
+}
+
+TEST_F(DoseRows, AnAsNeededRowShowsItsWaitOnlyWhileItLasts) {
+  const ReminderPtr r = dose({.title = "Ibuprofen",
+                              .meta = {{QStringLiteral("asNeeded"), QStringLiteral("1")},
+                                       {QStringLiteral("minHours"), QStringLiteral("4")}}});
+  redraw();
+  const auto shownLabels = [this](const char* name) {
+    QStringList texts;
+    for (QLabel* label : section->findChildren<QLabel*>(QString::fromLatin1(name)))
+      if (label->isVisible()) texts << label->text();
+    return texts;
+  };
+  EXPECT_TRUE(shownLabels("dose.wait").isEmpty());
+  ASSERT_NE(button(QStringLiteral("take-") + r->id), nullptr);
+  button(QStringLiteral("take-") + r->id)->click();
+  redraw();
+  EXPECT_EQ(shownLabels("dose.wait"), QStringList{"wait 4 h"});
+  EXPECT_NE(button(QStringLiteral("take-") + r->id), nullptr);
+
+  fx.f.time.advance(hours(4));
+  section->markDirty();
+  redraw();
+  EXPECT_TRUE(shownLabels("dose.wait").isEmpty());
+  EXPECT_NE(button(QStringLiteral("take-") + r->id), nullptr);
+  EXPECT_EQ(button(QStringLiteral("taken-") + r->id), nullptr);
+  EXPECT_EQ(button(QStringLiteral("skipdose-") + r->id), nullptr);
 }
 
 TEST_F(DoseRows, AllAndARowTapReachTheirOpeners) {
