@@ -11,10 +11,10 @@
 
 #include <QFrame>
 #include <QGuiApplication>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 namespace mp {
@@ -23,16 +23,18 @@ void SinglePressButton::mouseDoubleClickEvent(QMouseEvent* event) { event->accep
 
 namespace {
 
-// Rows share their icons: drawing the icon font's glyph for each row costs
-// more than the row's labels.
+// Rows share their icons: each colour and size is drawn once with the icon
+// font, not once per row.
 QPixmap iconPixmap(const QString& name, Argb color, double size) {
-  static QHash<QString, QPixmap> drawn;
   const int px = qRound(size);
   const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-  const QString key = QStringLiteral("%1/%2/%3/%4").arg(name).arg(color).arg(px).arg(dpr);
-  auto found = drawn.constFind(key);
-  if (found == drawn.constEnd()) found = drawn.insert(key, materialIcon(name, qcolor(color), px).pixmap(px, px));
-  return *found;
+  const QString key = QStringLiteral("mp.dose/%1/%2/%3/%4").arg(name).arg(color).arg(px).arg(dpr);
+  QPixmap pixmap;
+  if (!QPixmapCache::find(key, &pixmap)) {
+    pixmap = materialIcon(name, qcolor(color), px).pixmap(px, px);
+    QPixmapCache::insert(key, pixmap);
+  }
+  return pixmap;
 }
 
 }  // namespace
