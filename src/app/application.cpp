@@ -592,6 +592,10 @@ void startApplication(const AppLaunch& launch) {
   static const std::future<void> iconFont = std::async(std::launch::async, [] {
     if (!loadIconFont()) std::fputs("the icon font could not be loaded\n", stderr);
   });
+  // The font database goes with the toolkit: a start that ends at once, before
+  // the font is in, waits for it before the toolkit is taken down.
+  QCoreApplication* toolkit = QCoreApplication::instance();
+  QObject::connect(toolkit, &QCoreApplication::aboutToQuit, toolkit, [] { iconFont.wait(); });
   // Never destroyed: the state's timers and pending saves run until the process ends.
   static Application* const app = new Application(launch);
   spawn(start(*app), QStringLiteral("start-up"));
