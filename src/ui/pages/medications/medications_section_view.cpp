@@ -37,6 +37,9 @@ QPixmap iconPixmap(const QString& name, Argb color, double size) {
   return pixmap;
 }
 
+// Buttons take their size from the style sheet, so the text size goes there too.
+QString buttonSheet(double textSize) { return QStringLiteral("QPushButton { font-size: %1px; }").arg(textSize + 0.5); }
+
 }  // namespace
 
 DoseRow::DoseRow(const ViewContext& context, std::function<void(const QString&)> onTap, QWidget* parent)
@@ -83,15 +86,17 @@ std::array<QWidget*, 6> DoseRow::ends() const {
   return {_answerIcon, _answer, _wait, _skip, _taken, _takeNow};
 }
 
-QPushButton* DoseRow::makeButton(const QString& text, const char* kind, bool take) {
-  auto* button = new SinglePressButton(text, this);
+QLabel* DoseRow::makeLabel(const char* name) {
+  auto* label = new QLabel(this);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+QPushButton* DoseRow::makeButton(const char* text, const char* kind, bool take) {
+  auto* button = new SinglePressButton(QString::fromLatin1(text), this);
   button->setProperty("kind", QString::fromLatin1(kind));
   connect(button, &QPushButton::clicked, this, [this, take] { answer(take); });
   return button;
-}
-
-QString DoseRow::buttonSheet(double textSize) {
-  return QStringLiteral("QPushButton { font-size: %1px; }").arg(textSize + 0.5);
 }
 
 void DoseRow::setRow(const DoseRowSnapshot& s) {
@@ -112,43 +117,42 @@ void DoseRow::setRow(const DoseRowSnapshot& s) {
   const bool taken = s.state == DoseState::taken;
   // The answer and the wait keep the row's font: their own style sheet sets
   // their colour, and with it the style sheet's font over one set here.
-  const auto label = [this](const char* name) {
-    return [=, this] {
-      auto* made = new QLabel(this);
-      made->setObjectName(QString::fromLatin1(name));
-      return made;
-    };
-  };
-  if (QLabel* icon = made(_answerIcon, taken, [this] { return new QLabel(this); })) {
+  if (QLabel* icon = made(_answerIcon, taken, [this] { return makeLabel(""); })) {
     if (taken) icon->setPixmap(iconPixmap(QStringLiteral("check"), kDoseDoneColor, s.textSize * 1.3));
     icon->setVisible(taken);
   }
-  if (QLabel* answer = made(_answer, !s.answer.isEmpty(), label("dose.answer"))) {
+  if (QLabel* answer = made(_answer, !s.answer.isEmpty(), [this] { return makeLabel("dose.answer"); })) {
     setPlainText(answer, s.answer);
     answer->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(taken ? kDoseDoneColor : t.colors.muted)));
     answer->setVisible(!s.answer.isEmpty());
   }
-  if (QLabel* wait = made(_wait, !s.wait.isEmpty(), label("dose.wait"))) {
+  if (QLabel* wait = made(_wait, !s.wait.isEmpty(), [this] { return makeLabel("dose.wait"); })) {
     setPlainText(wait, s.wait);
     wait->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kDoseWarningColor)));
     wait->setVisible(!s.wait.isEmpty());
   }
 
-  made(_skip, s.skipAndTaken, [this] { return makeButton(QStringLiteral("Skip"), "text", false); });
-  made(_taken, s.skipAndTaken, [this] { return makeButton(QStringLiteral("Taken"), "tonal", true); });
-  made(_takeNow, s.takeNow, [this] { return makeButton(QStringLiteral("Take now"), "tonal", true); });
-  // Buttons take their size from the style sheet, so the text size goes there too.
+  struct Button {
+    QPushButton*& slot;
+    const char* text;
+    const char* kind;
+    bool take;
+    const char* key;
+    bool shown;
+  };
+  const Button buttons[] = {
+      {_skip, "Skip", "text", false, "skipdose-", s.skipAndTaken},
+      {_taken, "Taken", "tonal", true, "taken-", s.skipAndTaken},
+      {_takeNow, "Take now", "tonal", true, "take-", s.takeNow},
+  };
   const QString sheet = buttonSheet(s.textSize);
-  for (QPushButton* b : {_skip, _taken, _takeNow})
-    if (b && b->styleSheet() != sheet) b->setStyleSheet(sheet);
-  const std::pair<QPushButton*, QString> names[] = {{_skip, QStringLiteral("skipdose-")},
-                                                     {_taken, QStringLiteral("taken-")},
-                                                     {_takeNow, QStringLiteral("take-")}};
-  for (const auto& [button, prefix] : names)
-    if (button) button->setObjectName(prefix + s.target.id);
-  if (_skip) _skip->setVisible(s.skipAndTaken);
-  if (_taken) _taken->setVisible(s.skipAndTaken);
-  if (_takeNow) _takeNow->setVisible(s.takeNow);
+  for (const Button& b : buttons) {
+    QPushButton* button = made(b.slot, b.shown, [&] { return makeButton(b.text, b.kind, b.take); });
+    if (!button) continue;
+    if (button->styleSheet() != sheet) button->setStyleSheet(sheet);
+    button->setObjectName(QLatin1String(b.key) + s.target.id);
+    button->setVisible(b.shown);
+  }
   _row = s;
   _built = true;
 }

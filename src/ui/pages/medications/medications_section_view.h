@@ -54,8 +54,8 @@ class DoseRow : public QWidget {
   W* made(W*& slot, bool needed, Make make);
   // The widgets after the texts, in the row's order; null until first shown.
   std::array<QWidget*, 6> ends() const;
-  QPushButton* makeButton(const QString& text, const char* kind, bool take);
-  static QString buttonSheet(double textSize);
+  QLabel* makeLabel(const char* name);
+  QPushButton* makeButton(const char* text, const char* kind, bool take);
 
   ViewContext _context;
   std::function<void(const QString&)> _onTap;
