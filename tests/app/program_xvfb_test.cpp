@@ -2079,7 +2079,15 @@ TEST_F(ProgramOnX, AGoogleCalendarAddedThroughTheBrowserIsAFeedWithItsEventsAfte
   ASSERT_TRUE(clickUntilChanged(window, kCalendarsButton, {}, 800)) << "Calendars opened nothing";
   shot(QStringLiteral("program_google_2_calendars.png"));
   ASSERT_TRUE(clickUntilChanged(window, kAddFromGoogle, {}, 1500)) << "Add from Google opened nothing";
-  shot(QStringLiteral("program_google_3_dialog.png"));
+  // The dialog first lists the account's calendars behind a spinner, for as long as
+  // that takes on a busy machine: Connect is there once the line above it shows.
+  shotOnce(QStringLiteral("program_google_3_dialog.png"), [&](const QImage& image) {
+    const QImage line = image.copy(kNoAccountYet.translated(window.topLeft()));
+    for (int y = 0; y < line.height(); ++y)
+      for (int x = 0; x < line.width(); ++x)
+        if (line.pixel(x, y) != line.pixel(0, 0)) return true;
+    return false;
+  });
 
   // Connect: the browser follows the link through Google's consent.
   clickIn(window, kGoogleConnect, 300);
