@@ -37,8 +37,18 @@ QPixmap iconPixmap(const QString& name, Argb color, double size) {
   return pixmap;
 }
 
+// A text size for a style sheet. In points, as themeFont sets them: a size in
+// pixels must be whole there, and a fraction drops it.
+QString sheetFontSize(double px) { return QStringLiteral("font-size: %1pt;").arg(px * 72.0 / 96.0); }
+
 // Buttons take their size from the style sheet, so the text size goes there too.
-QString buttonSheet(double textSize) { return QStringLiteral("QPushButton { font-size: %1px; }").arg(textSize + 0.5); }
+QString buttonSheet(double textSize) { return QStringLiteral("QPushButton { %1 }").arg(sheetFontSize(textSize + 0.5)); }
+
+// A label's colour and text size: a style sheet that set the colour alone would
+// also set the font, to the row's.
+QString labelSheet(Argb color, double textSize) {
+  return QStringLiteral("color: %1; %2").arg(cssColor(color), sheetFontSize(textSize));
+}
 
 }  // namespace
 
@@ -115,20 +125,18 @@ void DoseRow::setRow(const DoseRowSnapshot& s) {
   _detail->setVisible(!s.detail.isEmpty());
 
   const bool taken = s.state == DoseState::taken;
-  // The answer and the wait keep the row's font: their own style sheet sets
-  // their colour, and with it the style sheet's font over one set here.
   if (QLabel* icon = made(_answerIcon, taken, [this] { return makeLabel(""); })) {
     if (taken) icon->setPixmap(iconPixmap(QStringLiteral("check"), kDoseDoneColor, s.textSize * 1.3));
     icon->setVisible(taken);
   }
   if (QLabel* answer = made(_answer, !s.answer.isEmpty(), [this] { return makeLabel("dose.answer"); })) {
     setPlainText(answer, s.answer);
-    answer->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(taken ? kDoseDoneColor : t.colors.muted)));
+    answer->setStyleSheet(labelSheet(taken ? kDoseDoneColor : t.colors.muted, s.textSize));
     answer->setVisible(!s.answer.isEmpty());
   }
   if (QLabel* wait = made(_wait, !s.wait.isEmpty(), [this] { return makeLabel("dose.wait"); })) {
     setPlainText(wait, s.wait);
-    wait->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kDoseWarningColor)));
+    wait->setStyleSheet(labelSheet(kDoseWarningColor, s.textSize));
     wait->setVisible(!s.wait.isEmpty());
   }
 
