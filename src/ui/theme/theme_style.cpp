@@ -109,8 +109,8 @@ QString styleSheet(const Theme& t) {
                       "QMenu::separator { height: 1px; background: %3; margin: 4px 8px; }\n")
            .arg(css(c.menu), css(c.text), css(c.hairline), px(m.menuRadius), css(withOpacity(c.text, 0.08)), css(c.muted));
   s += QStringLiteral("QToolTip { background: %1; color: %2; border: none; border-radius: %3; padding: 5px 8px;"
-                      " font-size: 12.5px; font-weight: 500; }\n")
-           .arg(css(c.tooltipBackground), css(c.tooltipText), px(m.tooltipRadius));
+                      " %4 font-weight: 500; }\n")
+           .arg(css(c.tooltipBackground), css(c.tooltipText), px(m.tooltipRadius), cssFontSize(12.5));
   s += QStringLiteral("QCheckBox::indicator { width: 16px; height: 16px; border: %1 solid %2; border-radius: %3; }\n"
                       "QCheckBox::indicator:checked { background: %4; border-color: %4; image: url(%5); }\n")
            .arg(px(m.checkBorder), css(c.muted), px(m.checkRadius), css(c.primary),
@@ -151,6 +151,8 @@ QString cssColor(Argb c) {
       .arg(blueOf(c))
       .arg(QString::number(alphaOf(c) / 255.0, 'f', 3));
 }
+
+QString cssFontSize(double px) { return QStringLiteral("font-size: %1pt;").arg(px * 72.0 / 96.0); }
 
 ThemeStyle themeStyle(const Theme& theme) { return ThemeStyle{palette(theme), styleSheet(theme)}; }
 

@@ -122,10 +122,6 @@ class AskBoxScroll final : public QScrollArea {
   }
 };
 
-// A text size in the style sheet's own terms: the program's style sheet sets
-// sizes on fields and buttons, which a widget's font alone would not beat.
-QString askBoxFontSize(double pixels) { return QStringLiteral("font-size: %1pt;").arg(pixels * 72.0 / 96.0); }
-
 }  // namespace
 
 WidgetAskBox::WidgetAskBox(const ViewContext& ctx, std::function<void()> onOpen, QWidget* parent)
@@ -250,7 +246,7 @@ void WidgetAskBox::applyFonts() {
   const AskBoxSnapshot& s = _snapshot;
   _field->setFont(themeFont(t, s.fieldSize, 400));
   _field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 4px 0; %1 }")
-                            .arg(askBoxFontSize(s.fieldSize)));
+                            .arg(cssFontSize(s.fieldSize)));
   static_cast<AskBoxField*>(_field)->setHint(QStringLiteral("Ask Pindle, or tell it what to change…"),
                                              themeFont(t, s.hintSize, 400), qcolor(t.colors.muted));
   QFont question = themeFont(t, s.questionSize, 400);
@@ -259,8 +255,8 @@ void WidgetAskBox::applyFonts() {
   _thinking->setFont(themeFont(t, s.answerSize, 400));
   _answer->setFont(themeFont(t, s.answerSize, 400));
   _answer->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; padding: 0; %1 }")
-                             .arg(askBoxFontSize(s.answerSize)));
-  const QString button = QStringLiteral("QPushButton { padding: 4px 8px; %1 }").arg(askBoxFontSize(s.buttonSize));
+                             .arg(cssFontSize(s.answerSize)));
+  const QString button = QStringLiteral("QPushButton { padding: 4px 8px; %1 }").arg(cssFontSize(s.buttonSize));
   for (QPushButton* b : {_openButton, _closeButton}) {
     b->setFont(themeFont(t, s.buttonSize, 600));
     b->setStyleSheet(button);

@@ -91,7 +91,7 @@ AiActionCards::AiActionCards(PindleChat& chat, ChatTurnPtr turn, const Theme& th
   QString style = QStringLiteral("QFrame#actionCard { background: %1; border: 1px solid %2; border-radius: %3px; }")
                       .arg(cssColor(c.surfaceHigh), cssColor(c.hairline))
                       .arg(compact ? 10 : 12);
-  if (compact) style += QStringLiteral("QPushButton#cardButton { padding: 4px 10px; font-size: 12.5px; }");
+  if (compact) style += QStringLiteral("QPushButton#cardButton { padding: 4px 10px; %1 }").arg(cssFontSize(12.5));
   setStyleSheet(style);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

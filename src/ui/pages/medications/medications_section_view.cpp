@@ -37,17 +37,13 @@ QPixmap iconPixmap(const QString& name, Argb color, double size) {
   return pixmap;
 }
 
-// A text size for a style sheet. In points, as themeFont sets them: a size in
-// pixels must be whole there, and a fraction drops it.
-QString sheetFontSize(double px) { return QStringLiteral("font-size: %1pt;").arg(px * 72.0 / 96.0); }
-
 // Buttons take their size from the style sheet, so the text size goes there too.
-QString buttonSheet(double textSize) { return QStringLiteral("QPushButton { %1 }").arg(sheetFontSize(textSize + 0.5)); }
+QString buttonSheet(double textSize) { return QStringLiteral("QPushButton { %1 }").arg(cssFontSize(textSize + 0.5)); }
 
 // A label's colour and text size: a style sheet that set the colour alone would
 // also set the font, to the row's.
 QString labelSheet(Argb color, double textSize) {
-  return QStringLiteral("color: %1; %2").arg(cssColor(color), sheetFontSize(textSize));
+  return QStringLiteral("color: %1; %2").arg(cssColor(color), cssFontSize(textSize));
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ QWidget* NoteEditor::buildText() {
   _body->setPlaceholderText(QStringLiteral("Start writing…"));
   _body->setFrameShape(QFrame::NoFrame);
   _body->setFont(themeFont(t, t.text.bodyLarge));
-  _body->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 padding: 0; font-size: %2px; }").arg(bare).arg(t.text.bodyLarge.size));
+  _body->setStyleSheet(
+      QStringLiteral("QPlainTextEdit { %1 padding: 0; %2 }").arg(bare, cssFontSize(t.text.bodyLarge.size)));
   _body->document()->setDocumentMargin(0);
   _body->setPlainText(_note.body);
   // Set from the note only with signals blocked: every change here is the user's or dictation's.

@@ -164,9 +164,9 @@ void RoutineCard::applyLook(const RoutineCardSnapshot& s) {
   _count->setColor(qcolor(t.colors.muted));
   // Buttons take their size from the style sheet, so the text size goes there too.
   const QString padding = s.compact ? QStringLiteral("padding: 2px 8px;") : QString();
-  _skip->setStyleSheet(QStringLiteral("QPushButton { font-size: %1px; %2 }").arg(s.smallSize + 0.5).arg(padding));
+  _skip->setStyleSheet(QStringLiteral("QPushButton { %1 %2 }").arg(cssFontSize(s.smallSize + 0.5), padding));
   _done->setStyleSheet(
-      QStringLiteral("QPushButton { font-size: %1px; font-weight: 700; %2 }").arg(s.smallSize + 0.5).arg(padding));
+      QStringLiteral("QPushButton { %1 font-weight: 700; %2 }").arg(cssFontSize(s.smallSize + 0.5), padding));
 }
 
 void RoutineCard::setCard(const RoutineCardSnapshot& s) {
