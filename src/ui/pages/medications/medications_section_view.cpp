@@ -40,8 +40,7 @@ QPixmap iconPixmap(const QString& name, Argb color, double size) {
 // Buttons take their size from the style sheet, so the text size goes there too.
 QString buttonSheet(double textSize) { return QStringLiteral("QPushButton { %1 }").arg(cssFontSize(textSize + 0.5)); }
 
-// A label's colour and text size: a style sheet that set the colour alone would
-// also set the font, to the row's.
+// The answer's and the wait's colour, and their size: the rows' other text, not the title's.
 QString labelSheet(Argb color, double textSize) {
   return QStringLiteral("color: %1; %2").arg(cssColor(color), cssFontSize(textSize));
 }
