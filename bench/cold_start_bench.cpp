@@ -1,10 +1,11 @@
 // Cold start of the built program on a well-used data folder (10,000
 // reminders, 5,000 notes, 2,000 events, 30,000 history entries) on a private X
 // screen, against its floor: a bare Qt Widgets window (bare_window) started on
-// the same screen and window manager. The two run alternately, each in a fresh
-// home, so a busy machine slows both alike; each is timed from starting the
-// process to its window being mapped and to its first frame being drawn, and
-// its resident memory is read 5 s later.
+// the same screen and window manager, and the program's own floor: the program
+// on an empty data folder. The three run in turn, each in a fresh home, so a
+// busy machine slows them alike; each is timed from starting the process to its
+// window being mapped and to its first frame being drawn, and its resident
+// memory is read 5 s later.
 #include "support/load_folder.h"
 #include "support/viewable_window.h"
 #include "support/xvfb_session.h"
@@ -70,11 +71,12 @@ struct Start {
   QByteArray stderrText;
 };
 
-// A home as a fresh account has it, holding the long-used data folder.
+// A home as a fresh account has it, holding a copy of `dataTemplate` (none when empty).
 QProcessEnvironment freshHome(const test::XvfbSession& x, const QTemporaryDir& home, const QString& dataTemplate) {
   const QString data = home.path() + QStringLiteral("/.local/share/MirelPindle/Mirel Pindle/data");
   QDir().mkpath(data);
-  for (const QString& name : QDir(dataTemplate).entryList(QDir::Files))
+  const QStringList names = dataTemplate.isEmpty() ? QStringList() : QDir(dataTemplate).entryList(QDir::Files);
+  for (const QString& name : names)
     QFile::copy(dataTemplate + QLatin1Char('/') + name, data + QLatin1Char('/') + name);
   QDir(home.path()).mkpath(QStringLiteral("run"));
   QFile::setPermissions(home.path() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -147,28 +149,31 @@ void BM_ColdStartAgainstBareWindow(benchmark::State& state) {
   QTemporaryDir dataTemplate;
   bench::makeLoadFolder(dataTemplate.path());
 
-  std::vector<double> bare, full, fullMapped, bareCpu, fullCpu;
-  double bareRss = 0, fullRss = 0;
+  std::vector<double> bare, full, fullMapped, bareCpu, fullCpu, empty;
+  double bareRss = 0, fullRss = 0, emptyRss = 0;
   QByteArray steps;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       const Start floor = startUntilShown(x, windows, dataTemplate.path(), bareWindow, QStringLiteral("Bare Window"));
       const Start start = startUntilShown(x, windows, dataTemplate.path(), program, QStringLiteral("Mirel Pindle"));
-      if (!floor.shown || !start.shown) {
+      const Start first = startUntilShown(x, windows, QString(), program, QStringLiteral("Mirel Pindle"));
+      if (!floor.shown || !start.shown || !first.shown) {
         state.SkipWithError("a window did not show");
         return;
       }
       std::fprintf(stderr,
                    "round %d: bare window mapped %.0f ms, drawn %.0f ms (cpu %.0f ms); program mapped %.0f ms, drawn "
-                   "%.0f ms (cpu %.0f ms)\n",
-                   round + 1, floor.mappedMs, floor.ms, floor.cpuMs, start.mappedMs, start.ms, start.cpuMs);
+                   "%.0f ms (cpu %.0f ms); program on an empty folder drawn %.0f ms\n",
+                   round + 1, floor.mappedMs, floor.ms, floor.cpuMs, start.mappedMs, start.ms, start.cpuMs, first.ms);
       bare.push_back(floor.ms);
       full.push_back(start.ms);
       fullMapped.push_back(start.mappedMs);
       bareCpu.push_back(floor.cpuMs);
       fullCpu.push_back(start.cpuMs);
+      empty.push_back(first.ms);
       bareRss = floor.rssMb;
       fullRss = start.rssMb;
+      emptyRss = first.rssMb;
       steps.clear();
       for (const QByteArray& line : start.stderrText.split('\n'))
         if (line.contains("start-up:")) steps += line + '\n';
@@ -189,6 +194,10 @@ void BM_ColdStartAgainstBareWindow(benchmark::State& state) {
   state.counters["program_cpu_median_ms"] = medianOf(fullCpu);
   state.counters["bare_rss_after_5s_MB"] = bareRss;
   state.counters["rss_after_5s_MB"] = fullRss;
+  // What the program costs before any data: its start on an empty folder.
+  state.counters["empty_median_ms"] = medianOf(empty);
+  state.counters["empty_ratio_median"] = medianOf(empty) / medianOf(bare);
+  state.counters["empty_rss_after_5s_MB"] = emptyRss;
 }
 // One iteration of several alternating rounds: the figures are the rounds' medians and bests.
 BENCHMARK(BM_ColdStartAgainstBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
