@@ -24,8 +24,8 @@ ArchiveReader openTar(const QString& path, TarCompression compression, const cha
 
 // A disk writer that refuses to follow links or ".." while writing. Callers
 // check the archive's own paths and hand it absolute ones, so the
-// absolute-path refusal is not set.
-ArchiveWriter secureDiskWriter();
+// absolute-path refusal is not set. Throws `failure` when it cannot.
+ArchiveWriter secureDiskWriter(const char* failure);
 
 // Copies the current entry's data; `total` counts every entry's bytes so far
 // and may not pass `maxBytes`. Throws `failure` or `tooLarge`.

@@ -1,5 +1,7 @@
 #include "core/sync/sync_record.h"
 
+#include "core/libraries/on_demand_library.h"
+
 #include <QCryptographicHash>
 
 #include <openssl/evp.h>
@@ -15,14 +17,35 @@ std::string& digestBuffer() {
   return text;
 }
 
+// OpenSSL's digest functions, opened at the first digest: the start need not wait for them.
+struct OpenSslDigest {
+  OnDemandLibrary library{QStringLiteral("libcrypto.so.3")};
+  MP_LIBRARY_FUNCTION(library, EVP_MD_CTX_new);
+  MP_LIBRARY_FUNCTION(library, EVP_MD_CTX_free);
+  MP_LIBRARY_FUNCTION(library, EVP_MD_fetch);
+  MP_LIBRARY_FUNCTION(library, EVP_MD_free);
+  MP_LIBRARY_FUNCTION(library, EVP_DigestInit_ex2);
+  MP_LIBRARY_FUNCTION(library, EVP_DigestUpdate);
+  MP_LIBRARY_FUNCTION(library, EVP_DigestFinal_ex);
+};
+
+const OpenSslDigest* openSslDigest() {
+  static OpenSslDigest functions;
+  return functions.library.complete() ? &functions : nullptr;
+}
+
 // OpenSSL's SHA-1 uses the processor's SHA instructions, about twice Qt's
 // speed on the megabytes a round digests; Qt's stays as the fallback.
 class Sha1 {
  public:
-  Sha1() : _context(EVP_MD_CTX_new()), _md(EVP_MD_fetch(nullptr, "SHA1", nullptr)) {}
+  Sha1()
+      : _openSsl(openSslDigest()),
+        _context(_openSsl ? _openSsl->EVP_MD_CTX_new() : nullptr),
+        _md(_openSsl ? _openSsl->EVP_MD_fetch(nullptr, "SHA1", nullptr) : nullptr) {}
   ~Sha1() {
-    EVP_MD_free(_md);
-    EVP_MD_CTX_free(_context);
+    if (!_openSsl) return;
+    _openSsl->EVP_MD_free(_md);
+    _openSsl->EVP_MD_CTX_free(_context);
   }
   Sha1(const Sha1&) = delete;
   Sha1& operator=(const Sha1&) = delete;
@@ -30,15 +53,17 @@ class Sha1 {
   QByteArray operator()(const std::string& text) {
     QByteArray digest(20, Qt::Uninitialized);
     unsigned int length = 0;
-    if (_context && _md && EVP_DigestInit_ex2(_context, _md, nullptr) == 1 &&
-        EVP_DigestUpdate(_context, text.data(), text.size()) == 1 &&
-        EVP_DigestFinal_ex(_context, reinterpret_cast<unsigned char*>(digest.data()), &length) == 1 && length == 20)
+    if (_context && _md && _openSsl->EVP_DigestInit_ex2(_context, _md, nullptr) == 1 &&
+        _openSsl->EVP_DigestUpdate(_context, text.data(), text.size()) == 1 &&
+        _openSsl->EVP_DigestFinal_ex(_context, reinterpret_cast<unsigned char*>(digest.data()), &length) == 1 &&
+        length == 20)
       return digest;
     return QCryptographicHash::hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
                                     QCryptographicHash::Sha1);
   }
 
  private:
+  const OpenSslDigest* _openSsl;
   EVP_MD_CTX* _context;
   EVP_MD* _md;
 };

@@ -1,13 +1,11 @@
 #include "core/voice/pack_unpacker.h"
 
+#include "core/archive/libarchive_functions.h"
 #include "core/archive/tar_archive.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <memory>
 #include <stdexcept>
@@ -39,28 +37,29 @@ void unpackTopFolder(const QString& archivePath, const QString& parent, const QS
   const QString root = QFileInfo(staging.path()).canonicalFilePath();
 
   const ArchiveReader in = openTar(archivePath, TarCompression::bzip2, kDamaged);
-  const ArchiveWriter out = secureDiskWriter();
+  const ArchiveWriter out = secureDiskWriter(kDamaged);
+  const LibArchiveFunctions& la = *libArchive();  // opened, or openTar threw
 
   qint64 total = 0;
   archive_entry* entry = nullptr;
   for (;;) {
-    const int r = archive_read_next_header(in.get(), &entry);
+    const int r = la.archive_read_next_header(in.get(), &entry);
     if (r == ARCHIVE_EOF) break;
     if (r != ARCHIVE_OK && r != ARCHIVE_WARN) throw std::runtime_error(kDamaged);
-    const auto type = archive_entry_filetype(entry);
-    const bool plain = (type == AE_IFREG && !archive_entry_hardlink(entry)) || type == AE_IFDIR;
-    const QString relative = insideTop(archive_entry_pathname(entry), top);
+    const auto type = la.archive_entry_filetype(entry);
+    const bool plain = (type == AE_IFREG && !la.archive_entry_hardlink(entry)) || type == AE_IFDIR;
+    const QString relative = insideTop(la.archive_entry_pathname(entry), top);
     if (!plain || relative.isEmpty()) continue;  // refused: never written
 
-    archive_entry_set_pathname(entry, QFile::encodeName(root + u'/' + relative).constData());
-    archive_entry_set_perm(entry, type == AE_IFDIR ? 0755 : 0644);
-    archive_entry_set_uid(entry, 0);
-    archive_entry_set_gid(entry, 0);
-    if (archive_write_header(out.get(), entry) != ARCHIVE_OK) throw std::runtime_error(kDamaged);
+    la.archive_entry_set_pathname(entry, QFile::encodeName(root + u'/' + relative).constData());
+    la.archive_entry_set_perm(entry, type == AE_IFDIR ? 0755 : 0644);
+    la.archive_entry_set_uid(entry, 0);
+    la.archive_entry_set_gid(entry, 0);
+    if (la.archive_write_header(out.get(), entry) != ARCHIVE_OK) throw std::runtime_error(kDamaged);
     if (type == AE_IFREG) copyEntryData(in.get(), out.get(), total, maxBytes, kDamaged, "the voice pack is too large");
-    if (archive_write_finish_entry(out.get()) != ARCHIVE_OK) throw std::runtime_error(kDamaged);
+    if (la.archive_write_finish_entry(out.get()) != ARCHIVE_OK) throw std::runtime_error(kDamaged);
   }
-  if (archive_write_close(out.get()) != ARCHIVE_OK) throw std::runtime_error(kDamaged);
+  if (la.archive_write_close(out.get()) != ARCHIVE_OK) throw std::runtime_error(kDamaged);
 
   const QString unpacked = root + u'/' + top;
   const QString target = QDir(parent).filePath(top);

@@ -1,5 +1,8 @@
 #include "platform/dictation/sphinx_decoder.h"
 
+#include "core/dictation/dictation.h"
+#include "core/libraries/on_demand_library.h"
+
 #include <pocketsphinx.h>
 
 #include <QDir>
@@ -11,7 +14,30 @@
 
 namespace mp {
 
+// PocketSphinx and its base library, opened when the first model loads: most
+// starts never dictate.
+struct PocketSphinx {
+  OnDemandLibrary base{QStringLiteral("libsphinxbase.so.3")};
+  OnDemandLibrary library{QStringLiteral("libpocketsphinx.so.3")};
+  MP_LIBRARY_FUNCTION(base, cmd_ln_init);
+  MP_LIBRARY_FUNCTION(base, cmd_ln_free_r);
+  MP_LIBRARY_FUNCTION(library, ps_args);
+  MP_LIBRARY_FUNCTION(library, ps_init);
+  MP_LIBRARY_FUNCTION(library, ps_free);
+  MP_LIBRARY_FUNCTION(library, ps_start_utt);
+  MP_LIBRARY_FUNCTION(library, ps_process_raw);
+  MP_LIBRARY_FUNCTION(library, ps_get_in_speech);
+  MP_LIBRARY_FUNCTION(library, ps_get_hyp);
+  MP_LIBRARY_FUNCTION(library, ps_end_utt);
+};
+
 namespace {
+
+const PocketSphinx* pocketSphinx() {
+  static PocketSphinx functions;
+  return functions.base.complete() && functions.library.complete() ? &functions : nullptr;
+}
+
 double rmsLevel(const std::int16_t* samples, std::size_t n) {
   if (n == 0) return 0.0;
   double sum = 0.0;
@@ -20,27 +46,28 @@ double rmsLevel(const std::int16_t* samples, std::size_t n) {
 }
 }  // namespace
 
-SphinxDecoder::SphinxDecoder(const QString& dir) {
+SphinxDecoder::SphinxDecoder(const QString& dir) : _sphinx(pocketSphinx()) {
+  if (!_sphinx) throw std::runtime_error(Dictation::kNotAvailable.toStdString());
   const QString tag = QFileInfo(dir).fileName();
   const QByteArray hmm = QDir(dir).filePath(tag).toLocal8Bit();
   const QByteArray lm = QDir(dir).filePath(tag + QStringLiteral(".lm.bin")).toLocal8Bit();
   const QByteArray dict = QDir(dir).filePath(QStringLiteral("cmudict-") + tag + QStringLiteral(".dict")).toLocal8Bit();
-  cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
+  cmd_ln_t* config = _sphinx->cmd_ln_init(nullptr, _sphinx->ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
                                  dict.constData(), "-logfn", "/dev/null", nullptr);
   if (config) {
-    _ps = ps_init(config);
-    cmd_ln_free_r(config);  // the decoder keeps its own reference
+    _ps = _sphinx->ps_init(config);
+    _sphinx->cmd_ln_free_r(config);  // the decoder keeps its own reference
   }
   if (!_ps) throw std::runtime_error("The speech model could not be loaded.");
 }
 
 SphinxDecoder::~SphinxDecoder() {
-  if (_active) ps_end_utt(_ps);
-  ps_free(_ps);
+  if (_active) _sphinx->ps_end_utt(_ps);
+  _sphinx->ps_free(_ps);
 }
 
 void SphinxDecoder::begin(std::int64_t pauseSamples, std::int64_t limitSamples) {
-  if (_active) ps_end_utt(_ps);
+  if (_active) _sphinx->ps_end_utt(_ps);
   _pauseSamples = pauseSamples;
   _limitSamples = limitSamples;
   _heard = 0;
@@ -48,12 +75,12 @@ void SphinxDecoder::begin(std::int64_t pauseSamples, std::int64_t limitSamples) 
   _inPhrase = false;
   _hypothesis.clear();
   _oddByte.clear();
-  _active = ps_start_utt(_ps) == 0;
+  _active = _sphinx->ps_start_utt(_ps) == 0;
 }
 
 void SphinxDecoder::finishPhrase(std::vector<Event>& out) {
-  ps_end_utt(_ps);
-  const char* hyp = ps_get_hyp(_ps, nullptr);
+  _sphinx->ps_end_utt(_ps);
+  const char* hyp = _sphinx->ps_get_hyp(_ps, nullptr);
   out.push_back({.kind = Event::Kind::Final, .words = QString::fromUtf8(hyp ? hyp : "").trimmed()});
   _inPhrase = false;
   _hypothesis.clear();
@@ -70,12 +97,12 @@ std::vector<SphinxDecoder::Event> SphinxDecoder::feed(const QByteArray& pcm) {
   const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.constData());
   out.push_back({.kind = Event::Kind::Level, .level = rmsLevel(samples, n)});
 
-  ps_process_raw(_ps, samples, n, FALSE, FALSE);
+  _sphinx->ps_process_raw(_ps, samples, n, FALSE, FALSE);
   _heard += std::int64_t(n);
-  if (ps_get_in_speech(_ps)) {
+  if (_sphinx->ps_get_in_speech(_ps)) {
     _inPhrase = true;
     _sinceSpeech = 0;
-    const char* hyp = ps_get_hyp(_ps, nullptr);
+    const char* hyp = _sphinx->ps_get_hyp(_ps, nullptr);
     const QString words = QString::fromUtf8(hyp ? hyp : "").trimmed();
     if (!words.isEmpty() && words != _hypothesis) {
       _hypothesis = words;
@@ -86,7 +113,7 @@ std::vector<SphinxDecoder::Event> SphinxDecoder::feed(const QByteArray& pcm) {
     if (_inPhrase) {
       // The speech detector heard the phrase end: deliver it and listen on.
       finishPhrase(out);
-      ps_start_utt(_ps);
+      _sphinx->ps_start_utt(_ps);
     }
   }
   if (_sinceSpeech >= _pauseSamples || _heard >= _limitSamples) {
@@ -102,7 +129,7 @@ std::vector<SphinxDecoder::Event> SphinxDecoder::end() {
   if (_inPhrase)
     finishPhrase(out);
   else
-    ps_end_utt(_ps);
+    _sphinx->ps_end_utt(_ps);
   _active = false;
   out.push_back({.kind = Event::Kind::Ended});
   return out;

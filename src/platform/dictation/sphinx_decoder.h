@@ -11,6 +11,8 @@ struct ps_decoder_s;
 
 namespace mp {
 
+struct PocketSphinx;
+
 // What decoding one buffer produced.
 struct DecoderEvent {
   enum class Kind { Partial, Final, Level, Ended };
@@ -45,6 +47,7 @@ class SphinxDecoder {
  private:
   void finishPhrase(std::vector<Event>& out);
 
+  const PocketSphinx* _sphinx;
   ps_decoder_s* _ps = nullptr;
   bool _active = false;
   bool _inPhrase = false;

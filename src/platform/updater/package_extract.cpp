@@ -1,14 +1,12 @@
 #include "platform/updater/package_extract.h"
 
+#include "core/archive/libarchive_functions.h"
 #include "core/archive/tar_archive.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <memory>
 #include <stdexcept>
@@ -53,26 +51,27 @@ void extractPackage(const QString& archivePath, const QString& into, qint64 maxB
   if (root.isEmpty()) throw std::runtime_error(kUnreadable);
 
   const ArchiveReader in = openTar(archivePath, TarCompression::gzip, kUnreadable);
-  const ArchiveWriter out = secureDiskWriter();
+  const ArchiveWriter out = secureDiskWriter(kUnreadable);
+  const LibArchiveFunctions& la = *libArchive();  // opened, or openTar threw
 
   QString top;
   QSet<QString> seen;
   qint64 total = 0;
   archive_entry* entry = nullptr;
   for (;;) {
-    const int r = archive_read_next_header(in.get(), &entry);
+    const int r = la.archive_read_next_header(in.get(), &entry);
     if (r == ARCHIVE_EOF) break;
     if (r != ARCHIVE_OK && r != ARCHIVE_WARN) throw std::runtime_error(kUnreadable);
 
-    const char* rawPath = archive_entry_pathname(entry);
+    const char* rawPath = la.archive_entry_pathname(entry);
     QStringList parts = safeComponents(rawPath ? QString::fromUtf8(rawPath) : QString());
     if (parts.isEmpty()) throw std::runtime_error(kUnsafe);
     if (top.isEmpty()) top = parts.first();
     if (parts.first() != top) throw std::runtime_error(kUnsafe);
     parts.removeFirst();
 
-    const auto type = archive_entry_filetype(entry);
-    const bool hardlink = archive_entry_hardlink(entry) != nullptr;
+    const auto type = la.archive_entry_filetype(entry);
+    const bool hardlink = la.archive_entry_hardlink(entry) != nullptr;
     if (hardlink || (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)) throw std::runtime_error(kUnsafe);
     if (parts.isEmpty()) {
       if (type != AE_IFDIR) throw std::runtime_error(kUnsafe);
@@ -82,19 +81,19 @@ void extractPackage(const QString& archivePath, const QString& into, qint64 maxB
     if (seen.contains(relative)) throw std::runtime_error(kUnsafe);
     seen.insert(relative);
     if (type == AE_IFLNK) {
-      const char* target = archive_entry_symlink(entry);
+      const char* target = la.archive_entry_symlink(entry);
       if (!linkStaysInside(parts.mid(0, parts.size() - 1), target ? QString::fromUtf8(target) : QString()))
         throw std::runtime_error(kUnsafe);
     }
 
-    archive_entry_set_pathname(entry, QFile::encodeName(root + u'/' + relative).constData());
-    const bool executable = (archive_entry_perm(entry) & 0111) != 0;
-    archive_entry_set_perm(entry, type == AE_IFREG && !executable ? 0644 : 0755);
-    if (archive_write_header(out.get(), entry) != ARCHIVE_OK) throw std::runtime_error(kUnsafe);
+    la.archive_entry_set_pathname(entry, QFile::encodeName(root + u'/' + relative).constData());
+    const bool executable = (la.archive_entry_perm(entry) & 0111) != 0;
+    la.archive_entry_set_perm(entry, type == AE_IFREG && !executable ? 0644 : 0755);
+    if (la.archive_write_header(out.get(), entry) != ARCHIVE_OK) throw std::runtime_error(kUnsafe);
     if (type == AE_IFREG) copyEntryData(in.get(), out.get(), total, maxBytes, kUnreadable, "The update package is too large.");
-    if (archive_write_finish_entry(out.get()) != ARCHIVE_OK) throw std::runtime_error(kUnreadable);
+    if (la.archive_write_finish_entry(out.get()) != ARCHIVE_OK) throw std::runtime_error(kUnreadable);
   }
-  if (archive_write_close(out.get()) != ARCHIVE_OK) throw std::runtime_error(kUnreadable);
+  if (la.archive_write_close(out.get()) != ARCHIVE_OK) throw std::runtime_error(kUnreadable);
 }
 
 }  // namespace mp

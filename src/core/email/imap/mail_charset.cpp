@@ -1,12 +1,6 @@
 #include "core/email/imap/mail_charset.h"
 
-// GLib names a struct field "signals", which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gmime/gmime.h>
-#pragma pop_macro("signals")
-
-#include <mutex>
+#include "core/email/imap/gmime_functions.h"
 
 namespace mp {
 
@@ -21,7 +15,9 @@ QString takeUtf8(char* text) {
 QString eightBitText(QByteArrayView bytes) {
   if (bytes.isEmpty()) return {};
   if (bytes.isValidUtf8()) return QString::fromUtf8(bytes);
-  return takeUtf8(g_mime_utils_decode_8bit(nullptr, bytes.data(), static_cast<size_t>(bytes.size())));
+  const GMimeFunctions* g = gmime();
+  if (!g) return QString::fromLatin1(bytes);
+  return takeUtf8(g->g_mime_utils_decode_8bit(nullptr, bytes.data(), static_cast<size_t>(bytes.size())));
 }
 
 bool isUtf8Name(QByteArrayView charset) {
@@ -31,20 +27,16 @@ bool isUtf8Name(QByteArrayView charset) {
 
 }  // namespace
 
-void ensureGMime() {
-  static std::once_flag once;
-  std::call_once(once, [] { g_mime_init(); });
-}
-
 QString textFromCharset(QByteArrayView bytes, QByteArrayView charset) {
-  ensureGMime();
   if (charset.isEmpty()) return eightBitText(bytes);
   if (isUtf8Name(charset)) return QString::fromUtf8(bytes);
+  const GMimeFunctions* g = gmime();
+  if (!g) return eightBitText(bytes);
   const QByteArray name = charset.toByteArray();
-  iconv_t converter = g_mime_iconv_open("UTF-8", name.constData());
+  iconv_t converter = g->g_mime_iconv_open("UTF-8", name.constData());
   if (converter == reinterpret_cast<iconv_t>(-1)) return eightBitText(bytes);
-  char* converted = g_mime_iconv_strndup(converter, bytes.data(), static_cast<size_t>(bytes.size()));
-  g_mime_iconv_close(converter);
+  char* converted = g->g_mime_iconv_strndup(converter, bytes.data(), static_cast<size_t>(bytes.size()));
+  g->g_mime_iconv_close(converter);
   return converted ? takeUtf8(converted) : eightBitText(bytes);
 }
 

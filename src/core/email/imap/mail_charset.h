@@ -6,9 +6,6 @@
 
 namespace mp {
 
-// Starts GMime once per process; every use of it calls this first.
-void ensureGMime();
-
 // Mail bytes in `charset` as text. Without a charset, valid UTF-8 is read as
 // UTF-8 and other bytes as the usual 8-bit mail charsets; an unknown charset,
 // or bytes it cannot read, the same way.

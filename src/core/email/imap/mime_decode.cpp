@@ -1,13 +1,8 @@
 #include "core/email/imap/mime_decode.h"
 
 #include "core/email/imap/encoded_words.h"
+#include "core/email/imap/gmime_functions.h"
 #include "core/email/imap/mail_charset.h"
-
-// GLib names a struct field "signals", which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gmime/gmime.h>
-#pragma pop_macro("signals")
 
 #include <QByteArrayView>
 
@@ -26,12 +21,12 @@ struct GUnref {
 template <class T>
 using GPtr = std::unique_ptr<T, GUnref<T>>;
 
-QByteArray streamBytes(GMimeStream* stream) {
+QByteArray streamBytes(const GMimeFunctions& g, GMimeStream* stream) {
   QByteArray out;
-  g_mime_stream_reset(stream);
+  g.g_mime_stream_reset(stream);
   char buffer[16384];
   for (;;) {
-    const ssize_t n = g_mime_stream_read(stream, buffer, sizeof buffer);
+    const ssize_t n = g.g_mime_stream_read(stream, buffer, sizeof buffer);
     if (n <= 0) break;
     out.append(buffer, static_cast<qsizetype>(n));
   }
@@ -39,36 +34,44 @@ QByteArray streamBytes(GMimeStream* stream) {
 }
 
 // A leaf part's bytes with its transfer encoding undone.
-QByteArray partBytes(GMimeDataWrapper* content) {
+QByteArray partBytes(const GMimeFunctions& g, GMimeDataWrapper* content) {
   // GMime's base64 filter drops a last group that lacks its "=" padding
   // ("dS4" for "u."); the toolkit's lenient reading keeps it.
-  if (g_mime_data_wrapper_get_encoding(content) == GMIME_CONTENT_ENCODING_BASE64)
-    return QByteArray::fromBase64(streamBytes(g_mime_data_wrapper_get_stream(content)));
-  GPtr<GMimeStream> memory(g_mime_stream_mem_new());
-  g_mime_data_wrapper_write_to_stream(content, memory.get());
-  GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
+  if (g.g_mime_data_wrapper_get_encoding(content) == GMIME_CONTENT_ENCODING_BASE64)
+    return QByteArray::fromBase64(streamBytes(g, g.g_mime_data_wrapper_get_stream(content)));
+  GPtr<GMimeStream> memory(g.g_mime_stream_mem_new());
+  g.g_mime_data_wrapper_write_to_stream(content, memory.get());
+  // A memory stream, made just above.
+  GByteArray* bytes = g.g_mime_stream_mem_get_byte_array(reinterpret_cast<GMimeStreamMem*>(memory.get()));
   return QByteArray(reinterpret_cast<const char*>(bytes->data), static_cast<qsizetype>(bytes->len));
 }
 
 // The decoded text of one leaf part, whatever its charset.
-QString partText(GMimePart* part) {
-  GMimeDataWrapper* content = g_mime_part_get_content(part);
+QString partText(const GMimeFunctions& g, GMimeObject* part) {
+  GMimeDataWrapper* content = g.g_mime_part_get_content(reinterpret_cast<GMimePart*>(part));
   if (!content) return {};
-  const char* charset = g_mime_object_get_content_type_parameter(GMIME_OBJECT(part), "charset");
-  return textFromCharset(partBytes(content), charset ? QByteArrayView(charset) : QByteArrayView());
+  const char* charset = g.g_mime_object_get_content_type_parameter(part, "charset");
+  return textFromCharset(partBytes(g, content), charset ? QByteArrayView(charset) : QByteArrayView());
 }
 
+struct TextCollector {
+  const GMimeFunctions& g;
+  MailBodyTexts texts;
+};
+
 void collectText(GMimeObject*, GMimeObject* part, gpointer data) {
-  auto* texts = static_cast<MailBodyTexts*>(data);
-  if (!GMIME_IS_PART(part)) return;
-  if (GMimeContentDisposition* disposition = g_mime_object_get_content_disposition(part))
-    if (g_mime_content_disposition_is_attachment(disposition)) return;
-  GMimeContentType* type = g_mime_object_get_content_type(part);
+  auto* collector = static_cast<TextCollector*>(data);
+  const GMimeFunctions& g = collector->g;
+  MailBodyTexts& texts = collector->texts;
+  if (!isGType(part, g.g_mime_part_get_type())) return;
+  if (GMimeContentDisposition* disposition = g.g_mime_object_get_content_disposition(part))
+    if (g.g_mime_content_disposition_is_attachment(disposition)) return;
+  GMimeContentType* type = g.g_mime_object_get_content_type(part);
   if (!type) return;
-  if (!texts->plain && g_mime_content_type_is_type(type, "text", "plain"))
-    texts->plain = partText(GMIME_PART(part));
-  else if (!texts->html && g_mime_content_type_is_type(type, "text", "html"))
-    texts->html = partText(GMIME_PART(part));
+  if (!texts.plain && g.g_mime_content_type_is_type(type, "text", "plain"))
+    texts.plain = partText(g, part);
+  else if (!texts.html && g.g_mime_content_type_is_type(type, "text", "html"))
+    texts.html = partText(g, part);
 }
 
 // Where the body starts: just past the first empty line, or -1.
@@ -89,15 +92,17 @@ struct Reading {
   bool hasText() const { return texts.plain || texts.html; }
 };
 
-std::optional<Reading> readMessage(QByteArrayView message) {
+std::optional<Reading> readMessage(const GMimeFunctions& g, QByteArrayView message) {
   // The memory stream copies the bytes, so the message may go when this ends.
-  GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(message.data(), static_cast<size_t>(message.size())));
-  GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-  GPtr<GMimeMessage> parsed(g_mime_parser_construct_message(parser.get(), nullptr));
+  GPtr<GMimeStream> stream(g.g_mime_stream_mem_new_with_buffer(message.data(), static_cast<size_t>(message.size())));
+  GPtr<GMimeParser> parser(g.g_mime_parser_new_with_stream(stream.get()));
+  GPtr<GMimeMessage> parsed(g.g_mime_parser_construct_message(parser.get(), nullptr));
   if (!parsed) return std::nullopt;
   Reading reading;
-  reading.multipart = GMIME_IS_MULTIPART(g_mime_message_get_mime_part(parsed.get()));
-  g_mime_message_foreach(parsed.get(), collectText, &reading.texts);  // the top part, then every part inside
+  reading.multipart = isGType(g.g_mime_message_get_mime_part(parsed.get()), g.g_mime_multipart_get_type());
+  TextCollector collector{g, {}};
+  g.g_mime_message_foreach(parsed.get(), collectText, &collector);  // the top part, then every part inside
+  reading.texts = std::move(collector.texts);
   return reading;
 }
 
@@ -137,9 +142,9 @@ QByteArray withFirstContentType(QByteArrayView message) {
 QString decodeMailHeader(const QByteArray& raw) { return decodeEncodedWords(raw); }
 
 std::optional<qint64> decodeMailDate(const QByteArray& raw) {
-  ensureGMime();
-  if (raw.trimmed().isEmpty()) return std::nullopt;
-  GDateTime* date = g_mime_utils_header_decode_date(raw.constData());
+  const GMimeFunctions* g = gmime();
+  if (!g || raw.trimmed().isEmpty()) return std::nullopt;
+  GDateTime* date = g->g_mime_utils_header_decode_date(raw.constData());
   if (!date) return std::nullopt;
   const qint64 ms = g_date_time_to_unix(date) * 1000 + g_date_time_get_microsecond(date) / 1000;
   g_date_time_unref(date);
@@ -147,9 +152,10 @@ std::optional<qint64> decodeMailDate(const QByteArray& raw) {
 }
 
 MailBodyTexts decodeMailBody(const QByteArray& message) {
-  ensureGMime();
   if (message.isEmpty()) return {};
-  std::optional<Reading> reading = readMessage(message);
+  // Without GMime the body reads as when GMime finds no message in it.
+  const GMimeFunctions* g = gmime();
+  std::optional<Reading> reading = g ? readMessage(*g, message) : std::nullopt;
   if (!reading) {
     // GMime reads no message from a header block that starts with white
     // space; what follows the first empty line is still the text.
@@ -164,7 +170,7 @@ MailBodyTexts decodeMailBody(const QByteArray& message) {
   if (reading->multipart && reading->hasText()) return reading->texts;
   const QByteArray firstType = withFirstContentType(message);
   if (firstType.isNull()) return reading->texts;
-  std::optional<Reading> other = readMessage(firstType);
+  std::optional<Reading> other = readMessage(*g, firstType);
   if (other && other->hasText() && (other->multipart || !reading->hasText())) return other->texts;
   return reading->texts;
 }
