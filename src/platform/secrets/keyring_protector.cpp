@@ -1,5 +1,6 @@
 #include "platform/secrets/keyring_protector.h"
 
+#include "core/libraries/on_demand_library.h"
 #include "core/store/durable_file.h"
 #include "core/store/secretbox_protector.h"
 
@@ -37,11 +38,30 @@ std::optional<QByteArray> decodeKey(const QByteArray& text) {
   return std::move(*decoded);
 }
 
+// The keyring's library, opened when the key is first needed: the start
+// doesn't wait for it (nor for GIO under it).
+struct LibSecret {
+  OnDemandLibrary library{QStringLiteral("libsecret-1.so.0")};
+  MP_LIBRARY_FUNCTION(library, secret_password_lookup_sync);
+  MP_LIBRARY_FUNCTION(library, secret_password_store_sync);
+  MP_LIBRARY_FUNCTION(library, secret_password_free);
+};
+
+const LibSecret* libSecret() {
+  static LibSecret functions;
+  return functions.library.complete() ? &functions : nullptr;
+}
+
 enum class Lookup { Found, Absent, Unavailable };
 
 Lookup lookupInService(QByteArray* key) {
+  const LibSecret* secret = libSecret();
+  if (!secret) {
+    qCWarning(lcSecrets, "secrets: no keyring library (libsecret), using the key file");
+    return Lookup::Unavailable;
+  }
   GError* error = nullptr;
-  gchar* text = secret_password_lookup_sync(&kSchema, nullptr, &error, "purpose", kPurpose, nullptr);
+  gchar* text = secret->secret_password_lookup_sync(&kSchema, nullptr, &error, "purpose", kPurpose, nullptr);
   if (error) {
     report("no Secret Service, using the key file", error);
     g_error_free(error);
@@ -49,16 +69,18 @@ Lookup lookupInService(QByteArray* key) {
   }
   if (!text) return Lookup::Absent;
   const auto decoded = decodeKey(QByteArray(text));
-  secret_password_free(text);
+  secret->secret_password_free(text);
   if (!decoded) return Lookup::Absent;  // a damaged entry is replaced
   *key = *decoded;
   return Lookup::Found;
 }
 
 bool storeInService(const QByteArray& key) {
+  const LibSecret* secret = libSecret();
+  if (!secret) return false;
   GError* error = nullptr;
   const QByteArray text = key.toBase64();
-  const gboolean ok = secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT, "Mirel Pindle master key",
+  const gboolean ok = secret->secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT, "Mirel Pindle master key",
                                                  text.constData(), nullptr, &error, "purpose", kPurpose, nullptr);
   if (!ok) {
     report("could not store the master key, using the key file", error);
