@@ -31,7 +31,8 @@ TEST(AppLibraryLinking, ItNeedsNoneOfTheLibrariesOpenedAtTheirFirstUse) {
   QStringList libraries;
   for (auto match = needed.globalMatch(out); match.hasNext();) libraries << match.next().captured(1);
   ASSERT_FALSE(libraries.isEmpty());
-  for (const char* onDemand : {"libcrypto", "libpocketsphinx", "libsphinxbase", "libgmime", "libarchive", "libsecret"})
+  for (const char* onDemand : {"libcrypto", "libpocketsphinx", "libsphinxbase", "libgmime", "libarchive", "libsecret",
+                               "libqrencode"})
     for (const QString& library : libraries) EXPECT_FALSE(library.startsWith(QLatin1String(onDemand))) << library.toStdString();
 }
 

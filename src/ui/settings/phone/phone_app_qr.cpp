@@ -1,5 +1,6 @@
 #include "ui/settings/phone/phone_app_qr.h"
 
+#include "core/libraries/on_demand_library.h"
 #include "core/sync/account_server_address.h"
 
 #include <QUrl>
@@ -10,16 +11,35 @@
 
 namespace mp {
 
+namespace {
+
+// The QR encoder, opened when a code is first drawn: only the phone settings draw one.
+struct QrEncode {
+  OnDemandLibrary library{QStringLiteral("libqrencode.so.4")};
+  MP_LIBRARY_FUNCTION(library, QRcode_encodeData);
+  MP_LIBRARY_FUNCTION(library, QRcode_free);
+};
+
+const QrEncode* qrEncode() {
+  static QrEncode functions;
+  return functions.library.complete() ? &functions : nullptr;
+}
+
+}  // namespace
+
 QString phoneAppDownloadAddress() {
   return QStringLiteral("https://") + QUrl(builtInAccountServer()).host() + QStringLiteral("/download/android");
 }
 
 QImage qrCodeImage(const QString& text, int* version) {
+  const QrEncode* qr = qrEncode();
+  if (!qr) return {};
   const QByteArray bytes = text.toUtf8();
-  const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-      QRcode_encodeData(static_cast<int>(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
-                        QR_ECLEVEL_L),
-      &QRcode_free);
+  const auto free = [qr](QRcode* c) { qr->QRcode_free(c); };
+  const std::unique_ptr<QRcode, decltype(free)> code(
+      qr->QRcode_encodeData(static_cast<int>(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                            0, QR_ECLEVEL_L),
+      free);
   if (!code) return {};
   if (version) *version = code->version;
   const int n = code->width;
