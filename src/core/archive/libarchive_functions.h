@@ -38,6 +38,6 @@ struct LibArchiveFunctions {
 };
 
 // libarchive, opened once per process; null when it cannot be opened.
-const LibArchiveFunctions* libArchive();
+inline const LibArchiveFunctions* libArchive() { return onDemandFunctions<LibArchiveFunctions>(); }
 
 }  // namespace mp

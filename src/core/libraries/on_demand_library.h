@@ -45,9 +45,17 @@ class LibraryFunction {
   Function _function;
 };
 
+// The table of functions `Functions` (a struct whose functions are resolved
+// from its member `library`), built once, whichever thread asks first; null
+// when the library or one of the functions is missing.
+template <typename Functions>
+const Functions* onDemandFunctions() {
+  static Functions functions;
+  return functions.library.complete() ? &functions : nullptr;
+}
+
 }  // namespace mp
 
 // A member `name` of a table of functions, resolved from `library` (a member
-// declared before it) as the table is built: a table built as a function's
-// static is resolved once, whichever thread asks first.
+// declared before it) as the table is built.
 #define MP_LIBRARY_FUNCTION(library, name) ::mp::LibraryFunction<decltype(&::name)> name{library, #name}

@@ -29,17 +29,12 @@ struct OpenSslDigest {
   MP_LIBRARY_FUNCTION(library, EVP_DigestFinal_ex);
 };
 
-const OpenSslDigest* openSslDigest() {
-  static OpenSslDigest functions;
-  return functions.library.complete() ? &functions : nullptr;
-}
-
 // OpenSSL's SHA-1 uses the processor's SHA instructions, about twice Qt's
 // speed on the megabytes a round digests; Qt's stays as the fallback.
 class Sha1 {
  public:
   Sha1()
-      : _openSsl(openSslDigest()),
+      : _openSsl(onDemandFunctions<OpenSslDigest>()),
         _context(_openSsl ? _openSsl->EVP_MD_CTX_new() : nullptr),
         _md(_openSsl ? _openSsl->EVP_MD_fetch(nullptr, "SHA1", nullptr) : nullptr) {}
   ~Sha1() {

@@ -14,13 +14,12 @@
 
 namespace mp {
 
-// PocketSphinx and its base library, opened when the first model loads: most
-// starts never dictate.
+// PocketSphinx, opened when the first model loads: most starts never dictate.
+// Its base library's functions are found through it, as it loads that library.
 struct PocketSphinx {
-  OnDemandLibrary base{QStringLiteral("libsphinxbase.so.3")};
   OnDemandLibrary library{QStringLiteral("libpocketsphinx.so.3")};
-  MP_LIBRARY_FUNCTION(base, cmd_ln_init);
-  MP_LIBRARY_FUNCTION(base, cmd_ln_free_r);
+  MP_LIBRARY_FUNCTION(library, cmd_ln_init);
+  MP_LIBRARY_FUNCTION(library, cmd_ln_free_r);
   MP_LIBRARY_FUNCTION(library, ps_args);
   MP_LIBRARY_FUNCTION(library, ps_init);
   MP_LIBRARY_FUNCTION(library, ps_free);
@@ -33,11 +32,6 @@ struct PocketSphinx {
 
 namespace {
 
-const PocketSphinx* pocketSphinx() {
-  static PocketSphinx functions;
-  return functions.base.complete() && functions.library.complete() ? &functions : nullptr;
-}
-
 double rmsLevel(const std::int16_t* samples, std::size_t n) {
   if (n == 0) return 0.0;
   double sum = 0.0;
@@ -46,14 +40,14 @@ double rmsLevel(const std::int16_t* samples, std::size_t n) {
 }
 }  // namespace
 
-SphinxDecoder::SphinxDecoder(const QString& dir) : _sphinx(pocketSphinx()) {
+SphinxDecoder::SphinxDecoder(const QString& dir) : _sphinx(onDemandFunctions<PocketSphinx>()) {
   if (!_sphinx) throw std::runtime_error(Dictation::kNotAvailable.toStdString());
   const QString tag = QFileInfo(dir).fileName();
   const QByteArray hmm = QDir(dir).filePath(tag).toLocal8Bit();
   const QByteArray lm = QDir(dir).filePath(tag + QStringLiteral(".lm.bin")).toLocal8Bit();
   const QByteArray dict = QDir(dir).filePath(QStringLiteral("cmudict-") + tag + QStringLiteral(".dict")).toLocal8Bit();
-  cmd_ln_t* config = _sphinx->cmd_ln_init(nullptr, _sphinx->ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
-                                 dict.constData(), "-logfn", "/dev/null", nullptr);
+  cmd_ln_t* config = _sphinx->cmd_ln_init(nullptr, _sphinx->ps_args(), TRUE, "-hmm", hmm.constData(), "-lm",
+                                          lm.constData(), "-dict", dict.constData(), "-logfn", "/dev/null", nullptr);
   if (config) {
     _ps = _sphinx->ps_init(config);
     _sphinx->cmd_ln_free_r(config);  // the decoder keeps its own reference

@@ -40,22 +40,22 @@ std::optional<QByteArray> decodeKey(const QByteArray& text) {
 
 // The keyring's library, opened when the key is first needed: the start
 // doesn't wait for it (nor for GIO under it).
+// The lookup and store functions are marked to end with a null argument; a
+// function pointer can't carry that mark (GCC says so), and both calls here end so.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-attributes"
 struct LibSecret {
   OnDemandLibrary library{QStringLiteral("libsecret-1.so.0")};
   MP_LIBRARY_FUNCTION(library, secret_password_lookup_sync);
   MP_LIBRARY_FUNCTION(library, secret_password_store_sync);
   MP_LIBRARY_FUNCTION(library, secret_password_free);
 };
-
-const LibSecret* libSecret() {
-  static LibSecret functions;
-  return functions.library.complete() ? &functions : nullptr;
-}
+#pragma GCC diagnostic pop
 
 enum class Lookup { Found, Absent, Unavailable };
 
 Lookup lookupInService(QByteArray* key) {
-  const LibSecret* secret = libSecret();
+  const LibSecret* secret = onDemandFunctions<LibSecret>();
   if (!secret) {
     qCWarning(lcSecrets, "secrets: no keyring library (libsecret), using the key file");
     return Lookup::Unavailable;
@@ -76,7 +76,7 @@ Lookup lookupInService(QByteArray* key) {
 }
 
 bool storeInService(const QByteArray& key) {
-  const LibSecret* secret = libSecret();
+  const LibSecret* secret = onDemandFunctions<LibSecret>();
   if (!secret) return false;
   GError* error = nullptr;
   const QByteArray text = key.toBase64();

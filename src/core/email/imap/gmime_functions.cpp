@@ -4,10 +4,9 @@ namespace mp {
 
 const GMimeFunctions* gmime() {
   static const GMimeFunctions* const started = [] {
-    static GMimeFunctions functions;
-    if (!functions.library.complete()) return static_cast<const GMimeFunctions*>(nullptr);
-    functions.g_mime_init();
-    return static_cast<const GMimeFunctions*>(&functions);
+    const GMimeFunctions* functions = onDemandFunctions<GMimeFunctions>();
+    if (functions) functions->g_mime_init();
+    return functions;
   }();
   return started;
 }

@@ -20,11 +20,6 @@ struct QrEncode {
   MP_LIBRARY_FUNCTION(library, QRcode_free);
 };
 
-const QrEncode* qrEncode() {
-  static QrEncode functions;
-  return functions.library.complete() ? &functions : nullptr;
-}
-
 }  // namespace
 
 QString phoneAppDownloadAddress() {
@@ -32,7 +27,7 @@ QString phoneAppDownloadAddress() {
 }
 
 QImage qrCodeImage(const QString& text, int* version) {
-  const QrEncode* qr = qrEncode();
+  const QrEncode* qr = onDemandFunctions<QrEncode>();
   if (!qr) return {};
   const QByteArray bytes = text.toUtf8();
   const auto free = [qr](QRcode* c) { qr->QRcode_free(c); };
